@@ -1,0 +1,55 @@
+#include "cli/eingabe_datei.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/eingabe_fehler.h"
+
+namespace pluvik::cli {
+
+namespace {
+
+[[noreturn]] void nichtLesbar(const std::string& pfad, const std::string& grund) {
+    throw EingabeFehler(pfad + ": cannot read: " + grund);
+}
+
+std::string leseAlles(int fd, const std::string& pfad) {
+    std::string inhalt;
+    char puffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n == 0) return inhalt;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            nichtLesbar(pfad, std::strerror(errno));
+        }
+        inhalt.append(puffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::string leseEingabeDatei(const std::string& pfad) {
+    if (pfad == "-") return leseAlles(STDIN_FILENO, pfad);
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) nichtLesbar(pfad, std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        nichtLesbar(pfad, "is a directory");
+    }
+    try {
+        std::string inhalt = leseAlles(fd, pfad);
+        ::close(fd);
+        return inhalt;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
+}  // namespace pluvik::cli

@@ -1,0 +1,322 @@
+#include "cli/fall_leser.h"
+
+#include <climits>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "cli/eingabe_fehler.h"
+#include "cli/feld_text.h"
+#include "cli/json_dokument.h"
+#include "cli/latin1.h"
+#include "cli/zeitpunkt.h"
+
+namespace pluvik::cli {
+
+namespace {
+
+using quor::data::FallKopf;
+using quor::data::OrdnungsbegriffTeile;
+using Art = JsonWert::Art;
+
+struct TextImKopf {
+    const char* name;
+    std::string FallKopf::*ziel;
+};
+constexpr TextImKopf kopfTexte[] = {
+    {"vorsatzCode", &FallKopf::vorsatzCode}, {"ordnungsbegriffArt", &FallKopf::ordnungsbegriffArt},
+    {"angabeA", &FallKopf::angabeA},         {"angabeB", &FallKopf::angabeB},
+    {"angabeC", &FallKopf::angabeC},         {"angabeD", &FallKopf::angabeD},
+    {"angabeE", &FallKopf::angabeE},         {"angabeG", &FallKopf::angabeG},
+    {"angabeI", &FallKopf::angabeI},         {"angabeJ", &FallKopf::angabeJ},
+    {"angabeK", &FallKopf::angabeK},         {"angabeL", &FallKopf::angabeL},
+    {"angabeM", &FallKopf::angabeM},
+};
+
+struct TeilDerKennung {
+    const char* name;
+    std::string OrdnungsbegriffTeile::*ziel;
+};
+constexpr TeilDerKennung kennungsTeile[] = {
+    {"teil1", &OrdnungsbegriffTeile::teil1},
+    {"teil2", &OrdnungsbegriffTeile::teil2},
+    {"teil3", &OrdnungsbegriffTeile::teil3},
+};
+
+struct ZahlImKopf {
+    const char* name;
+    int FallKopf::*ziel;
+};
+constexpr ZahlImKopf kopfZahlen[] = {
+    {"finanzamtsnummer", &FallKopf::finanzamtsnummer},
+    {"angabeF", &FallKopf::angabeF},
+};
+
+struct ZeitpunktImKopf {
+    const char* name;
+    std::optional<quor::common::QuorDate> FallKopf::*ziel;
+};
+constexpr ZeitpunktImKopf kopfZeitpunkte[] = {
+    {"ersterZeitpunkt", &FallKopf::ersterZeitpunkt},
+    {"zweiterZeitpunkt", &FallKopf::zweiterZeitpunkt},
+};
+
+constexpr const char* fallListen[] = {"datenLieferant", "vordrucke"};
+constexpr const char* obersteMitglieder[] = {"unterfallart", "zeitraum", "zeitraumFormat", "fall",
+                                             "felder"};
+
+// A member name as it appears in a path: bare when it is a plain word, else quoted.
+std::string zitiert(std::string_view name) {
+    std::string aus = "\"";
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            aus += '\\';
+            aus += c;
+        } else if (b < 0x20) {
+            char puffer[8];
+            std::snprintf(puffer, sizeof puffer, "\\u%04x", static_cast<unsigned>(b));
+            aus += puffer;
+        } else {
+            aus += c;
+        }
+    }
+    return aus + "\"";
+}
+
+bool istWort(std::string_view name) {
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+std::string pfad(const std::string& oben, std::string_view name) {
+    const std::string teil = istWort(name) ? std::string(name) : zitiert(name);
+    return oben.empty() ? teil : oben + "." + teil;
+}
+
+const char* artName(Art art) {
+    switch (art) {
+        case Art::objekt: return "an object";
+        case Art::liste: return "an array";
+        case Art::text: return "a string";
+        case Art::ganzzahl:
+        case Art::grosseGanzzahl: return "an integer";
+        case Art::kommazahl: return "a number with a fraction or exponent";
+        case Art::wahrheitswert: return "a boolean";
+        case Art::null: return "null";
+    }
+    return "a value";
+}
+
+template <std::size_t N>
+std::string aufzaehlung(const char* const (&namen)[N]) {
+    std::string aus;
+    for (const char* name : namen) aus += (aus.empty() ? "" : ", ") + std::string(name);
+    return aus;
+}
+
+class Leser {
+public:
+    explicit Leser(const std::string& quelle) : quelle_(quelle) {}
+
+    [[noreturn]] void fehler(const std::string& ort, const std::string& grund) const {
+        throw EingabeFehler(quelle_ + ": " + ort + ": " + grund);
+    }
+
+    void erwarte(const JsonWert& wert, Art art, const std::string& ort) const {
+        if (wert.art != art)
+            fehler(ort, std::string("expected ") + artName(art) + ", got " + artName(wert.art));
+    }
+
+    // Member names must be unique in every object of the document.
+    void pruefeEindeutig(const JsonWert& objekt, const std::string& ort) const {
+        std::set<std::string_view> namen;
+        for (const auto& [name, wert] : objekt.mitglieder)
+            if (!namen.insert(name).second) fehler(pfad(ort, name), "duplicate member");
+    }
+
+    std::string text(const JsonWert& wert, const std::string& ort) const {
+        erwarte(wert, Art::text, ort);
+        return latin1(wert.text, ort);
+    }
+
+    std::string latin1(const std::string& utf8, const std::string& ort) const {
+        try {
+            return utf8NachLatin1(utf8);
+        } catch (const KodierungsFehler& e) {
+            fehler(ort, e.what());
+        }
+    }
+
+    std::int64_t ganzzahl(const JsonWert& wert, const std::string& ort, std::int64_t kleinste,
+                          std::int64_t groesste) const {
+        if (wert.art == Art::kommazahl) {
+            const bool ganz = wert.text.find_first_of(".eE") == std::string::npos;
+            if (!ganz) fehler(ort, "expected an integer, got " + wert.text);
+        }
+        if (wert.art != Art::ganzzahl && wert.art != Art::grosseGanzzahl && wert.art != Art::kommazahl)
+            erwarte(wert, Art::ganzzahl, ort);
+        if (wert.art != Art::ganzzahl || wert.ganzzahl < kleinste || wert.ganzzahl > groesste)
+            fehler(ort, "integer " + wert.text + " out of range (" + std::to_string(kleinste) + " to " +
+                            std::to_string(groesste) + ")");
+        return wert.ganzzahl;
+    }
+
+    int intZahl(const JsonWert& wert, const std::string& ort) const {
+        return static_cast<int>(ganzzahl(wert, ort, INT_MIN, INT_MAX));
+    }
+
+    GelesenerFall lese(std::string_view dokument) {
+        const JsonWert wurzel = leseJson(dokument, quelle_);
+        if (wurzel.art != Art::objekt)
+            throw EingabeFehler(quelle_ + ": expected an object as the document, got " +
+                                artName(wurzel.art));
+        pruefeEindeutig(wurzel, "");
+        const JsonWert* unterfallart = nullptr;
+        const JsonWert* zeitraum = nullptr;
+        const JsonWert* format = nullptr;
+        const JsonWert* fall = nullptr;
+        const JsonWert* felder = nullptr;
+        for (const auto& [name, wert] : wurzel.mitglieder) {
+            if (name == "unterfallart") unterfallart = &wert;
+            else if (name == "zeitraum") zeitraum = &wert;
+            else if (name == "zeitraumFormat") format = &wert;
+            else if (name == "fall") fall = &wert;
+            else if (name == "felder") felder = &wert;
+            else fehler(pfad("", name), "unknown member (expected " + aufzaehlung(obersteMitglieder) + ")");
+        }
+        if (!unterfallart) fehler("unterfallart", "required member missing");
+        if (!zeitraum) fehler("zeitraum", "required member missing");
+
+        quor::data::Unterfallart art = leseUnterfallart(*unterfallart);
+        quor::data::Veranlagungszeitraum periode = leseZeitraum(*zeitraum, format);
+        OrdnungsbegriffTeile teile;
+        FallKopf kopf;
+        if (fall) leseFallDaten(*fall, teile, kopf);
+        std::vector<std::pair<FeldAdresse, std::string>> werte;
+        if (felder) werte = leseFelder(*felder);
+
+        auto steuerfall = std::make_unique<quor::data::QuorErklSteuerFall>(
+            quor::data::Fallkennung(std::move(teile), art, periode), std::move(kopf));
+        for (const auto& [adresse, wert] : werte)
+            steuerfall->setWert(quor::data::FeldSchluessel(adresse.feldkennung, adresse.instanz, adresse.zeile),
+                                wert, true);
+        return GelesenerFall{std::move(steuerfall), std::move(art), std::move(periode)};
+    }
+
+private:
+    quor::data::Unterfallart leseUnterfallart(const JsonWert& wert) const {
+        if (wert.art == Art::text) return quor::data::Unterfallart(text(wert, "unterfallart"));
+        if (wert.art == Art::ganzzahl || wert.art == Art::grosseGanzzahl || wert.art == Art::kommazahl)
+            return quor::data::Unterfallart(intZahl(wert, "unterfallart"));
+        fehler("unterfallart", std::string("expected an integer code or a string, got ") + artName(wert.art));
+    }
+
+    quor::data::Veranlagungszeitraum leseZeitraum(const JsonWert& wert, const JsonWert* format) const {
+        const long nummer = static_cast<long>(ganzzahl(wert, "zeitraum", LONG_MIN, LONG_MAX));
+        const std::string formatText = format ? text(*format, "zeitraumFormat") : std::string("YYYY");
+        quor::data::Veranlagungszeitraum periode(nummer, formatText);
+        if (periode.hatFormatFehler())
+            fehler("zeitraum", wert.text + " does not match the format " + zitiert(latin1NachUtf8(formatText)));
+        return periode;
+    }
+
+    void leseFallDaten(const JsonWert& fall, OrdnungsbegriffTeile& teile, FallKopf& kopf) const {
+        erwarte(fall, Art::objekt, "fall");
+        pruefeEindeutig(fall, "fall");
+        for (const auto& [name, wert] : fall.mitglieder) {
+            const std::string ort = pfad("fall", name);
+            if (leseFallMitglied(name, wert, ort, teile, kopf)) continue;
+            std::string erlaubt;
+            for (const auto& m : kennungsTeile) erlaubt += std::string(erlaubt.empty() ? "" : ", ") + m.name;
+            for (const auto& m : kopfTexte) erlaubt += std::string(", ") + m.name;
+            for (const auto& m : kopfZahlen) erlaubt += std::string(", ") + m.name;
+            for (const auto& m : kopfZeitpunkte) erlaubt += std::string(", ") + m.name;
+            erlaubt += ", " + aufzaehlung(fallListen);
+            fehler(ort, "unknown member (expected one of " + erlaubt + ")");
+        }
+    }
+
+    bool leseFallMitglied(const std::string& name, const JsonWert& wert, const std::string& ort,
+                          OrdnungsbegriffTeile& teile, FallKopf& kopf) const {
+        for (const auto& m : kennungsTeile)
+            if (name == m.name) return (teile.*m.ziel = text(wert, ort), true);
+        for (const auto& m : kopfTexte)
+            if (name == m.name) return (kopf.*m.ziel = text(wert, ort), true);
+        for (const auto& m : kopfZahlen)
+            if (name == m.name) return (kopf.*m.ziel = intZahl(wert, ort), true);
+        for (const auto& m : kopfZeitpunkte) {
+            if (name != m.name) continue;
+            const std::string zeitText = text(wert, ort);
+            auto zeitpunkt = leseZeitpunkt(zeitText);
+            if (!zeitpunkt)
+                fehler(ort, "malformed timestamp " + zitiert(latin1NachUtf8(zeitText)) +
+                                " (expected a valid YYYY-MM-DDTHH:MM:SS)");
+            kopf.*m.ziel = std::move(zeitpunkt);
+            return true;
+        }
+        if (name == "datenLieferant") {
+            if (wert.art != Art::liste || wert.elemente.size() != 4)
+                fehler(ort, "expected an array of exactly 4 strings (name, street, postcode, town)");
+            kopf.datenLieferant.name = text(wert.elemente[0], ort + "[0]");
+            kopf.datenLieferant.strasse = text(wert.elemente[1], ort + "[1]");
+            kopf.datenLieferant.plz = text(wert.elemente[2], ort + "[2]");
+            kopf.datenLieferant.ort = text(wert.elemente[3], ort + "[3]");
+            return true;
+        }
+        if (name == "vordrucke") {
+            erwarte(wert, Art::liste, ort);
+            for (std::size_t i = 0; i < wert.elemente.size(); ++i)
+                kopf.vordrucke.emplace_back(text(wert.elemente[i], ort + "[" + std::to_string(i) + "]"));
+            return true;
+        }
+        return false;
+    }
+
+    std::vector<std::pair<FeldAdresse, std::string>> leseFelder(const JsonWert& felder) const {
+        erwarte(felder, Art::objekt, "felder");
+        std::vector<std::pair<FeldAdresse, std::string>> werte;
+        std::map<std::tuple<std::string, int, int>, std::string> gesehen;
+        for (const auto& [name, wert] : felder.mitglieder) {
+            const std::string ort = "felder." + zitiert(name);
+            auto adresse = leseFeldAdresse(name);
+            if (!adresse)
+                fehler(ort, "malformed field key (expected Feldkennung[/Zeile[/Instanz]] of decimal "
+                            "digits, numbers up to 2147483647)");
+            const auto [frueher, neu] =
+                gesehen.emplace(std::make_tuple(adresse->feldkennung, adresse->zeile, adresse->instanz), name);
+            if (!neu)
+                fehler(ort, "duplicate field " +
+                                feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
+                                " (first given as " + zitiert(frueher->second) + ")");
+            std::string feldWert;
+            if (wert.art == Art::text)
+                feldWert = text(wert, ort);
+            else if (wert.art == Art::ganzzahl)
+                feldWert = std::to_string(wert.ganzzahl);
+            else if (wert.art == Art::grosseGanzzahl)
+                feldWert = std::to_string(wert.grosseGanzzahl);
+            else
+                fehler(ort, std::string("expected a string or an integer, got ") + artName(wert.art));
+            werte.emplace_back(std::move(*adresse), std::move(feldWert));
+        }
+        return werte;
+    }
+
+    const std::string& quelle_;
+};
+
+}  // namespace
+
+GelesenerFall leseFall(std::string_view dokument, const std::string& quelle) {
+    return Leser(quelle).lese(dokument);
+}
+
+}  // namespace pluvik::cli

@@ -1,0 +1,155 @@
+#include "cli/json_dokument.h"
+
+#include <boost/json/basic_parser_impl.hpp>
+
+#include "cli/eingabe_fehler.h"
+
+namespace pluvik::cli {
+
+namespace {
+
+namespace json = boost::json;
+
+class Aufbau {
+public:
+    static constexpr std::size_t max_array_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_object_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
+
+    JsonWert wurzel;
+
+    bool on_document_begin(json::error_code&) { return true; }
+    bool on_document_end(json::error_code&) { return true; }
+    bool on_array_begin(json::error_code&) { return oeffne(JsonWert::Art::liste); }
+    bool on_array_end(std::size_t, json::error_code&) { return schliesse(); }
+    bool on_object_begin(json::error_code&) { return oeffne(JsonWert::Art::objekt); }
+    bool on_object_end(std::size_t, json::error_code&) { return schliesse(); }
+
+    bool on_string_part(json::string_view s, std::size_t, json::error_code&) {
+        teil_.append(s.data(), s.size());
+        return true;
+    }
+    bool on_string(json::string_view s, std::size_t, json::error_code&) {
+        JsonWert w;
+        w.art = JsonWert::Art::text;
+        w.text = std::move(teil_);
+        w.text.append(s.data(), s.size());
+        teil_.clear();
+        return fuegeAn(std::move(w));
+    }
+    bool on_key_part(json::string_view s, std::size_t, json::error_code&) {
+        teil_.append(s.data(), s.size());
+        return true;
+    }
+    bool on_key(json::string_view s, std::size_t, json::error_code&) {
+        schluessel_.back() = std::move(teil_);
+        schluessel_.back().append(s.data(), s.size());
+        teil_.clear();
+        return true;
+    }
+    bool on_number_part(json::string_view s, json::error_code&) {
+        teil_.append(s.data(), s.size());
+        return true;
+    }
+    bool on_int64(std::int64_t i, json::string_view s, json::error_code&) {
+        JsonWert w = zahl(JsonWert::Art::ganzzahl, s);
+        w.ganzzahl = i;
+        return fuegeAn(std::move(w));
+    }
+    bool on_uint64(std::uint64_t u, json::string_view s, json::error_code&) {
+        JsonWert w = zahl(JsonWert::Art::grosseGanzzahl, s);
+        w.grosseGanzzahl = u;
+        return fuegeAn(std::move(w));
+    }
+    bool on_double(double, json::string_view s, json::error_code&) {
+        return fuegeAn(zahl(JsonWert::Art::kommazahl, s));
+    }
+    bool on_bool(bool b, json::error_code&) {
+        JsonWert w;
+        w.art = JsonWert::Art::wahrheitswert;
+        w.wahrheitswert = b;
+        return fuegeAn(std::move(w));
+    }
+    bool on_null(json::error_code&) { return fuegeAn(JsonWert{}); }
+    bool on_comment_part(json::string_view, json::error_code&) { return true; }
+    bool on_comment(json::string_view, json::error_code&) { return true; }
+
+private:
+    JsonWert zahl(JsonWert::Art art, json::string_view rest) {
+        JsonWert w;
+        w.art = art;
+        w.text = std::move(teil_);
+        w.text.append(rest.data(), rest.size());
+        teil_.clear();
+        return w;
+    }
+    bool oeffne(JsonWert::Art art) {
+        JsonWert w;
+        w.art = art;
+        offen_.push_back(std::move(w));
+        schluessel_.emplace_back();
+        return true;
+    }
+    bool schliesse() {
+        JsonWert w = std::move(offen_.back());
+        offen_.pop_back();
+        schluessel_.pop_back();
+        return fuegeAn(std::move(w));
+    }
+    bool fuegeAn(JsonWert w) {
+        if (offen_.empty()) {
+            wurzel = std::move(w);
+        } else if (offen_.back().art == JsonWert::Art::objekt) {
+            offen_.back().mitglieder.emplace_back(schluessel_.back(), std::move(w));
+        } else {
+            offen_.back().elemente.push_back(std::move(w));
+        }
+        return true;
+    }
+
+    // Open containers, innermost last, each with the name of its member being read.
+    std::vector<JsonWert> offen_;
+    std::vector<std::string> schluessel_;
+    std::string teil_;
+};
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, std::size_t offset) {
+    if (offset > dokument.size()) offset = dokument.size();
+    std::size_t zeile = 1;
+    std::size_t spalte = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto b = static_cast<unsigned char>(dokument[i]);
+        if (b == '\n') {
+            ++zeile;
+            spalte = 1;
+        } else if ((b & 0xC0) != 0x80) {
+            ++spalte;
+        }
+    }
+    return {zeile, spalte};
+}
+
+JsonWert leseJson(std::string_view dokument, const std::string& quelle) {
+    json::parse_options optionen;
+    // Encoding errors are reported with the member they occur in, by the case reader.
+    optionen.allow_invalid_utf8 = true;
+    json::basic_parser<Aufbau> parser(optionen);
+    json::error_code fehler;
+    const std::size_t gelesen = parser.write_some(false, dokument.data(), dokument.size(), fehler);
+    std::string grund;
+    if (fehler)
+        grund = fehler.message();
+    else if (gelesen < dokument.size())
+        grund = "unexpected text after the document";
+    if (!grund.empty()) {
+        const auto [zeile, spalte] = zeileUndSpalte(dokument, gelesen);
+        throw EingabeFehler(quelle + ":" + std::to_string(zeile) + ":" + std::to_string(spalte) +
+                            ": invalid JSON: " + grund);
+    }
+    return std::move(parser.handler().wurzel);
+}
+
+}  // namespace pluvik::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pluvik::cli {
+
+// A JSON value as read, with object members in document order and duplicate names kept, so that
+// the case reader can refuse duplicates and name them.
+struct JsonWert {
+    enum class Art { objekt, liste, text, ganzzahl, grosseGanzzahl, kommazahl, wahrheitswert, null };
+
+    Art art = Art::null;
+    // text: its bytes as written (UTF-8 not yet checked); numbers: their literal.
+    std::string text;
+    std::int64_t ganzzahl = 0;
+    // grosseGanzzahl: above the 64-bit signed range.
+    std::uint64_t grosseGanzzahl = 0;
+    bool wahrheitswert = false;
+    std::vector<std::pair<std::string, JsonWert>> mitglieder;
+    std::vector<JsonWert> elemente;
+};
+
+// Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON".
+JsonWert leseJson(std::string_view dokument, const std::string& quelle);
+
+// 1-based line and column (in characters) of a byte offset.
+std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, std::size_t offset);
+
+}  // namespace pluvik::cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Texts are Latin-1 inside the host; files and terminals speak UTF-8.
+namespace pluvik::cli {
+
+// Invalid UTF-8, or a character above U+00FF.
+class KodierungsFehler : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Throws KodierungsFehler with a short reason ("character U+20AC is outside Latin-1").
+std::string utf8NachLatin1(std::string_view utf8);
+std::string latin1NachUtf8(std::string_view latin1);
+
+}  // namespace pluvik::cli

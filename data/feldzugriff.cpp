@@ -1,0 +1,67 @@
+#include "data/feldzugriff.h"
+
+#include "quor/common/text.h"
+#include "quor/data/feld_schluessel_liste.h"
+
+namespace pluvik {
+
+using quor::common::string2Double;
+using quor::common::string2Int64;
+using quor::common::string2Long;
+
+namespace {
+
+// Case coordinates are ints; a text beyond that range must not wrap into a valid coordinate.
+int koordinate(std::string_view text) {
+    long wert = string2Long(text);
+    if (wert > 2147483647L) return 2147483647;
+    if (wert < -2147483647L - 1) return -2147483647 - 1;
+    return static_cast<int>(wert);
+}
+
+}  // namespace
+
+bool feldVorhanden(const char*, const std::string&, std::string_view feld, std::string_view zeile,
+                   std::string_view instanz) {
+    return aktuellerSteuerfall->istFeldVorhanden(0, feld, koordinate(instanz), koordinate(zeile));
+}
+
+std::string feldWert(const char*, const std::string&, std::string_view feld, std::string_view zeile,
+                     std::string_view instanz) {
+    bool flag = false;
+    return aktuellerSteuerfall->getWert(&flag, feld, koordinate(instanz), koordinate(zeile));
+}
+
+std::int64_t feldWertGanzzahl(const char* schluessel, const std::string& jahr, std::string_view feld,
+                              std::string_view zeile, std::string_view instanz) {
+    if (!feldVorhanden(schluessel, jahr, feld, zeile, instanz)) return 0;
+    bool flag = false;
+    const std::string& text = aktuellerSteuerfall->getWert(&flag, feld, koordinate(instanz), koordinate(zeile));
+    return text.empty() ? 0 : string2Int64(text);
+}
+
+double feldWertDezimal(const char* schluessel, const std::string& jahr, std::string_view feld,
+                       std::string_view zeile, std::string_view instanz) {
+    if (!feldVorhanden(schluessel, jahr, feld, zeile, instanz)) return 0.0;
+    bool flag = false;
+    const std::string& text = aktuellerSteuerfall->getWert(&flag, feld, koordinate(instanz), koordinate(zeile));
+    return text.empty() ? 0.0 : string2Double(text);
+}
+
+bool meldeFehler(const char*, const std::string&, std::string_view liste, std::string_view zeile,
+                 std::string_view instanz, int fehler) {
+    int instanzNr = instanz == "?????" ? -1 : koordinate(instanz);
+    int zeileNr = zeile == "??" ? -1 : koordinate(zeile);
+    quor::data::FeldSchluesselListe schluessel{std::string(liste)};
+    quor::data::Fehlernummer nummer(fehler);
+    quor::data::Fehlerart art(1);
+    return aktuellesPruefErgebnis->addFeldlistenFehler(art, nummer, schluessel, 0, instanzNr, zeileNr, std::string());
+}
+
+void setzeFeldWert(const char*, const std::string&, std::string_view feld, std::string_view zeile,
+                   std::string_view instanz, std::string_view, std::string_view, const std::string& wert) {
+    quor::data::FeldSchluessel schluessel(std::string(feld), koordinate(instanz), koordinate(zeile));
+    aktuellerSteuerfall->setWert(schluessel, wert, true);
+}
+
+}  // namespace pluvik

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "quor/data/pruef_ergebnis.h"
+#include "quor/data/steuerfall.h"
+
+namespace pluvik {
+
+// The case and the collector of the run on this thread; the pipeline fills them first thing.
+extern thread_local quor::data::QuorSteuerFallBase* aktuellerSteuerfall;
+extern thread_local quor::data::PruefErgebnis* aktuellesPruefErgebnis;
+
+// Every operation takes the run's Ordnungsbegriff key and year text first; neither is read.
+// Zeile ("01".."99") and Instanz ("00001") travel as texts.
+
+bool feldVorhanden(const char* schluessel, const std::string& jahr, std::string_view feld,
+                   std::string_view zeile, std::string_view instanz);
+// The value text; no presence test, so an absent field gives the empty text.
+std::string feldWert(const char* schluessel, const std::string& jahr, std::string_view feld,
+                     std::string_view zeile, std::string_view instanz);
+// 0 for an absent or empty field.
+std::int64_t feldWertGanzzahl(const char* schluessel, const std::string& jahr, std::string_view feld,
+                              std::string_view zeile, std::string_view instanz);
+double feldWertDezimal(const char* schluessel, const std::string& jahr, std::string_view feld,
+                       std::string_view zeile, std::string_view instanz);
+// Reports the error at every field of the list ("4001107;4000703"); Zeile "??" and Instanz
+// "?????" mean any.
+bool meldeFehler(const char* schluessel, const std::string& jahr, std::string_view liste,
+                 std::string_view zeile, std::string_view instanz, int fehler);
+// The form name and kind texts are carried for the host's records only.
+void setzeFeldWert(const char* schluessel, const std::string& jahr, std::string_view feld,
+                   std::string_view zeile, std::string_view instanz, std::string_view vordruck,
+                   std::string_view art, const std::string& wert);
+
+// The two leading arguments bundled, for code that asks many questions of one run.
+struct Zugriff {
+    const char* schluessel;
+    const std::string& jahr;
+
+    bool vorhanden(std::string_view feld, std::string_view zeile = "01",
+                   std::string_view instanz = "00001") const {
+        return feldVorhanden(schluessel, jahr, feld, zeile, instanz);
+    }
+    std::string text(std::string_view feld, std::string_view zeile = "01",
+                     std::string_view instanz = "00001") const {
+        return feldWert(schluessel, jahr, feld, zeile, instanz);
+    }
+    std::int64_t zahl(std::string_view feld, std::string_view zeile = "01",
+                      std::string_view instanz = "00001") const {
+        return feldWertGanzzahl(schluessel, jahr, feld, zeile, instanz);
+    }
+    double dezimal(std::string_view feld, std::string_view zeile = "01",
+                   std::string_view instanz = "00001") const {
+        return feldWertDezimal(schluessel, jahr, feld, zeile, instanz);
+    }
+    bool melde(std::string_view liste, int fehler, std::string_view zeile = "01",
+               std::string_view instanz = "00001") const {
+        return meldeFehler(schluessel, jahr, liste, zeile, instanz, fehler);
+    }
+    // A report about the declaration as a whole.
+    bool meldeGesamt(int fehler) const { return meldeFehler(schluessel, jahr, "???????", "??", "?????", fehler); }
+};
+
+}  // namespace pluvik

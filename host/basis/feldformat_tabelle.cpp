@@ -1,0 +1,85 @@
+#include <istream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "eingebettet.h"
+#include "quor/data/daten_service.h"
+
+namespace quor::data {
+
+namespace {
+
+[[noreturn]] void fehler(const std::string& quelle, std::size_t zeile, const std::string& was) {
+    throw FeldformatFehler(quelle + ":" + std::to_string(zeile) + ": " + was);
+}
+
+bool istLeer(std::string_view zeile) {
+    return zeile.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+bool nurZiffern(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::vector<std::string_view> spalten(std::string_view zeile) {
+    std::vector<std::string_view> teile;
+    while (true) {
+        const std::size_t tab = zeile.find('\t');
+        teile.push_back(zeile.substr(0, tab));
+        if (tab == std::string_view::npos) return teile;
+        zeile.remove_prefix(tab + 1);
+    }
+}
+
+}  // namespace
+
+FeldformatTabelle FeldformatTabelle::leseText(std::string_view text, const std::string& quelle) {
+    FeldformatTabelle tabelle;
+    std::unordered_map<std::string, std::size_t> ersteZeile;
+    std::size_t nummer = 0;
+    while (!text.empty()) {
+        ++nummer;
+        const std::size_t ende = text.find('\n');
+        std::string_view zeile = text.substr(0, ende);
+        text.remove_prefix(ende == std::string_view::npos ? text.size() : ende + 1);
+        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+        if (istLeer(zeile) || zeile.front() == '#') continue;
+
+        const std::vector<std::string_view> teile = spalten(zeile);
+        if (teile.size() != 3) fehler(quelle, nummer, "expected 3 tab-separated columns");
+        const std::string kennung(teile[0]);
+        if (!nurZiffern(kennung)) fehler(quelle, nummer, "Feldkennung \"" + kennung + "\" is not a digit string");
+        if (teile[1].size() != 1)
+            fehler(quelle, nummer, "format letter \"" + std::string(teile[1]) + "\" is not exactly one character");
+        if (teile[2] != "0" && teile[2] != "1")
+            fehler(quelle, nummer, "keeps-leading-zeros \"" + std::string(teile[2]) + "\" is neither 0 nor 1");
+        const auto [frueher, neu] = ersteZeile.emplace(kennung, nummer);
+        if (!neu)
+            fehler(quelle, nummer,
+                   "duplicate Feldkennung " + kennung + " (first on line " + std::to_string(frueher->second) + ")");
+        tabelle.eintraege_.emplace(kennung, Eintrag{teile[1].front(), teile[2] == "1"});
+    }
+    return tabelle;
+}
+
+FeldformatTabelle FeldformatTabelle::lese(std::istream& eingabe, const std::string& quelle) {
+    std::string text{std::istreambuf_iterator<char>(eingabe), std::istreambuf_iterator<char>()};
+    if (eingabe.bad()) throw FeldformatFehler(quelle + ": cannot be read");
+    return leseText(text, quelle);
+}
+
+const FeldformatTabelle& FeldformatTabelle::standard() {
+    static const FeldformatTabelle tabelle = leseText(eingebettet::feldformate(), "feldformate.tsv");
+    return tabelle;
+}
+
+const FeldformatTabelle::Eintrag* FeldformatTabelle::finde(std::string_view feldkennung) const {
+    const auto it = eintraege_.find(feldkennung);
+    return it == eintraege_.end() ? nullptr : &it->second;
+}
+
+}  // namespace quor::data

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "quor/data/feld_schluessel.h"
+#include "quor/data/unterfallart.h"
+#include "quor/data/veranlagungszeitraum.h"
+#include "quor/export.h"
+
+namespace quor::data {
+
+class QUOR_API FeldFormat {
+public:
+    FeldFormat() = default;
+    explicit FeldFormat(char buchstabe) : buchstabe_(buchstabe) {}
+    char get() const { return buchstabe_; }
+
+private:
+    char buchstabe_ = ' ';
+};
+
+class QUOR_API KennzahlMetaInformation {
+public:
+    const FeldFormat& getFeldFormat() const { return format_; }
+    bool behaeltFuehrendeNullen() const { return behaeltNullen_; }
+    void setze(FeldFormat format, bool behaeltNullen) {
+        format_ = format;
+        behaeltNullen_ = behaeltNullen;
+    }
+
+private:
+    FeldFormat format_;
+    bool behaeltNullen_ = false;
+};
+
+// A malformed field-format table; the text names the source and the line.
+class QUOR_API FeldformatFehler : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Format letter and leading-zero flag per Feldkennung, read from TSV lines
+// "Feldkennung<TAB>letter<TAB>0|1"; blank lines and lines starting with "#" are skipped.
+class QUOR_API FeldformatTabelle {
+public:
+    struct Eintrag {
+        char buchstabe;
+        bool behaeltFuehrendeNullen;
+    };
+
+    static FeldformatTabelle lese(std::istream& eingabe, const std::string& quelle);
+    static FeldformatTabelle leseText(std::string_view text, const std::string& quelle);
+    // The table bundled for the trade-tax form.
+    static const FeldformatTabelle& standard();
+
+    const Eintrag* finde(std::string_view feldkennung) const;
+    std::size_t size() const { return eintraege_.size(); }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, Eintrag, TextHash, std::equal_to<>> eintraege_;
+};
+
+// Host side: the table the data services answer from (the bundled one until set).
+QUOR_API void setzeFeldformatTabelle(std::shared_ptr<const FeldformatTabelle> tabelle);
+
+// Field data of one case type and period.
+class QUOR_API QuorUfaVzDatenService {
+public:
+    explicit QuorUfaVzDatenService(std::shared_ptr<const FeldformatTabelle> tabelle);
+    virtual ~QuorUfaVzDatenService();
+    // True when the field is known; then the information is filled in.
+    virtual bool getKennzahlMetaInformation(const FeldSchluessel& schluessel,
+                                            KennzahlMetaInformation& info) const;
+
+private:
+    std::shared_ptr<const FeldformatTabelle> tabelle_;
+};
+
+// A new data service the caller deletes, or null.
+QUOR_API QuorUfaVzDatenService* getUfaVzDatenService(const Unterfallart& unterfallart,
+                                                     const Veranlagungszeitraum& zeitraum);
+
+}  // namespace quor::data

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "quor/common/quor_date.h"
+#include "quor/data/feld_schluessel.h"
+#include "quor/data/unterfallart.h"
+#include "quor/data/veranlagungszeitraum.h"
+#include "quor/export.h"
+
+namespace quor::data {
+
+struct QUOR_API OrdnungsbegriffTeile {
+    std::string teil1;  // tax number or Ordnungsbegriff, up to 13 characters
+    std::string teil2;
+    std::string teil3;
+};
+
+// The identity of a case.
+class QUOR_API Fallkennung {
+public:
+    Fallkennung(OrdnungsbegriffTeile teile, Unterfallart unterfallart, Veranlagungszeitraum zeitraum);
+
+    const OrdnungsbegriffTeile& getOrdnungsbegriffTeile() const { return teile_; }
+    const Unterfallart& getUnterfallart() const { return unterfallart_; }
+    const Veranlagungszeitraum& getVeranlagungszeitraum() const { return zeitraum_; }
+
+private:
+    OrdnungsbegriffTeile teile_;
+    Unterfallart unterfallart_;
+    Veranlagungszeitraum zeitraum_;
+};
+
+class QUOR_API VordruckId {
+public:
+    explicit VordruckId(std::string name) : name_(std::move(name)) {}
+    const std::string& getName() const { return name_; }
+    bool operator==(const VordruckId& andere) const { return name_ == andere.name_; }
+
+private:
+    std::string name_;
+};
+
+// Name and address of whoever delivered the data.
+struct QUOR_API DatenLieferant {
+    std::string name;
+    std::string strasse;
+    std::string plz;
+    std::string ort;
+};
+
+// A cursor over all field values of a case, in insertion order.
+class QUOR_API FeldIterator {
+public:
+    virtual ~FeldIterator();
+    virtual bool istGueltig() const = 0;
+    virtual void weiter() = 0;
+    virtual std::string getKennungText() const = 0;
+    virtual FeldSchluessel getSchluessel() const = 0;
+    virtual std::string getAktuellenWert() const = 0;
+};
+
+// Header data of a case as the host knows it; the case's getters answer from it.
+struct QUOR_API FallKopf {
+    std::string vorsatzCode;
+    int finanzamtsnummer = 0;
+    std::string ordnungsbegriffArt;
+    std::string angabeA, angabeB, angabeC, angabeD, angabeE;
+    int angabeF = 0;
+    std::string angabeG, angabeI, angabeJ, angabeK, angabeL, angabeM;
+    std::optional<common::QuorDate> ersterZeitpunkt;
+    std::optional<common::QuorDate> zweiterZeitpunkt;
+    DatenLieferant datenLieferant;
+    std::vector<VordruckId> vordrucke;
+};
+
+// A tax case: header data, identity and field values keyed by (Feldkennung, Instanz, Zeile).
+class QUOR_API QuorSteuerFallBase {
+public:
+    QuorSteuerFallBase(Fallkennung kennung, FallKopf kopf);
+    QuorSteuerFallBase(const QuorSteuerFallBase&) = delete;
+    QuorSteuerFallBase& operator=(const QuorSteuerFallBase&) = delete;
+    virtual ~QuorSteuerFallBase();
+
+    // Stores the value, creating the field when needed; the flag is not used.
+    virtual void setWert(const FeldSchluessel& schluessel, const std::string& wert, bool flag);
+    // The value, or an empty text for an absent field. A coordinate of 0 matches any.
+    virtual const std::string& getWert(bool* flag, std::string_view feldkennung, int instanz,
+                                       int zeile) const;
+    // Presence; a coordinate of 0 matches any.
+    virtual bool hatFeld(const char* feldkennung, int instanz, int zeile) const;
+    virtual bool istFeldVorhanden(int reserviert, std::string_view feldkennung, int instanz,
+                                  int zeile) const;
+    virtual bool hatVordruck(const VordruckId& vordruck, int reserviert) const;
+    // The case's own cursor, positioned on the first field value.
+    virtual FeldIterator* getFeldIterator();
+    virtual void setFallkennung(const Fallkennung& kennung);
+    virtual std::string getVorsatzCode() const;
+    virtual DatenLieferant getDatenLieferant() const;
+    // A new QuorDate the caller deletes, or false and null.
+    virtual bool getZweiterZeitpunkt(common::QuorDate** zeitpunkt) const;
+    virtual bool getErsterZeitpunkt(common::QuorDate** zeitpunkt) const;
+    virtual std::string getAngabeA() const;
+    virtual std::string getAngabeB() const;
+    virtual std::string getAngabeC() const;
+    virtual Unterfallart getUnterfallart() const;
+    virtual std::string getAngabeD() const;
+    virtual int getFinanzamtsnummer() const;
+    virtual std::string getAngabeE() const;
+    virtual void setAngabeH(const std::string& text);
+    virtual std::string getOrdnungsbegriffArt() const;
+    virtual std::string getAngabeI() const;
+    virtual std::string getAngabeJ() const;
+    virtual std::string getAngabeK() const;
+    virtual std::string getAngabeM() const;
+
+    const Fallkennung& getFallkennung() const { return kennung_; }
+
+    // Host side.
+    const std::string& getAngabeH() const { return angabeH_; }
+    const FallKopf& kopf() const { return kopf_; }
+    std::size_t anzahlFelder() const { return eintraege_.size(); }
+    const FeldSchluessel& schluesselAn(std::size_t position) const { return eintraege_[position].schluessel; }
+    const std::string& wertAn(std::size_t position) const { return eintraege_[position].wert; }
+
+protected:
+    FallKopf kopf_;
+
+private:
+    struct Eintrag {
+        FeldSchluessel schluessel;
+        std::string wert;
+    };
+    struct Koordinaten {
+        std::uint32_t kennung;
+        int instanz;
+        int zeile;
+        bool operator==(const Koordinaten&) const = default;
+    };
+    struct KoordinatenHash {
+        std::size_t operator()(const Koordinaten& k) const noexcept;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept;
+    };
+    class Iterator;
+
+    static constexpr std::uint32_t unbekannt = UINT32_MAX;
+    std::uint32_t kennungId(std::string_view feldkennung) const;
+    // Position of the field in insertion order, or -1.
+    std::ptrdiff_t suche(std::string_view feldkennung, int instanz, int zeile) const;
+
+    Fallkennung kennung_;
+    std::string angabeH_;
+    std::vector<Eintrag> eintraege_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> kennungIds_;
+    std::vector<std::vector<std::uint32_t>> positionenJeKennung_;
+    std::unordered_map<Koordinaten, std::uint32_t, KoordinatenHash> exakt_;
+    Iterator* iterator_ = nullptr;
+};
+
+// The declaration case: adds the data only declarations carry.
+class QUOR_API QuorErklSteuerFall : public QuorSteuerFallBase {
+public:
+    using QuorSteuerFallBase::QuorSteuerFallBase;
+    ~QuorErklSteuerFall() override;
+
+    virtual int getAngabeF() const;
+    virtual const std::string& getAngabeG() const;
+    virtual const std::string& getAngabeL() const;
+};
+
+}  // namespace quor::data

@@ -1,0 +1,45 @@
+#include "quor/common/quor_date.h"
+
+#include <cstdio>
+
+namespace quor::common {
+
+namespace {
+
+void haengeAn(std::string& ziel, int wert, int stellen) {
+    char puffer[16];
+    const int laenge = std::snprintf(puffer, sizeof puffer, "%0*d", stellen, wert);
+    if (laenge > 0) ziel.append(puffer, static_cast<std::size_t>(laenge));
+}
+
+}  // namespace
+
+QuorDate::QuorDate(int jahr, int monat, int tag, int stunde, int minute, int sekunde)
+    : jahr_(jahr), monat_(monat), tag_(tag), stunde_(stunde), minute_(minute), sekunde_(sekunde) {}
+
+QuorDate::~QuorDate() = default;
+
+// An unknown directive, or a "%" at the very end, is copied as it stands.
+std::string QuorDate::getFormatted(const std::string& format) const {
+    std::string ergebnis;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 == format.size()) {
+            ergebnis += format[i];
+            continue;
+        }
+        switch (format[i + 1]) {
+            case 'Y': haengeAn(ergebnis, jahr_, 4); break;
+            case 'm': haengeAn(ergebnis, monat_, 2); break;
+            case 'd': haengeAn(ergebnis, tag_, 2); break;
+            case 'H': haengeAn(ergebnis, stunde_, 2); break;
+            case 'M': haengeAn(ergebnis, minute_, 2); break;
+            case 'S': haengeAn(ergebnis, sekunde_, 2); break;
+            case '%': ergebnis += '%'; break;
+            default: ergebnis.append(format, i, 2); break;
+        }
+        ++i;
+    }
+    return ergebnis;
+}
+
+}  // namespace quor::common

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace pluvik {
+
+// A key of n letters from the consonants of a business name, table words taken out first.
+std::string namensKuerzel(std::string name, unsigned n);
+
+}  // namespace pluvik

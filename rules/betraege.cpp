@@ -1,0 +1,8 @@
+#include "rules/regelgruppen.h"
+
+namespace pluvik {
+
+// No rules of this stretch yet.
+void pruefeBetraege(RegelKontext&) {}
+
+}  // namespace pluvik

@@ -1,0 +1,149 @@
+#include "rules/folgeberechnung.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "data/dbendsv.h"
+#include "data/feldzugriff.h"
+#include "data/zeilen.h"
+#include "quor/common/text.h"
+#include "rules/primitive.h"
+
+namespace pluvik {
+
+namespace {
+
+constexpr std::string_view instanz = "00001";
+constexpr std::int64_t groessteSumme = 2147483646;
+
+// The key and year text one computation passes to every field access.
+class Berechnungslauf {
+public:
+    Berechnungslauf(const quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum)
+        : schluessel_(bildeOrdnungsbegriffSchluessel(fall)), jahrText_(quor::common::int2String(zeitraum.getJahr())) {}
+
+    Zugriff zugriff() const { return Zugriff{schluessel_.get(), jahrText_}; }
+
+    void setze(std::string_view feld, const std::string& wert) const {
+        setzeFeldWert(schluessel_.get(), jahrText_, feld, "01", instanz, "GewSt1A", "C", wert);
+    }
+
+private:
+    struct Freigabe {
+        void operator()(char* schluessel) const { delete[] schluessel; }
+    };
+    std::unique_ptr<char[], Freigabe> schluessel_;
+    std::string jahrText_;
+};
+
+// Both questions are always asked, also when the first already fails.
+bool zielLeerQuelleDa(const Zugriff& z, const FeldListe& ziel, std::string_view zielZeile,
+                      const FeldListe& quelle, std::string_view quellZeile) {
+    const bool zielLeer = alleFelderVorhandenGleich(z, ziel, zielZeile, instanz, false);
+    const bool quelleDa = irgendeinFeldVorhandenGleich(z, quelle, quellZeile, instanz, true);
+    return zielLeer && quelleDa;
+}
+
+// Adds wert unless the sum would leave the 64-bit range; then the sum stays and the answer is false.
+bool addiere(std::int64_t& summe, std::int64_t wert) {
+    std::int64_t neu = 0;
+    if (__builtin_add_overflow(summe, wert, &neu)) return false;
+    summe = neu;
+    return true;
+}
+
+std::int64_t quellSummeWennZielLeer(const Zugriff& z, const FeldListe& ziel, std::string_view zielZeile,
+                                    const FeldListe& quelle, std::string_view quellZeile, bool& darstellbar) {
+    std::int64_t summe = 0;
+    if (!zielLeerQuelleDa(z, ziel, zielZeile, quelle, quellZeile)) return summe;
+    for (const std::string& feld : quelle)
+        if (!addiere(summe, z.zahl(feld, quellZeile, instanz))) darstellbar = false;
+    return summe;
+}
+
+// A column of rows 01..99 summed into its absent total field.
+struct Spaltensumme {
+    const char* ziel;
+    const char* quelle;
+    std::int64_t kleinsteSumme;
+};
+
+// S1 writes no negative sum; S2 writes every sum up to the same limit.
+constexpr Spaltensumme s1{"4003702", "4003701", 0};
+constexpr Spaltensumme s2{"4004312", "4004302", std::numeric_limits<std::int64_t>::min()};
+
+void berechneSpaltensumme(const Berechnungslauf& lauf, const Spaltensumme& gruppe) {
+    const Zugriff z = lauf.zugriff();
+    const FeldListe ziel{gruppe.ziel};
+    const FeldListe quelle{gruppe.quelle};
+    std::int64_t summe = 0;
+    bool gefunden = false;
+    // A sum beyond 64 bits is no number the total could hold: nothing is written then.
+    bool darstellbar = true;
+    for (int zeile = 1; zeile <= 99; ++zeile) {
+        if (!zielLeerQuelleDa(z, ziel, "01", quelle, zeilenText(zeile))) continue;
+        if (!addiere(summe, quellSummeWennZielLeer(z, ziel, "01", quelle, zeilenText(zeile), darstellbar)))
+            darstellbar = false;
+        gefunden = true;
+    }
+    if (gefunden && darstellbar && summe >= gruppe.kleinsteSumme && summe <= groessteSumme)
+        lauf.setze(gruppe.ziel, std::to_string(summe));
+}
+
+// M: the marker 4002204 that 4002203 implies.
+void setzeMerkmal(const Berechnungslauf& lauf) {
+    const Zugriff z = lauf.zugriff();
+    if (zielLeerQuelleDa(z, FeldListe{"4002204"}, "01", FeldListe{"4002203"}, "01")) lauf.setze("4002204", "1");
+}
+
+struct Gewicht {
+    const char* merkmal;
+    double faktor;
+};
+constexpr std::array<Gewicht, 5> gewichte{{
+    {"4002802", 1.0}, {"4002803", 1.4}, {"4002804", 2.5}, {"4002805", 4.0}, {"4002806", 6.0}}};
+
+// W: 4002801 of rows 01..05, weighted by the markers present in its row.
+void berechneGewichteteSumme(const Berechnungslauf& lauf) {
+    const Zugriff z = lauf.zugriff();
+    const FeldListe ziel{"4002807"};
+    const FeldListe quelle{"4002801"};
+    if (!alleFelderVorhandenGleich(z, ziel, "01", instanz, false)) return;
+    bool quelleDa = false;
+    for (int zeile = 1; zeile <= 5 && !quelleDa; ++zeile)
+        quelleDa = irgendeinFeldVorhandenGleich(z, quelle, zeilenText(zeile), instanz, true);
+    if (!quelleDa) return;
+
+    double summe = 0.0;
+    for (int zeile = 1; zeile <= 5; ++zeile) {
+        const std::string_view zeilenNr = zeilenText(zeile);
+        if (!irgendeinFeldVorhandenGleich(z, quelle, zeilenNr, instanz, true)) continue;
+        const auto wert = static_cast<double>(z.zahl("4002801", zeilenNr, instanz));
+        for (const Gewicht& g : gewichte)
+            if (z.vorhanden(g.merkmal, zeilenNr, instanz)) summe += wert * g.faktor;
+    }
+    // The whole-number part: the text before the decimal comma.
+    if (summe >= 0) lauf.setze("4002807", quor::common::left(quor::common::double2String(summe, 2), ","));
+}
+
+}  // namespace
+
+bool ersteFolgeberechnung(bool, quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum) {
+    const Berechnungslauf lauf(fall, zeitraum);
+    berechneSpaltensumme(lauf, s1);
+    if (zeitraum.getJahr() >= 2002) berechneSpaltensumme(lauf, s2);
+    return true;
+}
+
+bool zweiteFolgeberechnung(bool, quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum) {
+    const Berechnungslauf lauf(fall, zeitraum);
+    const int jahr = zeitraum.getJahr();
+    if (jahr == 2008 || jahr == 2009) setzeMerkmal(lauf);
+    if (jahr >= 1999 && jahr <= 2009) berechneGewichteteSumme(lauf);
+    return true;
+}
+
+}  // namespace pluvik

@@ -1,0 +1,137 @@
+#include "rules/primitive.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <limits>
+
+#include "data/zeilen.h"
+#include "quor/data/zaehlung.h"
+
+namespace pluvik {
+
+namespace {
+
+constexpr std::array<std::int64_t, 21> mengeA{31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59,
+                                              61, 71, 72, 73, 74, 79, 81, 82, 91, 99};
+constexpr std::array<std::int64_t, 12> mengeB{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 92, 99};
+
+bool enthaelt(const auto& menge, std::int64_t wert) {
+    return std::find(menge.begin(), menge.end(), wert) != menge.end();
+}
+
+// Reads a leading decimal int as stream extraction would; false when no number begins the text
+// or it does not fit an int.
+bool leseGanzzahl(std::string_view text, int& wert) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negativ = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativ = text[i++] == '-';
+    if (i == text.size() || !istZiffer(text[i])) return false;
+    long long betrag = 0;
+    for (; i < text.size() && istZiffer(text[i]); ++i) {
+        betrag = betrag * 10 + (text[i] - '0');
+        if (betrag > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return false;
+    }
+    long long ergebnis = negativ ? -betrag : betrag;
+    if (ergebnis > std::numeric_limits<int>::max()) return false;
+    wert = static_cast<int>(ergebnis);
+    return true;
+}
+
+}  // namespace
+
+bool codeInMengeA(std::int64_t wert) { return enthaelt(mengeA, wert); }
+bool codeInMengeB(std::int64_t wert) { return enthaelt(mengeB, wert); }
+
+// A text that does not begin with a number counts as a number outside every set.
+bool textCodeInMengeC(std::string_view text) {
+    int wert = 0;
+    return leseGanzzahl(text, wert) && wert != 99 && codeInMengeB(wert);
+}
+
+bool textCodeNichtInMengeB(std::string_view text) {
+    int wert = 0;
+    return !leseGanzzahl(text, wert) || !codeInMengeB(wert);
+}
+
+bool istZiffer(char zeichen) {
+    auto byte = static_cast<unsigned char>(zeichen);
+    return byte >= '0' && byte <= '9';
+}
+
+bool ungefaehrGleich(double a, double b) {
+    constexpr double toleranz = 0.001;
+    return a > b - toleranz && a < b + toleranz;
+}
+
+bool meldeWennVorhanden(const Zugriff& z, std::string_view feld, std::string_view zeile,
+                        std::string_view instanz, int fehler) {
+    if (!z.vorhanden(feld, zeile, instanz)) return false;
+    return z.melde(feld, fehler, zeile, instanz);
+}
+
+void feldWertLesen(const Zugriff& z, std::string_view feld, std::string_view zeile,
+                   std::string_view instanz, std::string& ziel) {
+    ziel = z.text(feld, zeile, instanz);
+}
+
+bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+    bool keines = true;
+    for (const auto& [feld, zeilen] : tabelle)
+        for (int n = 1; n <= zeilen; ++n)
+            if (z.vorhanden(feld, zeilenText(n), instanz)) keines = false;
+    return keines;
+}
+
+bool einFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+    return !keinFeldVorhanden(z, tabelle, instanz);
+}
+
+void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
+                              std::string_view instanz, int fehler) {
+    for (const auto& [feld, zeilen] : tabelle)
+        for (int n = 1; n <= zeilen; ++n)
+            if (z.vorhanden(feld, zeilenText(n), instanz)) z.melde(feld, fehler, zeilenText(n), instanz);
+}
+
+bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+                                  std::string_view instanz, bool soll) {
+    for (const std::string& feld : liste)
+        if (z.vorhanden(feld, zeile, instanz) == soll) return true;
+    return false;
+}
+
+bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+                               std::string_view instanz, bool soll) {
+    for (const std::string& feld : liste)
+        if (z.vorhanden(feld, zeile, instanz) != soll) return false;
+    return true;
+}
+
+bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,
+                        const quor::data::FeldSchluesselListe& liste, unsigned zeile, unsigned instanz) {
+    unsigned long anzahl = quor::data::getAnzahl(werte, liste, zeile, instanz);
+    if (anzahl == 0) return false;
+    return anzahl < quor::data::getAlle(werte, liste, zeile, instanz);
+}
+
+bool pruefeSummeAngegeben(const quor::data::QuorSteuerFallBase& werte, quor::data::PruefErgebnis& ergebnis,
+                          int fehler, int& flag, const std::string& summenfeld,
+                          const quor::data::FeldSchluesselListe& liste, unsigned instanz, unsigned von,
+                          unsigned bis) {
+    if (quor::data::checkSummeNichtAngegeben(werte, summenfeld, liste, instanz, von, bis)) return true;
+    // The same kind as every other rule report, so that all reports look alike.
+    ergebnis.addFeldFehler(quor::data::Fehlerart(1), quor::data::Fehlernummer(fehler), 0, summenfeld,
+                           static_cast<int>(instanz), 1, std::string());
+    flag = 1;
+    return false;
+}
+
+bool meldeFehlerListe(quor::data::PruefErgebnis& ergebnis, const quor::data::Fehlerart& art,
+                      const quor::data::Fehlernummer& nummer, const quor::data::FeldSchluesselListe& liste,
+                      int instanz, int zeile, const std::string& text) {
+    return ergebnis.addFeldlistenFehler(art, nummer, liste, 0, instanz, zeile, text);
+}
+
+}  // namespace pluvik

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/feldzugriff.h"
+#include "quor/data/feld_schluessel_liste.h"
+#include "quor/data/pruef_ergebnis.h"
+#include "quor/data/steuerfall.h"
+
+// The small operations the rule catalogue uses over and over.
+namespace pluvik {
+
+// Feldkennung -> number of rows, visited in ascending Feldkennung order.
+using FeldZeilenTabelle = std::map<std::string, int, std::less<>>;
+using FeldListe = std::vector<std::string>;
+
+bool codeInMengeA(std::int64_t wert);
+bool codeInMengeB(std::int64_t wert);
+// The text read as a decimal int the way stream extraction does (blanks, sign, digits).
+bool textCodeInMengeC(std::string_view text);
+bool textCodeNichtInMengeB(std::string_view text);
+bool istZiffer(char zeichen);
+// a lies strictly within b - 0.001 and b + 0.001.
+bool ungefaehrGleich(double a, double b);
+
+bool meldeWennVorhanden(const Zugriff& z, std::string_view feld, std::string_view zeile,
+                        std::string_view instanz, int fehler);
+void feldWertLesen(const Zugriff& z, std::string_view feld, std::string_view zeile,
+                   std::string_view instanz, std::string& ziel);
+
+// Every (field, row) pair of the table is asked, also after the first hit.
+bool einFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz);
+// Reports at every present (field, row), ordered by Feldkennung, then row.
+void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
+                              std::string_view instanz, int fehler);
+
+// Stops at the first field whose presence equals soll.
+bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+                                  std::string_view instanz, bool soll);
+// Stops at the first field whose presence differs from soll.
+bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+                               std::string_view instanz, bool soll);
+
+// Some, but not all, of the listed fields are given.
+bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,
+                        const quor::data::FeldSchluesselListe& liste, unsigned zeile, unsigned instanz);
+// Reports fehler at the sum field and sets flag to 1 when the host's sum check fails.
+bool pruefeSummeAngegeben(const quor::data::QuorSteuerFallBase& werte, quor::data::PruefErgebnis& ergebnis,
+                          int fehler, int& flag, const std::string& summenfeld,
+                          const quor::data::FeldSchluesselListe& liste, unsigned instanz, unsigned von,
+                          unsigned bis);
+bool meldeFehlerListe(quor::data::PruefErgebnis& ergebnis, const quor::data::Fehlerart& art,
+                      const quor::data::Fehlernummer& nummer, const quor::data::FeldSchluesselListe& liste,
+                      int instanz, int zeile, const std::string& text);
+
+}  // namespace pluvik

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <memory>
+#include <string>
+
+#include "cli/ergebnis_schreiber.h"
+#include "quor/data/feld_schluessel_liste.h"
+
+namespace pluvik::cli {
+namespace {
+
+using namespace quor::data;
+
+std::unique_ptr<QuorErklSteuerFall> beispielFall() {
+    auto fall = std::make_unique<QuorErklSteuerFall>(
+        Fallkennung(OrdnungsbegriffTeile{"2701012345678", "T\xE4il2", ""}, Unterfallart(20),
+                    Veranlagungszeitraum(2008, "YYYY")),
+        FallKopf{});
+    fall->setWert(FeldSchluessel("4000101", 1, 1), "Holzbau GmbH", true);
+    fall->setWert(FeldSchluessel("4000201", 1, 1), "Hauptstra\xDF" "e 1", true);
+    fall->setWert(FeldSchluessel("0200003", 2, 12), "abc", true);
+    fall->setWert(FeldSchluessel("0100076", 0, 0), "", true);
+    return fall;
+}
+
+void beispielMeldungen(PruefErgebnis& ergebnis) {
+    ergebnis.addFehler(Fehlerart(0), Fehlernummer(10070), "");
+    ergebnis.addFeldlistenFehler(Fehlerart(1), Fehlernummer(40090), FeldSchluesselListe("???????"), 0, -1, -1, "");
+    ergebnis.addFeldFehler(Fehlerart(1), Fehlernummer(40093), 0, "4000905", 1, 1, "");
+    ergebnis.addFeldlistenFehler(Fehlerart(1), Fehlernummer(40169), FeldSchluesselListe("4003902;4004303"), 0, 2, 3,
+                                 "");
+}
+
+TEST(ErgebnisSchreiber, jsonZeileMitAllenTeilen) {
+    auto fall = beispielFall();
+    fall->setAngabeH("04");
+    PruefErgebnis pruef;
+    beispielMeldungen(pruef);
+    const std::string datei = "faelle/fall.json";
+    const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef});
+    EXPECT_EQ(zeile,
+              R"({"datei":"faelle/fall.json","ergebnis":1,"meldungen":[)"
+              R"({"art":"fall","fehlerart":0,"fehlernummer":10070,"felder":[]},)"
+              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
+              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
+              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40169,"felder":[{"feldkennung":"4003902","zeile":3,"instanz":2},)"
+              R"({"feldkennung":"4004303","zeile":3,"instanz":2}]}],)"
+              R"("felder":{"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","0200003/12/2":"abc","0100076/0/0":""},)"
+              R"("fall":{"teil1":"2701012345678","teil2":"Täil2","teil3":"","angabeH":"04"}})");
+    EXPECT_EQ(zeile.find('\n'), std::string::npos);
+    EXPECT_NO_THROW(boost::json::parse(zeile));
+}
+
+TEST(ErgebnisSchreiber, leererLaufUndEscapes) {
+    auto fall = std::make_unique<QuorErklSteuerFall>(
+        Fallkennung(OrdnungsbegriffTeile{}, Unterfallart(20), Veranlagungszeitraum(2008, "YYYY")), FallKopf{});
+    fall->setWert(FeldSchluessel("4000101", 1, 1), std::string("a\"b\\c\n\x01\0", 8), true);
+    PruefErgebnis pruef;
+    const std::string datei = "-";
+    const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 0, *fall, pruef});
+    const boost::json::value wert = boost::json::parse(zeile);
+    EXPECT_EQ(wert.at("datei").as_string(), "-");
+    EXPECT_EQ(wert.at("ergebnis").as_int64(), 0);
+    EXPECT_TRUE(wert.at("meldungen").as_array().empty());
+    EXPECT_EQ(std::string(wert.at("felder").at("4000101/1/1").as_string()), std::string("a\"b\\c\n\x01\0", 8));
+    EXPECT_EQ(wert.at("fall").at("angabeH").as_string(), "");
+    EXPECT_EQ(zeile.find('\n'), std::string::npos);
+}
+
+TEST(ErgebnisSchreiber, textZeilen) {
+    auto fall = beispielFall();
+    PruefErgebnis pruef;
+    beispielMeldungen(pruef);
+    const std::string datei = "fall.json";
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef}),
+              "fall.json: nicht bestanden (4 Meldungen)\n"
+              "  10070\n"
+              "  40090 ???????" "/-1/-1\n"
+              "  40093 4000905/1/1\n"
+              "  40169 4003902/3/2 4004303/3/2\n");
+    PruefErgebnis leer;
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 0, *fall, leer}), "fall.json: bestanden\n");
+    PruefErgebnis eine;
+    eine.addFeldFehler(Fehlerart(1), Fehlernummer(40083), 0, "4001601", 1, 1, "");
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, eine}),
+              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1\n");
+}
+
+}  // namespace
+}  // namespace pluvik::cli
