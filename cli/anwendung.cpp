@@ -16,12 +16,27 @@ constexpr const char* ausgang =
     "that cannot be used (stderr names the file and what is wrong).";
 
 constexpr const char* fallDatei =
-    "Case file (JSON, UTF-8; texts must be Latin-1 characters):\n"
+    "Case file (JSON, UTF-8; every text must consist of Latin-1 characters):\n"
     "  {\"unterfallart\": 20, \"zeitraum\": 2008, \"zeitraumFormat\": \"YYYY\",\n"
-    "   \"fall\": {\"vorsatzCode\": \"1\", \"finanzamtsnummer\": 2801, \"teil1\": \"2801012345678\", ...},\n"
+    "   \"fall\": {\"vorsatzCode\": \"1\", \"finanzamtsnummer\": 2801, \"ordnungsbegriffArt\": \"S\",\n"
+    "            \"teil1\": \"2801012345678\"},\n"
     "   \"felder\": {\"4000101\": \"Holzbau GmbH\", \"4003701/3\": \"100\", \"0200003/12/2\": \"abc\"}}\n"
-    "  unterfallart and zeitraum are required; field keys are Feldkennung[/Zeile[/Instanz]].\n"
-    "With --json every case gives one line {\"datei\", \"ergebnis\", \"meldungen\", \"felder\", \"fall\"}.";
+    "  unterfallart    required; an integer code or a text\n"
+    "  zeitraum        required; an integer read against zeitraumFormat (default \"YYYY\")\n"
+    "  fall            optional header data, every member optional:\n"
+    "                  texts (default \"\") vorsatzCode, ordnungsbegriffArt, teil1, teil2, teil3,\n"
+    "                  angabeA to angabeE, angabeG, angabeI to angabeM;\n"
+    "                  integers (default 0) finanzamtsnummer, angabeF;\n"
+    "                  timestamps \"YYYY-MM-DDTHH:MM:SS\" ersterZeitpunkt, zweiterZeitpunkt (default none);\n"
+    "                  datenLieferant [name, street, postcode, town]; vordrucke [form names]\n"
+    "  felder          \"Feldkennung[/Zeile[/Instanz]]\" (decimal; Zeile and Instanz default to 1):\n"
+    "                  a text or an integer; the order is the case's field order\n"
+    "  Unknown members, wrong types, malformed keys or timestamps and duplicate keys are input errors.\n"
+    "\n"
+    "Output: per case \"FILE: bestanden\" or \"FILE: nicht bestanden (N Meldungen)\" and a line per report\n"
+    "(error number and fields as Feldkennung/Zeile/Instanz). With --json one object per case and line:\n"
+    "  {\"datei\", \"ergebnis\", \"meldungen\": [{\"art\", \"fehlerart\", \"fehlernummer\", \"felder\"}],\n"
+    "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", \"angabeH\"}}\n";
 
 void pluginOption(CLI::App& befehl, std::string& ziel) {
     befehl.add_option("--plugin", ziel, "The plug-in library to load (default: ../lib/libpluvik.so next to pluvik)")

@@ -122,6 +122,17 @@ std::string aufzaehlung(const char* const (&namen)[N]) {
     return aus;
 }
 
+std::string fallMitglieder() {
+    std::string namen;
+    const auto dazu = [&namen](const char* name) { namen += (namen.empty() ? "" : ", ") + std::string(name); };
+    for (const auto& m : kennungsTeile) dazu(m.name);
+    for (const auto& m : kopfTexte) dazu(m.name);
+    for (const auto& m : kopfZahlen) dazu(m.name);
+    for (const auto& m : kopfZeitpunkte) dazu(m.name);
+    for (const char* name : fallListen) dazu(name);
+    return namen;
+}
+
 class Leser {
 public:
     explicit Leser(const std::string& quelle) : quelle_(quelle) {}
@@ -157,16 +168,22 @@ public:
 
     std::int64_t ganzzahl(const JsonWert& wert, const std::string& ort, std::int64_t kleinste,
                           std::int64_t groesste) const {
-        if (wert.art == Art::kommazahl) {
-            const bool ganz = wert.text.find_first_of(".eE") == std::string::npos;
-            if (!ganz) fehler(ort, "expected an integer, got " + wert.text);
+        switch (wert.art) {
+            case Art::ganzzahl:
+                if (wert.ganzzahl >= kleinste && wert.ganzzahl <= groesste) return wert.ganzzahl;
+                break;
+            case Art::grosseGanzzahl:
+                break;
+            case Art::kommazahl:
+                // An integer literal beyond 64 bits arrives as a double too.
+                if (wert.text.find_first_of(".eE") != std::string::npos)
+                    fehler(ort, "expected an integer, got " + wert.text);
+                break;
+            default:
+                fehler(ort, std::string("expected an integer, got ") + artName(wert.art));
         }
-        if (wert.art != Art::ganzzahl && wert.art != Art::grosseGanzzahl && wert.art != Art::kommazahl)
-            erwarte(wert, Art::ganzzahl, ort);
-        if (wert.art != Art::ganzzahl || wert.ganzzahl < kleinste || wert.ganzzahl > groesste)
-            fehler(ort, "integer " + wert.text + " out of range (" + std::to_string(kleinste) + " to " +
-                            std::to_string(groesste) + ")");
-        return wert.ganzzahl;
+        fehler(ort, "integer " + wert.text + " out of range (" + std::to_string(kleinste) + " to " +
+                        std::to_string(groesste) + ")");
     }
 
     int intZahl(const JsonWert& wert, const std::string& ort) const {
@@ -234,13 +251,7 @@ private:
         for (const auto& [name, wert] : fall.mitglieder) {
             const std::string ort = pfad("fall", name);
             if (leseFallMitglied(name, wert, ort, teile, kopf)) continue;
-            std::string erlaubt;
-            for (const auto& m : kennungsTeile) erlaubt += std::string(erlaubt.empty() ? "" : ", ") + m.name;
-            for (const auto& m : kopfTexte) erlaubt += std::string(", ") + m.name;
-            for (const auto& m : kopfZahlen) erlaubt += std::string(", ") + m.name;
-            for (const auto& m : kopfZeitpunkte) erlaubt += std::string(", ") + m.name;
-            erlaubt += ", " + aufzaehlung(fallListen);
-            fehler(ort, "unknown member (expected one of " + erlaubt + ")");
+            fehler(ort, "unknown member (expected one of " + fallMitglieder() + ")");
         }
     }
 

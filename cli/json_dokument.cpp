@@ -101,7 +101,7 @@ private:
         if (offen_.empty()) {
             wurzel = std::move(w);
         } else if (offen_.back().art == JsonWert::Art::objekt) {
-            offen_.back().mitglieder.emplace_back(schluessel_.back(), std::move(w));
+            offen_.back().mitglieder.push_back(JsonMitglied{schluessel_.back(), std::move(w)});
         } else {
             offen_.back().elemente.push_back(std::move(w));
         }

@@ -8,6 +8,8 @@
 
 namespace pluvik::cli {
 
+struct JsonMitglied;
+
 // A JSON value as read, with object members in document order and duplicate names kept, so that
 // the case reader can refuse duplicates and name them.
 struct JsonWert {
@@ -20,8 +22,13 @@ struct JsonWert {
     // grosseGanzzahl: above the 64-bit signed range.
     std::uint64_t grosseGanzzahl = 0;
     bool wahrheitswert = false;
-    std::vector<std::pair<std::string, JsonWert>> mitglieder;
+    std::vector<JsonMitglied> mitglieder;
     std::vector<JsonWert> elemente;
+};
+
+struct JsonMitglied {
+    std::string name;
+    JsonWert wert;
 };
 
 // Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON".

@@ -76,10 +76,15 @@ void feldWertLesen(const Zugriff& z, std::string_view feld, std::string_view zei
     ziel = z.text(feld, zeile, instanz);
 }
 
+namespace {
+// Rows are two-digit texts, so a table never reaches past row 99.
+int zeilenBis(int zeilen) { return std::min(zeilen, 99); }
+}  // namespace
+
 bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
     bool keines = true;
     for (const auto& [feld, zeilen] : tabelle)
-        for (int n = 1; n <= zeilen; ++n)
+        for (int n = 1; n <= zeilenBis(zeilen); ++n)
             if (z.vorhanden(feld, zeilenText(n), instanz)) keines = false;
     return keines;
 }
@@ -91,7 +96,7 @@ bool einFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::s
 void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
                               std::string_view instanz, int fehler) {
     for (const auto& [feld, zeilen] : tabelle)
-        for (int n = 1; n <= zeilen; ++n)
+        for (int n = 1; n <= zeilenBis(zeilen); ++n)
             if (z.vorhanden(feld, zeilenText(n), instanz)) z.melde(feld, fehler, zeilenText(n), instanz);
 }
 

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests: once as a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds everything and runs all tests: once as a normal build with g++, once with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B B -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_WERROR=ON >/dev/null
+cmake -S . -B B -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_WERROR=ON >/dev/null
 cmake --build B -j "$jobs"
 ctest --test-dir B --output-on-failure -j "$jobs"
 
-cmake -S . -B B-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUVIK_SANITIZE=ON -DPLUVIK_WERROR=ON >/dev/null
+cmake -S . -B B-san -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DPLUVIK_SANITIZE=ON \
+  -DPLUVIK_WERROR=ON >/dev/null
 cmake --build B-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir B-san --output-on-failure -j "$jobs"

@@ -316,5 +316,27 @@ TEST(FallLeser, derErsteFehlerZaehlt) {
               "f.json: fall.angabeF: expected an integer, got a string");
 }
 
+// Every cut and every single-byte damage of a good document is read or refused, never more.
+TEST(FallLeser, beschaedigteDokumenteWerdenSauberAbgelehnt) {
+    const std::string gut = R"({"unterfallart": 20, "zeitraum": 2008, "fall": {"teil1": "2801012345678",
+        "ersterZeitpunkt": "2009-05-04T10:20:30", "datenLieferant": ["N", "Straße", "P", "O"],
+        "vordrucke": ["ESt1A"], "angabeF": 1}, "felder": {"4000101": "Holz", "4003701/3/2": 100}})";
+    ASSERT_EQ(fehlerVon(gut), "");
+    std::size_t abgelehnt = 0;
+    for (std::size_t laenge = 0; laenge < gut.size(); ++laenge)
+        if (!fehlerVon(gut.substr(0, laenge)).empty()) ++abgelehnt;
+    EXPECT_EQ(abgelehnt, gut.size());
+    const char ersatz[] = {'"', '}', ']', ',', ':', 'x', '0', '\xFF', '\0', '/', '-'};
+    for (std::size_t i = 0; i < gut.size(); ++i)
+        for (const char c : ersatz) {
+            std::string kaputt = gut;
+            kaputt[i] = c;
+            const std::string meldung = fehlerVon(kaputt);
+            if (!meldung.empty()) {
+                EXPECT_EQ(meldung.rfind("f.json", 0), 0u) << meldung;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace pluvik::cli

@@ -14,18 +14,18 @@ TEST(JsonDokument, behaeltReihenfolgeUndDoppelteNamen) {
     const JsonWert w = leseJson(R"({"b": 1, "a": [true, null, "x"], "b": -2, "c": {"d": 1.5}})", "t");
     ASSERT_EQ(w.art, Art::objekt);
     ASSERT_EQ(w.mitglieder.size(), 4u);
-    EXPECT_EQ(w.mitglieder[0].first, "b");
-    EXPECT_EQ(w.mitglieder[0].second.ganzzahl, 1);
-    EXPECT_EQ(w.mitglieder[1].first, "a");
-    ASSERT_EQ(w.mitglieder[1].second.elemente.size(), 3u);
-    EXPECT_EQ(w.mitglieder[1].second.elemente[0].art, Art::wahrheitswert);
-    EXPECT_TRUE(w.mitglieder[1].second.elemente[0].wahrheitswert);
-    EXPECT_EQ(w.mitglieder[1].second.elemente[1].art, Art::null);
-    EXPECT_EQ(w.mitglieder[1].second.elemente[2].text, "x");
-    EXPECT_EQ(w.mitglieder[2].first, "b");
-    EXPECT_EQ(w.mitglieder[2].second.ganzzahl, -2);
-    EXPECT_EQ(w.mitglieder[3].second.mitglieder[0].second.art, Art::kommazahl);
-    EXPECT_EQ(w.mitglieder[3].second.mitglieder[0].second.text, "1.5");
+    EXPECT_EQ(w.mitglieder[0].name, "b");
+    EXPECT_EQ(w.mitglieder[0].wert.ganzzahl, 1);
+    EXPECT_EQ(w.mitglieder[1].name, "a");
+    ASSERT_EQ(w.mitglieder[1].wert.elemente.size(), 3u);
+    EXPECT_EQ(w.mitglieder[1].wert.elemente[0].art, Art::wahrheitswert);
+    EXPECT_TRUE(w.mitglieder[1].wert.elemente[0].wahrheitswert);
+    EXPECT_EQ(w.mitglieder[1].wert.elemente[1].art, Art::null);
+    EXPECT_EQ(w.mitglieder[1].wert.elemente[2].text, "x");
+    EXPECT_EQ(w.mitglieder[2].name, "b");
+    EXPECT_EQ(w.mitglieder[2].wert.ganzzahl, -2);
+    EXPECT_EQ(w.mitglieder[3].wert.mitglieder[0].wert.art, Art::kommazahl);
+    EXPECT_EQ(w.mitglieder[3].wert.mitglieder[0].wert.text, "1.5");
 }
 
 TEST(JsonDokument, zahlenArten) {

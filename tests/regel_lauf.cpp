@@ -21,8 +21,11 @@ StreckenLauf pruefeStrecke(Strecke strecke, quor::data::QuorSteuerFallBase& fall
     RegelKontext k{{schluessel, jahrText}, fall, ergebnis, zeitraum, &flag, jahr};
     k.zeilenGruppeOk = zeilenGruppeOkVorher;
     strecke(k);
-    StreckenLauf lauf{meldungen(ergebnis), {}, flag, k.zeilenGruppeOk};
-    for (const quor::data::Meldung& m : ergebnis.meldungen()) lauf.arten.push_back(m.art);
+    StreckenLauf lauf{meldungen(ergebnis), {}, flag, k.zeilenGruppeOk, {}};
+    for (const quor::data::Meldung& m : ergebnis.meldungen()) {
+        lauf.arten.push_back(m.art);
+        lauf.fehlerartCodes.push_back(m.fehlerart.code);
+    }
     return lauf;
 }
 
@@ -42,7 +45,9 @@ void pruefeRegelfall(const Regelfall& fall, Strecke strecke, const std::set<int>
     auto ganz = baueFall(fall.jahr, felder, kopf);
     const RegelLauf katalog = pruefeRegeln(*ganz, fall.jahr);
     EXPECT_EQ(nurNummern(katalog.meldungen, nummern), fall.erwartet);
-    if (!fall.erwartet.empty()) EXPECT_EQ(katalog.flag, 1);
+    if (!fall.erwartet.empty()) {
+        EXPECT_EQ(katalog.flag, 1);
+    }
 
     auto allein = baueFall(fall.jahr, felder, kopf);
     const StreckenLauf lauf = pruefeStrecke(strecke, *allein, fall.jahr);

@@ -18,6 +18,7 @@ struct StreckenLauf {
     std::vector<quor::data::MeldungsArt> arten;
     int flag;
     bool zeilenGruppeOk;
+    std::vector<int> fehlerartCodes;
 };
 // Runs one stretch alone on the case; zeilenGruppeOk starts as given.
 StreckenLauf pruefeStrecke(Strecke strecke, quor::data::QuorSteuerFallBase& fall, int jahr,

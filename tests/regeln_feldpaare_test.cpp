@@ -30,7 +30,7 @@ TEST(RegelnFeldpaare, SauberFeuertInKeinemJahr) {
     }
 }
 
-TEST(RegelnFeldpaare, GruppeGUndIAusschluesse) {
+TEST(RegelnFeldpaare, Ausschluesse4001004Und4001201) {
     const test::Felder g{{"4001102", "1"}, {"4001004", "1"}};
     const test::Felder i{{"4001302", "1"}, {"4001201", "1"}};
     pruefeAlle({
@@ -44,7 +44,7 @@ TEST(RegelnFeldpaare, GruppeGUndIAusschluesse) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeHFelder4001102Bis4001105) {
+TEST(RegelnFeldpaare, Felder4001102Bis4001105) {
     const test::Felder alle{{"4001105", "1"}, {"4001104", "1"}, {"4001103", "01.01.2005"}, {"4001102", "1"}};
     pruefeAlle({
         {"alle vier, Jahr passt", 2005, alle, {}},
@@ -60,7 +60,7 @@ TEST(RegelnFeldpaare, GruppeHFelder4001102Bis4001105) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeJSteuernummer) {
+TEST(RegelnFeldpaare, Steuernummer4001504) {
     const char* gueltig = "2801012345678";
     pruefeAlle({
         {"zwoelf Zeichen", 2004, {{"4001504", "280101234567"}}, {"40091 4001504/1/1"}},
@@ -81,7 +81,7 @@ TEST(RegelnFeldpaare, GruppeJSteuernummer) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeKUndLZeitraumAngaben) {
+TEST(RegelnFeldpaare, Zeitraum4001601Und4001602) {
     pruefeAlle({
         {"ganzes Jahr mit 4001602", 1999, {{"4001601", "01.01-31.12"}, {"4001602", "1"}}, {"40083 4001601/1/1"}},
         {"ganzes Jahr ohne 4001602", 2007, {{"4001601", "01.01-31.12"}}, {"40083 4001601/1/1", "40084 4001601/1/1"}},
@@ -95,7 +95,7 @@ TEST(RegelnFeldpaare, GruppeKUndLZeitraumAngaben) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeMNur2003) {
+TEST(RegelnFeldpaare, Ausschluss4001501Nur2003) {
     const test::Felder beide{{"4001621", "1"}, {"4001501", "1"}};
     pruefeAlle({
         {"beide", 2003, beide, {"40089 4001501/1/1", "40089 4001621/1/1"}},
@@ -104,7 +104,7 @@ TEST(RegelnFeldpaare, GruppeMNur2003) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeNFelder4001701Bis4001703) {
+TEST(RegelnFeldpaare, Felder4001701Bis4001703) {
     pruefeAlle({
         {"701 und 702 ohne 703", 1999, {{"4001702", "1"}, {"4001701", "1"}},
          {"40161 4001701/1/1", "40161 4001702/1/1", "40162 4001701/1/1", "40162 4001702/1/1"}},
@@ -117,7 +117,7 @@ TEST(RegelnFeldpaare, GruppeNFelder4001701Bis4001703) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeOFelder4001801Und4001802) {
+TEST(RegelnFeldpaare, Felder4001801Und4001802) {
     pruefeAlle({
         {"gleich", 2002, {{"4001801", "5"}, {"4001802", "5"}}, {}},
         {"um eins groesser", 2002, {{"4001801", "5"}, {"4001802", "6"}}, {"40163 4001802/1/1"}},
@@ -137,7 +137,7 @@ TEST(RegelnFeldpaare, GruppeOFelder4001801Und4001802) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppePFelderOhne4002203) {
+TEST(RegelnFeldpaare, FelderOhne4002203) {
     const test::Felder alleSechs{{"4004303", "1"}, {"4004203", "1"}, {"4004102", "1"},
                                  {"4004002", "1"}, {"4003902", "1"}, {"4003802", "1"}};
     test::Felder mit4002203 = alleSechs;
@@ -152,7 +152,7 @@ TEST(RegelnFeldpaare, GruppePFelderOhne4002203) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeQWerteZwischen0Und100) {
+TEST(RegelnFeldpaare, WerteZwischen0Und100) {
     pruefeAlle({
         {"4005201 100", 2003, {{"4005201", "100"}}, {}},
         {"4005201 0", 1999, {{"4005201", "0"}}, {}},
@@ -167,7 +167,7 @@ TEST(RegelnFeldpaare, GruppeQWerteZwischen0Und100) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeRAb2009) {
+TEST(RegelnFeldpaare, Ausschluss4004401Ab2009) {
     const test::Felder beide{{"4009101", "1"}, {"4004401", "1"}};
     pruefeAlle({
         {"beide", 2009, beide, {"40035 4004401/1/1", "40035 4009101/1/1"}},
@@ -176,7 +176,7 @@ TEST(RegelnFeldpaare, GruppeRAb2009) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeSAusschluesseJedesJahr) {
+TEST(RegelnFeldpaare, AusschluesseZeilen10Bis13) {
     pruefeAlle({
         {"40130", 1999, {{"4001001", "1"}, {"4001002", "1"}}, {"40130 4001002/1/1", "40130 4001001/1/1"}},
         {"40140", 2010, {{"4001003", "1"}, {"4001004", "1"}}, {"40140 4001004/1/1", "40140 4001003/1/1"}},
@@ -193,7 +193,7 @@ TEST(RegelnFeldpaare, GruppeSAusschluesseJedesJahr) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeTAb2004) {
+TEST(RegelnFeldpaare, Felder4000603Bis4005201Ab2004) {
     pruefeAlle({
         {"40165", 2004, {{"4000604", "1"}, {"4000603", "1"}}, {"40165 4000603/1/1", "40165 4000604/1/1"}},
         {"40165", 2003, {{"4000604", "1"}, {"4000603", "1"}}, {}},
@@ -219,7 +219,7 @@ TEST(RegelnFeldpaare, GruppeTAb2004) {
     });
 }
 
-TEST(RegelnFeldpaare, GruppeUAb2008) {
+TEST(RegelnFeldpaare, Ausschluss4002202Ab2008) {
     const test::Felder beide{{"4002203", "1"}, {"4002202", "1"}};
     pruefeAlle({
         {"beide", 2008, beide, {"40168 4002202/1/1", "40168 4002203/1/1"}},
@@ -235,11 +235,12 @@ TEST(RegelnFeldpaare, Meldung40171GehtDirektAnDenSammler) {
     EXPECT_EQ(lauf.meldungen, (std::vector<std::string>{"40165 4000603/1/1", "40165 4000604/1/1",
                                                         "40171 4001005/1/1", "40171 4001006/1/1"}));
     EXPECT_EQ(lauf.arten, std::vector<MeldungsArt>(4, MeldungsArt::feldliste));
+    EXPECT_EQ(lauf.fehlerartCodes, std::vector<int>(4, 1));
 }
 
-TEST(RegelnFeldpaare, ReihenfolgeUeberDieGruppen) {
+TEST(RegelnFeldpaare, ReihenfolgeUeberDieRegeln) {
     pruefeAlle({
-        {"G bis S", 2003,
+        {"bis 2003", 2003,
          {{"4001301", "1"}, {"4001003", "1"}, {"4005401", "101"}, {"4001802", "1"}, {"4001702", "1"},
           {"4001621", "1"}, {"4001501", "1"}, {"4001601", "01.01-31.12"}, {"4001302", "1"}, {"4001201", "1"},
           {"4001102", "1"}, {"4001004", "1"}},
@@ -247,13 +248,13 @@ TEST(RegelnFeldpaare, ReihenfolgeUeberDieGruppen) {
           "40088 4001302/1/1", "40083 4001601/1/1", "40084 4001601/1/1", "40089 4001501/1/1",
           "40089 4001621/1/1", "40162 4001702/1/1", "40164 4001802/1/1", "40032 4005401/1/1",
           "40140 4001004/1/1", "40140 4001003/1/1", "40160 4001302/1/1", "40160 4001301/1/1"}},
-        {"J bis U", 2008,
+        {"Steuernummer bis 4002202", 2008,
          {{"4002203", "1"}, {"4002202", "1"}, {"4000604", "1"}, {"4000603", "1"}, {"4001002", "1"},
           {"4001001", "1"}, {"4005201", "-1"}, {"4001703", "1"}, {"4001504", "1"}},
          {"40091 4001504/1/1", "40162 4001703/1/1", "40031 4005201/1/1", "40130 4001002/1/1",
           "40130 4001001/1/1", "40165 4000603/1/1", "40165 4000604/1/1", "40167 4005201/1/1",
           "40168 4002202/1/1", "40168 4002203/1/1"}},
-        {"P bis U", 2010,
+        {"ab 2009", 2010,
          {{"4002202", "1"}, {"4001006", "1"}, {"4001005", "1"}, {"4009101", "1"}, {"4004401", "1"},
           {"4005201", "-1"}, {"4003802", "1"}},
          {"40169 4003802/1/1", "40031 4005201/1/1", "40035 4004401/1/1", "40035 4009101/1/1",

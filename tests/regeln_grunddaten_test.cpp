@@ -14,6 +14,9 @@ const std::set<int> grunddatenNummern{190030, 190031, 190032, 190033, 40000, 400
                                       40081,  40086,  40090,  40092,  40093,  40094, 40095,
                                       40100,  40108,  40109,  40110,  40120};
 
+// A report about the declaration as a whole.
+std::string gesamt(int fehler) { return std::to_string(fehler) + " ???????" "/-1/-1"; }
+
 void pruefeAlle(const std::vector<Regelfall>& faelle) {
     for (const Regelfall& fall : faelle) test::pruefeRegelfall(fall, pruefeGrunddaten, grunddatenNummern);
 }
@@ -40,7 +43,7 @@ TEST(RegelnGrunddaten, ZeilenGruppeOkWirdJedesJahrGesetzt) {
     }
 }
 
-TEST(RegelnGrunddaten, GruppeASonderfelderNurMitAngabeB200) {
+TEST(RegelnGrunddaten, Sonderfelder4001616NurMitAngabeB200) {
     const test::Felder beide{{"4001617", "1"}, {"4001616", "1"}};
     const std::vector<std::string> zweimal{"190030 4001616/1/1", "190030 4001617/1/1"};
     pruefeAlle({
@@ -56,7 +59,7 @@ TEST(RegelnGrunddaten, GruppeASonderfelderNurMitAngabeB200) {
     });
 }
 
-TEST(RegelnGrunddaten, GruppeBFelder4000902Bis4000904) {
+TEST(RegelnGrunddaten, Felder4000902Bis4000904) {
     const test::Felder ohne902{{"4000903", "1"}, {"4000904", "1"}};
     pruefeAlle({
         {"903 und 904 ohne 902", 2006, ohne902,
@@ -78,13 +81,13 @@ TEST(RegelnGrunddaten, GruppeBFelder4000902Bis4000904) {
     });
 }
 
-TEST(RegelnGrunddaten, GruppeCPflichtfelderUndFormate) {
+TEST(RegelnGrunddaten, PflichtfelderUndFormate) {
     pruefeAlle({
-        {"weder 4001703 noch 4004202", 1999, {{"4004202", ohne}}, {"40000 ???????/-1/-1"}},
+        {"weder 4001703 noch 4004202", 1999, {{"4004202", ohne}}, {gesamt(40000)}},
         {"4001703 statt 4004202", 2010, {{"4004202", ohne}, {"4001703", "1"}}, {}},
-        {"4000101 fehlt", 2010, {{"4000101", ohne}}, {"40090 ???????/-1/-1"}},
-        {"4000101 nur in Instanz 2", 2001, {{"4000101", ohne}, {"4000101/1/2", "X"}}, {"40090 ???????/-1/-1"}},
-        {"4000201 fehlt", 1999, {{"4000201", ohne}}, {"40100 ???????/-1/-1"}},
+        {"4000101 fehlt", 2010, {{"4000101", ohne}}, {gesamt(40090)}},
+        {"4000101 nur in Instanz 2", 2001, {{"4000101", ohne}, {"4000101/1/2", "X"}}, {gesamt(40090)}},
+        {"4000201 fehlt", 1999, {{"4000201", ohne}}, {gesamt(40100)}},
         {"4000302 fuenf Ziffern", 2003, {{"4000302", "01234"}}, {}},
         {"4000302 vier Ziffern", 2003, {{"4000302", "1234"}}, {"40108 4000302/1/1"}},
         {"4000302 sechs Ziffern", 2003, {{"4000302", "123456"}}, {"40108 4000302/1/1"}},
@@ -94,16 +97,16 @@ TEST(RegelnGrunddaten, GruppeCPflichtfelderUndFormate) {
         {"4000302 mit Leerzeichen", 2003, {{"4000302", " 1234"}}, {"40108 4000302/1/1"}},
         {"4000401 vier Ziffern", 2008, {{"4000401", "1234"}}, {"40109 4000401/1/1"}},
         {"4000401 mit Umlaut", 2008, {{"4000401", "1234\xFC"}}, {"40109 4000401/1/1"}},
-        {"4000401 fehlt", 2008, {{"4000401", ohne}}, {"40110 ???????/-1/-1"}},
-        {"4000402 fehlt", 2008, {{"4000402", ohne}}, {"40120 ???????/-1/-1"}},
-        {"4000501 fehlt", 2004, {{"4000501", ohne}}, {"40080 ???????/-1/-1"}},
+        {"4000401 fehlt", 2008, {{"4000401", ohne}}, {gesamt(40110)}},
+        {"4000402 fehlt", 2008, {{"4000402", ohne}}, {gesamt(40120)}},
+        {"4000501 fehlt", 2004, {{"4000501", ohne}}, {gesamt(40080)}},
         {"4000601 allein", 2004, {{"4000601", "1"}}, {"40081 4000601/1/1"}},
         {"4000602 allein", 2004, {{"4000602", "1"}}, {"40081 4000602/1/1"}},
         {"4000601 und 4000602", 2004, {{"4000601", "1"}, {"4000602", "1"}}, {}},
     });
 }
 
-TEST(RegelnGrunddaten, GruppeCCodeIn4000501) {
+TEST(RegelnGrunddaten, CodeIn4000501) {
     struct Code {
         const char* text;
         bool erlaubt;
@@ -123,21 +126,21 @@ TEST(RegelnGrunddaten, GruppeCCodeIn4000501) {
     }
 }
 
-TEST(RegelnGrunddaten, GruppeCReihenfolge) {
+TEST(RegelnGrunddaten, PflichtfelderReihenfolge) {
     pruefeAlle({
         {"alle Pflichtfelder fehlen", 2002,
          {{"4000101", ohne}, {"4000201", ohne}, {"4000401", ohne}, {"4000402", ohne}, {"4000501", ohne},
           {"4004202", ohne}, {"4004202/2", "1"}, {"4000302", "12a4"}, {"4000601", "1"}},
-         {"40000 ???????/-1/-1", "40090 ???????/-1/-1", "40100 ???????/-1/-1", "40108 4000302/1/1",
-          "40110 ???????/-1/-1", "40120 ???????/-1/-1", "40080 ???????/-1/-1", "40081 4000601/1/1"}},
+         {gesamt(40000), gesamt(40090), gesamt(40100), "40108 4000302/1/1",
+          gesamt(40110), gesamt(40120), gesamt(40080), "40081 4000601/1/1"}},
         {"Formate vor Pflicht", 2010,
          {{"4000602", "1"}, {"4000501", "7"}, {"4000401", "1"}, {"4000302", "1"}, {"4000201", ohne}},
-         {"40100 ???????/-1/-1", "40108 4000302/1/1", "40109 4000401/1/1", "40070 4000501/1/1",
+         {gesamt(40100), "40108 4000302/1/1", "40109 4000401/1/1", "40070 4000501/1/1",
           "40081 4000602/1/1"}},
     });
 }
 
-TEST(RegelnGrunddaten, GruppeDFelder4000905Und4000906) {
+TEST(RegelnGrunddaten, Felder4000905Und4000906) {
     pruefeAlle({
         {"905 allein", 2009, {{"4000905", "1"}}, {"40092 4000905/1/1"}},
         {"905 allein", 2008, {{"4000905", "1"}}, {}},
@@ -148,7 +151,7 @@ TEST(RegelnGrunddaten, GruppeDFelder4000905Und4000906) {
     });
 }
 
-TEST(RegelnGrunddaten, GruppeEFelder4000701Und4000702) {
+TEST(RegelnGrunddaten, Felder4000701Und4000702) {
     const test::Felder beide{{"4000702", "1"}, {"4000701", "1"}};
     const std::vector<std::string> zweimal{"40086 4000701/1/1", "40086 4000702/1/1"};
     pruefeAlle({
@@ -160,7 +163,7 @@ TEST(RegelnGrunddaten, GruppeEFelder4000701Und4000702) {
     });
 }
 
-TEST(RegelnGrunddaten, GruppeFFelder4001106Bis4001109) {
+TEST(RegelnGrunddaten, Felder4001106Bis4001109) {
     const std::vector<std::string> alleVier{"40095 4001107/1/1", "40095 4000703/1/1", "40095 4001108/1/1",
                                             "40095 4001109/1/1"};
     std::vector<std::string> mit40094{"40094 4001106/1/1", "40094 4001107/1/1"};
@@ -182,28 +185,29 @@ TEST(RegelnGrunddaten, DirekteMeldungenUeberDieRichtigeSammleroperation) {
                                                      {"4000905/1/2", "1"}, {"4004202", ohne}}));
     const auto lauf = test::pruefeStrecke(pruefeGrunddaten, *fall, 2009);
     EXPECT_EQ(lauf.meldungen,
-              (std::vector<std::string>{"40000 ???????/-1/-1", "40093 4000905/1/1", "40094 4001106/1/1",
+              (std::vector<std::string>{gesamt(40000), "40093 4000905/1/1", "40094 4001106/1/1",
                                         "40094 4001107/1/1", "40095 4001107/1/1", "40095 4000703/1/1",
                                         "40095 4001108/1/1", "40095 4001109/1/1"}));
     EXPECT_EQ(lauf.arten, (std::vector<MeldungsArt>{MeldungsArt::feldliste, MeldungsArt::feld,
                                                     MeldungsArt::feldliste, MeldungsArt::feldliste,
                                                     MeldungsArt::feld, MeldungsArt::feld, MeldungsArt::feld,
                                                     MeldungsArt::feld}));
+    EXPECT_EQ(lauf.fehlerartCodes, std::vector<int>(8, 1));
 
     auto nur905 = test::baueFall(2009, test::basisMit({{"4000905", "1"}}));
     EXPECT_EQ(test::pruefeStrecke(pruefeGrunddaten, *nur905, 2009).arten,
               std::vector<MeldungsArt>{MeldungsArt::feldliste});
 }
 
-TEST(RegelnGrunddaten, ReihenfolgeUeberDieGruppen) {
+TEST(RegelnGrunddaten, ReihenfolgeUeberDieRegeln) {
     pruefeAlle({
-        {"A, B, C", 2006, {{"4000601", "1"}, {"4000904", "1"}, {"4000903", "1"}, {"4001617", "1"}, {"4000402", ohne}},
+        {"Sonderfelder, 4000902-Gruppe, Pflichtfelder", 2006, {{"4000601", "1"}, {"4000904", "1"}, {"4000903", "1"}, {"4001617", "1"}, {"4000402", ohne}},
          {"190030 4001617/1/1", "190032 4000903/1/1", "190032 4000904/1/1", "190033 4000903/1/1",
-          "190033 4000904/1/1", "40120 ???????/-1/-1", "40081 4000601/1/1"},
+          "190033 4000904/1/1", gesamt(40120), "40081 4000601/1/1"},
          "100"},
-        {"A, C, E", 2008, {{"4000702", "1"}, {"4000701", "1"}, {"4000101", ohne}, {"4001616", "1"}, {"4000906", "1"}},
-         {"190030 4001616/1/1", "40090 ???????/-1/-1", "40086 4000701/1/1", "40086 4000702/1/1"}},
-        {"C, D, F ohne A und E", 2009,
+        {"Sonderfelder, Pflichtfelder, 4000701", 2008, {{"4000702", "1"}, {"4000701", "1"}, {"4000101", ohne}, {"4001616", "1"}, {"4000906", "1"}},
+         {"190030 4001616/1/1", gesamt(40090), "40086 4000701/1/1", "40086 4000702/1/1"}},
+        {"ab 2009 ohne Sonderfelder und 4000701", 2009,
          {{"4001616", "1"}, {"4001617", "1"}, {"4000701", "1"}, {"4000702", "1"}, {"4000906", "1"},
           {"4001107", "1"}, {"4001106", "1"}, {"4000302", "1"}},
          {"40108 4000302/1/1", "40093 4000905/1/1", "40094 4001106/1/1", "40094 4001107/1/1",

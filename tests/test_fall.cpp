@@ -37,7 +37,9 @@ Felder basisFelder() {
 
 Felder basisMit(const Felder& aenderungen) {
     Felder felder = basisFelder();
-    for (const auto& [kennung, wert] : aenderungen) {
+    for (const auto& aenderung : aenderungen) {
+        const std::string& kennung = aenderung.first;
+        const std::string& wert = aenderung.second;
         auto it = std::find_if(felder.begin(), felder.end(), [&](const auto& f) { return f.first == kennung; });
         if (it == felder.end()) {
             if (wert != ohne) felder.emplace_back(kennung, wert);

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <map>
+
+#include "e2e_prozess.h"
+
+// The header check and the formal check end to end: fixture cases through `pluvik check --json`.
+namespace pluvik::test {
+namespace {
+
+const std::string verzeichnis = PLUVIK_FIXTURES "/stufen/";
+
+// One result object per file, keyed by the file's name without folder.
+std::map<std::string, boost::json::object> pruefe(const std::vector<std::string>& dateien) {
+    std::vector<std::string> argumente{"check", "--json", "--ignore-registration", "--feldformate",
+                                       verzeichnis + "feldformate.tsv"};
+    for (const std::string& d : dateien) argumente.push_back(verzeichnis + d);
+    Lauf lauf = fuehreAus(PLUVIK_BIN, argumente);
+    EXPECT_NE(lauf.status, 2) << lauf.fehler;
+    std::map<std::string, boost::json::object> ergebnisse;
+    for (const std::string& zeile : zeilen(lauf.aus)) {
+        boost::json::object o = boost::json::parse(zeile).as_object();
+        std::string datei(o.at("datei").as_string());
+        ergebnisse[datei.substr(verzeichnis.size())] = o;
+    }
+    return ergebnisse;
+}
+
+std::string meldungenText(const boost::json::object& ergebnis) {
+    std::string text;
+    for (const auto& m : ergebnis.at("meldungen").as_array()) {
+        const auto& o = m.as_object();
+        text += std::string(o.at("art").as_string()) + ":" + std::to_string(o.at("fehlerart").as_int64()) + ":" +
+                std::to_string(o.at("fehlernummer").as_int64()) + " ";
+    }
+    return text;
+}
+
+TEST(E2eVorsatz, ZeilenDerEntscheidungstabelle) {
+    struct {
+        const char* datei;
+        int ergebnis;
+        const char* meldungen;
+    } faelle[] = {
+        {"vorsatz-u10-2001-ohne-formular.json", 1, "fall:0:4 "},
+        {"vorsatz-u10-2001-mit-formular.json", 0, ""},
+        {"vorsatz-u10-2002-c9.json", 1, "fall:0:10065 "},
+        {"vorsatz-u50-c4.json", 1, "fall:0:10071 "},
+        {"vorsatz-u77-c1.json", 0, ""},
+        {"vorsatz-u13-ohne-code.json", 0, ""},
+        {"vorsatz-u20-c4.json", 0, ""},
+    };
+    std::vector<std::string> dateien;
+    for (const auto& f : faelle) dateien.push_back(f.datei);
+    auto ergebnisse = pruefe(dateien);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        ASSERT_EQ(ergebnisse.count(f.datei), 1u);
+        const auto& e = ergebnisse[f.datei];
+        EXPECT_EQ(e.at("ergebnis").as_int64(), f.ergebnis);
+        EXPECT_EQ(meldungenText(e), f.meldungen);
+        // A failed header check leaves the case as it was: no internal value.
+        if (f.ergebnis == 1) {
+            EXPECT_FALSE(e.at("felder").as_object().contains("0100070/1/1"));
+        }
+    }
+}
+
+TEST(E2eFormal, NormalisierungNachJahr) {
+    struct {
+        const char* datei;
+        const char* wert4003701;
+        const char* wert4002801;
+    } faelle[] = {
+        {"formal-2002.json", "007", "1.50"},
+        {"formal-2005.json", "7", "1.50"},
+        {"formal-2008.json", " +007 ", "1,5"},
+    };
+    std::vector<std::string> dateien;
+    for (const auto& f : faelle) dateien.push_back(f.datei);
+    auto ergebnisse = pruefe(dateien);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        const auto& felder = ergebnisse[f.datei].at("felder").as_object();
+        EXPECT_EQ(felder.at("4003701/1/1").as_string(), f.wert4003701);
+        EXPECT_EQ(felder.at("4002801/1/1").as_string(), f.wert4002801);
+        EXPECT_EQ(felder.at("0200003/2/2").as_string(), "ABC");
+    }
+}
+
+}  // namespace
+}  // namespace pluvik::test
