@@ -93,7 +93,7 @@ void entferneZusaetze(std::string& name) {
     for (std::string_view wort : firmenZusaetze) {
         if (wort == endeMarke) break;
         for (std::size_t stelle = name.find(wort); stelle != std::string::npos; stelle = name.find(wort))
-            name.replace(stelle, wort.size(), " ");
+            name = name.substr(0, stelle) + ' ' + name.substr(stelle + wort.size());
     }
 }
 
