@@ -3,7 +3,7 @@
 #include <boost/json.hpp>
 #include <map>
 
-#include "e2e_prozess.h"
+#include "e2e_ergebnis.h"
 
 // The header check and the formal check end to end: fixture cases through `pluvik check --json`.
 namespace pluvik::test {
@@ -11,20 +11,8 @@ namespace {
 
 const std::string verzeichnis = PLUVIK_FIXTURES "/stufen/";
 
-// One result object per file, keyed by the file's name without folder.
 std::map<std::string, boost::json::object> pruefe(const std::vector<std::string>& dateien) {
-    std::vector<std::string> argumente{"check", "--json", "--ignore-registration", "--feldformate",
-                                       verzeichnis + "feldformate.tsv"};
-    for (const std::string& d : dateien) argumente.push_back(verzeichnis + d);
-    Lauf lauf = fuehreAus(PLUVIK_BIN, argumente);
-    EXPECT_NE(lauf.status, 2) << lauf.fehler;
-    std::map<std::string, boost::json::object> ergebnisse;
-    for (const std::string& zeile : zeilen(lauf.aus)) {
-        boost::json::object o = boost::json::parse(zeile).as_object();
-        std::string datei(o.at("datei").as_string());
-        ergebnisse[datei.substr(verzeichnis.size())] = o;
-    }
-    return ergebnisse;
+    return pruefeFixtures(verzeichnis, dateien, verzeichnis + "feldformate.tsv");
 }
 
 std::string meldungenText(const boost::json::object& ergebnis) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <typeinfo>
 
 #include "data/feldzugriff.h"
 #include "quor/common/dialog.h"
@@ -141,6 +142,74 @@ TEST_F(Pipeline, ParalleleLaeufeTauschenNichts) {
         });
     for (auto& th : threads) th.join();
     EXPECT_EQ(fehler, std::vector<int>(8, 0));
+}
+
+TEST_F(Pipeline, RegelFehlerSchreibenNurInterneWerteUndLand) {
+    quor::data::FallKopf kopf = test::basisKopf();
+    kopf.finanzamtsnummer = 2701;
+    kopf.angabeM = "M7";
+    kopf.ordnungsbegriffArt = "O";
+    auto fall = test::baueFall(2008, test::basisMit({{"4000101", test::ohne}, {"4001504", "9181012345678"}}), kopf);
+    Lauf lauf = validiere(*fall, 2008);
+    EXPECT_FALSE(lauf.bestanden);
+    EXPECT_EQ(lauf.meldungen, std::vector<std::string>{"40090 ???????" "/-1/-1"});
+    ASSERT_NE(test::wertVon(*fall, "0100070"), nullptr);
+    EXPECT_EQ(*test::wertVon(*fall, "0100070"), "M7");
+    EXPECT_EQ(fall->getAngabeH(), "04");
+    EXPECT_EQ(test::wertVon(*fall, "4000002"), nullptr);
+    EXPECT_EQ(test::wertVon(*fall, "4001505"), nullptr);
+    EXPECT_EQ(test::wertVon(*fall, "4000003"), nullptr);
+    EXPECT_EQ(fall->getFallkennung().getOrdnungsbegriffTeile().teil1, "2801012345678");
+}
+
+TEST_F(Pipeline, KennungsartWaehltDenSchritt) {
+    struct {
+        const char* art;
+        bool steuernummer;
+        bool neuerBegriff;
+    } faelle[] = {{"S", true, false}, {"O", false, true}, {"X", false, false}, {"", false, false}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.art);
+        quor::data::FallKopf kopf = test::basisKopf();
+        kopf.ordnungsbegriffArt = f.art;
+        auto fall = test::baueFall(2008, test::basisFelder(), kopf);
+        EXPECT_TRUE(validiere(*fall, 2008).bestanden);
+        EXPECT_EQ(test::wertVon(*fall, "4000002") != nullptr, f.steuernummer);
+        EXPECT_EQ(test::wertVon(*fall, "4000003") != nullptr, f.neuerBegriff);
+        EXPECT_EQ(fall->getFallkennung().getOrdnungsbegriffTeile().teil1 != "2801012345678", f.neuerBegriff);
+    }
+}
+
+TEST_F(Pipeline, ErsteFolgeberechnungVorDenRegelnErstAb2005) {
+    // The rules fail (4000101 missing), so the run after the internal values computes nothing:
+    // 4003702 only exists when the computation ran before the rules.
+    for (int jahr : {2004, 2005}) {
+        SCOPED_TRACE(jahr);
+        auto fall = test::baueFall(jahr, test::basisMit({{"4000101", test::ohne}, {"4003701/3", "100"}}));
+        EXPECT_FALSE(validiere(*fall, jahr).bestanden);
+        EXPECT_EQ(test::wertVon(*fall, "4003702") != nullptr, jahr == 2005);
+    }
+}
+
+// A case that is not a declaration: the checks run, then the conversion fails.
+class FremderFall : public quor::data::QuorSteuerFallBase {
+public:
+    using QuorSteuerFallBase::QuorSteuerFallBase;
+};
+
+TEST_F(Pipeline, FremdeFallklasseEndetMitBadCastUndSchliesstDenDialog) {
+    FremderFall fall(quor::data::Fallkennung({"2801012345678", "", ""}, quor::data::Unterfallart(20),
+                                             quor::data::Veranlagungszeitraum(2008, "YYYY")),
+                     test::basisKopf());
+    fangeDialog();
+    PruefErgebnis ergebnis;
+    EXPECT_THROW(fuehreValidierungDurch(fall, quor::data::Unterfallart(20),
+                                        quor::data::Veranlagungszeitraum(2008, "YYYY"), ergebnis, 0, nullptr),
+                 std::bad_cast);
+    // The rules had already reported the missing mandatory fields.
+    EXPECT_FALSE(ergebnis.meldungen().empty());
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_EQ(dialog.back(), "Dialog close");
 }
 
 }  // namespace
