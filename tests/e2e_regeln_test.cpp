@@ -2,7 +2,7 @@
 
 #include "e2e_ergebnis.h"
 
-// The first half of the rule catalogue end to end: fixture declarations through `pluvik check --json`.
+// The rule catalogue end to end: fixture declarations through `pluvik check --json`.
 namespace pluvik::test {
 namespace {
 
@@ -23,6 +23,36 @@ TEST(E2eRegelnErsteHaelfte, MeldungenInIhrerReihenfolge) {
     std::vector<std::string> dateien;
     for (const auto& f : faelle) dateien.push_back(f.datei);
     auto ergebnisse = pruefeFixtures(PLUVIK_FIXTURES "/regeln-erste-haelfte/", dateien);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        ASSERT_EQ(ergebnisse.count(f.datei), 1u);
+        EXPECT_EQ(meldungenKurz(ergebnisse[f.datei]), f.meldungen);
+        EXPECT_EQ(ergebnisse[f.datei].at("ergebnis").as_int64(), f.meldungen.empty() ? 0 : 1);
+    }
+}
+
+TEST(E2eRegelnZweiteHaelfte, MeldungenInIhrerReihenfolge) {
+    struct {
+        const char* datei;
+        std::vector<std::string> meldungen;
+    } faelle[] = {
+        // The first follow-up computation fills 4003702 before the rules from 2005 on.
+        {"betraege_2005_vorberechnung.json",
+         {"40026 4003702/1/1", "40170 4003701/3/1", "40170 4003701/17/1", "40191 4003701/3/1"}},
+        {"betraege_2008_ohne_zeitraum.json",
+         {"400231 4003402/1/1", "40219 4004111/1/1", "40219 4004411/1/1", "40221 4004411/1/1",
+          "40030 4001401/1/1"}},
+        {"codefeld_2009_code31.json",
+         {"40379 4001302/1/1", "40381 4001701/1/1", "40383 4000603/1/1", "40391 4001005/1/1",
+          "40300 4002101/1/1", "40300 4000501/1/1"}},
+        {"abhaengige_2010.json",
+         {"40456 4009603/1/1", "40456 4000501/1/1", "40461 4009201/1/1", "40172 4002204/1/1",
+          "40019 4002807/1/1"}},
+        {"sauber_2007.json", {}},
+    };
+    std::vector<std::string> dateien;
+    for (const auto& f : faelle) dateien.push_back(f.datei);
+    auto ergebnisse = pruefeFixtures(PLUVIK_FIXTURES "/regeln/", dateien);
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.datei);
         ASSERT_EQ(ergebnisse.count(f.datei), 1u);

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora korpus/<ziel>/ from the examples, the test fixtures and the tables of
+the unit tests. Run again after adding fixtures; libFuzzer's own finds are not kept here."""
+import hashlib
+import json
+import pathlib
+import re
+import shutil
+
+WURZEL = pathlib.Path(__file__).resolve().parent.parent
+KORPUS = WURZEL / "fuzz" / "korpus"
+
+
+def fall_dateien():
+    dateien = sorted((WURZEL / "examples").glob("*.json"))
+    dateien += sorted((WURZEL / "tests" / "fixtures").rglob("*.json"))
+    return dateien
+
+
+def c_text(literal):
+    """The bytes of a C string literal body with \\x escapes (Latin-1)."""
+    return re.sub(r"\\x([0-9A-Fa-f]{2})", lambda m: chr(int(m.group(1), 16)), literal).encode("latin-1")
+
+
+def latin1(text):
+    return text.encode("latin-1", errors="replace")
+
+
+def schreibe(ziel, saaten):
+    ordner = KORPUS / ziel
+    shutil.rmtree(ordner, ignore_errors=True)
+    ordner.mkdir(parents=True)
+    for saat in sorted(set(saaten)):
+        (ordner / hashlib.sha1(saat).hexdigest()).write_bytes(saat)
+
+
+def faelle():
+    for datei in fall_dateien():
+        try:
+            yield datei, json.loads(datei.read_text(encoding="utf-8"))
+        except (ValueError, UnicodeDecodeError):
+            yield datei, None
+
+
+def main():
+    schreibe("fall_pruefung", [d.read_bytes() for d in fall_dateien()])
+
+    zeitraeume = [b"2008\nYYYY", b"99\nYY", b"200841\nYYYYZZ", b"200807\nYYYYMM", b"20080315\nYYYYMMTT",
+                  b"2008\nYYYY-MM", b"-2008\nYYYY", b"9223372036854775807\nYYYYYYYYYYYYYYYYYYYY"]
+    zeitraum_test = (WURZEL / "tests" / "zeitraum_test.cpp").read_text(encoding="utf-8")
+    for nummer, format_ in re.findall(r'\{(-?\d+), "([^"]*)"', zeitraum_test):
+        zeitraeume.append(nummer.encode() + b"\n" + c_text(format_))
+    for _, fall in faelle():
+        if isinstance(fall, dict) and isinstance(fall.get("zeitraum"), int):
+            format_ = fall.get("zeitraumFormat", "YYYY")
+            if isinstance(format_, str):
+                zeitraeume.append(str(fall["zeitraum"]).encode() + b"\n" + latin1(format_))
+    schreibe("zeitraum", zeitraeume)
+
+    namen = re.findall(r'\{"((?:[^"\\]|\\.)*)", \d+, "', (WURZEL / "tests" / "namens_kuerzel_test.cpp")
+                       .read_text(encoding="utf-8"))
+    begriffe = [c_text(n) + b"\n 7 Musterweg\n\n2801" for n in namen]
+    for _, fall in faelle():
+        if not isinstance(fall, dict) or not isinstance(fall.get("felder"), dict):
+            continue
+        felder, kopf = fall["felder"], fall.get("fall") or {}
+        if "4000101" in felder or "4000401" in felder:
+            begriffe.append(b"\n".join([latin1(str(felder.get("4000101", ""))), latin1(str(felder.get("4000401", ""))),
+                                        latin1(str(kopf.get("angabeM", ""))),
+                                        str(kopf.get("finanzamtsnummer", 0)).encode()]))
+    schreibe("ordnungsbegriff", begriffe)
+
+    listen = set()
+    for quelle in (WURZEL / "rules").glob("*.cpp"):
+        listen.update(re.findall(r'"([0-9]{7}(?:;[0-9]{7})+,?)"', quelle.read_text(encoding="utf-8")))
+    zugriffe = [liste.encode() + b"\n01\n00001\n4001107\n100" for liste in sorted(listen)]
+    zugriffe += [b"???????\n??\n?????\n4000101\nHolzbau GmbH", b" 00042,5\n99\n00002\n4003701\n-0,005"]
+    for _, fall in faelle():
+        if not isinstance(fall, dict) or not isinstance(fall.get("felder"), dict):
+            continue
+        for schluessel, wert in fall["felder"].items():
+            teile = (schluessel.split("/") + ["1", "1"])[:3]
+            zugriffe.append(b"\n".join([latin1(str(wert)), teile[1].encode(), teile[2].encode(),
+                                        teile[0].encode(), latin1(str(wert))]))
+    schreibe("feldzugriff", zugriffe)
+
+
+if __name__ == "__main__":
+    main()
