@@ -16,9 +16,10 @@ std::string zahl(long wert) { return std::to_string(wert); }
 
 FallKopf kopfMitLieferant() {
     FallKopf kopf;
-    kopf.vorsatzCode = "1";
+    // assign: g++ 12 misreads the inlined copy of a one-character literal (-Wrestrict).
+    kopf.vorsatzCode.assign(1, '1');
     kopf.finanzamtsnummer = 2801;
-    kopf.ordnungsbegriffArt = "S";
+    kopf.ordnungsbegriffArt.assign(1, 'S');
     kopf.angabeM = "M7";
     kopf.ersterZeitpunkt = quor::common::QuorDate(2009, 5, 4, 10, 20, 30);
     kopf.datenLieferant = {"Steuerb\xFCro Weber", "Lindenallee 4", "70173", "Stuttgart"};
@@ -160,7 +161,7 @@ Fallvorlage fall2005() {
 Fallvorlage vorsatzFehlerFall() {
     Fallvorlage v = typischerFall();
     v.name = "vorsatzfehler";
-    v.kopf.vorsatzCode = "2";
+    v.kopf.vorsatzCode.assign(1, '2');
     return v;
 }
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -34,38 +36,96 @@ constexpr const char* fallDatei =
     "  Unknown members, wrong types, malformed keys or timestamps and duplicate keys are input errors.\n"
     "\n"
     "Output: per case \"FILE: bestanden\" or \"FILE: nicht bestanden (N Meldungen)\" and a line per report\n"
-    "(error number and fields as Feldkennung/Zeile/Instanz). With --json one object per case and line:\n"
-    "  {\"datei\", \"ergebnis\", \"meldungen\": [{\"art\", \"fehlerart\", \"fehlernummer\", \"felder\"}],\n"
-    "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", \"angabeH\"}}\n";
+    "(error number, fields as Feldkennung/Zeile/Instanz, a short description). With --json one object\n"
+    "per case and line:\n"
+    "  {\"datei\", \"ergebnis\", \"meldungen\": [{\"art\", \"fehlerart\", \"fehlernummer\", \"text\", \"felder\"}],\n"
+    "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", \"angabeH\"}}\n"
+    "\n"
+    "Batches: --jsonl reads JSON Lines (one case document per line; no FILE reads standard input) and\n"
+    "writes one JSON line per case in input order, with \"quelle\": \"FILE:LINE\" in place of \"datei\".\n"
+    "Blank lines are skipped (but counted). A line that cannot be used gets the result line\n"
+    "  {\"quelle\": \"FILE:LINE\", \"fehler\": \"FILE:LINE[:COLUMN]: what is wrong\"}\n"
+    "and the same text on stderr; every other line is still checked. Input is read line by line and\n"
+    "at most 8 x N cases are in flight, so memory stays bounded. No state passes between lines: the\n"
+    "mode is a filter from standard input to standard output, to be spread over processes or hosts.\n"
+    "-j N checks N cases at once on N threads; results and their order are the same for every N.\n"
+    "On a terminal (stderr, with stdout elsewhere) a batch shows a progress line; at its end a summary\n"
+    "goes to stderr when stderr is a terminal, or always with --summary. Neither with --quiet.\n"
+    "  pluvik check --jsonl faelle.jsonl > ergebnisse.jsonl\n"
+    "  cat faelle.jsonl | pluvik check --jsonl -j 8 - > ergebnisse.jsonl\n";
+
+constexpr const char* ausgangStapel =
+    "Exit status: 0 every case passed, 1 at least one case did not pass, 2 bad usage, a plug-in or\n"
+    "field-format table that cannot be used, or an input (file or line) that cannot be used.\n"
+    "With --exit-zero: 0 whenever every input got its result line (2 still for bad usage, the plug-in,\n"
+    "the field-format table, and inputs without a result line, such as unreadable files).";
 
 void pluginOption(CLI::App& befehl, std::string& ziel) {
     befehl.add_option("--plugin", ziel, "The plug-in library to load (default: ../lib/libpluvik.so next to pluvik)")
         ->type_name("PATH");
 }
 
+void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
+    befehl.add_option("FILE", check.dateien,
+                      "Case files, checked in order; - reads standard input. With --jsonl: JSON Lines "
+                      "inputs (default: standard input)");
+    befehl.add_flag("--json", check.json, "One JSON result object per case and line instead of text");
+    befehl.add_flag("--jsonl", check.jsonl,
+                    "Inputs are JSON Lines, one case per line; one JSON result line per case (implies JSON output)");
+    befehl.add_option("-j,--jobs", check.jobs,
+                      "Check N cases at once on N threads (default: the number of cores; 1 with --trace or --dialog)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 4096u));
+    befehl.add_flag("-q,--quiet", check.quiet,
+                    "No progress line, no summary, and no stderr line for a bad line of JSON Lines (its result "
+                    "line says it)");
+    befehl.add_flag("--summary", check.summary,
+                    "Print the summary (cases, passed, not passed, input errors, most frequent error numbers) to "
+                    "stderr at the end, also when stderr is not a terminal");
+    befehl.add_flag("--exit-zero", check.exitZero,
+                    "Exit 0 also when cases did not pass or inputs were bad, as long as every input got a result "
+                    "line (for pipelines that treat any other status as failure)");
+    befehl.add_option("--stdin-name", check.standardEingabe, "The name results give standard input (default: -)")
+        ->type_name("NAME");
+    befehl.add_option("--first-line", check.ersteZeile,
+                      "With --jsonl: the number of each input's first line in \"quelle\" (default: 1), for a chunk "
+                      "cut out of a larger file")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    befehl.add_option("--max-line", check.maxZeile,
+                      "With --jsonl: the longest line in bytes; a longer one is an input error, skipped without "
+                      "being held in memory (default: 67108864)")
+        ->type_name("BYTES")
+        ->check(CLI::PositiveNumber);
+    befehl
+        .add_option("--feldformate", check.feldformate,
+                    "Field-format table replacing the bundled one: lines Feldkennung<TAB>letter<TAB>0|1 "
+                    "(keeps leading zeros); blank lines and lines starting with # are skipped")
+        ->type_name("FILE");
+    befehl.add_flag("--trace", check.trace, "Print the plug-in's trace lines to stderr");
+    befehl.add_flag("--dialog", check.dialog, "Enable the progress dialog; its status lines go to stderr");
+    befehl.add_flag("--ignore-registration", check.ohneRegistrierung,
+                    "Check cases whose case type or year the plug-in did not register");
+    pluginOption(befehl, check.plugin);
+    befehl.footer(std::string(fallDatei) + "\n" + ausgangStapel);
+}
+
 }  // namespace
 
 int pluvikHaupt(int argc, char** argv) {
     CLI::App app(beschreibung, "pluvik");
-    app.footer(ausgang);
+    app.footer(std::string(ausgang) +
+               "\n\nExamples:\n"
+               "  pluvik check examples/*.json\n"
+               "  pluvik check --jsonl -j 8 faelle.jsonl > ergebnisse.jsonl\n"
+               "  pluvik info\n"
+               "Each subcommand's --help lists its options, the case format and the output.");
     app.require_subcommand(1);
 
     CheckOptionen check;
-    CLI::App* checkBefehl = app.add_subcommand("check", "Check case files and report every finding");
-    checkBefehl->add_option("FILE", check.dateien, "Case files, checked in order; - reads standard input")
-        ->required();
-    checkBefehl->add_flag("--json", check.json, "One JSON result object per case and line instead of text");
-    checkBefehl
-        ->add_option("--feldformate", check.feldformate,
-                     "Field-format table replacing the bundled one: lines Feldkennung<TAB>letter<TAB>0|1 "
-                     "(keeps leading zeros); blank lines and lines starting with # are skipped")
-        ->type_name("FILE");
-    checkBefehl->add_flag("--trace", check.trace, "Print the plug-in's trace lines to stderr");
-    checkBefehl->add_flag("--dialog", check.dialog, "Enable the progress dialog; its status lines go to stderr");
-    checkBefehl->add_flag("--ignore-registration", check.ohneRegistrierung,
-                          "Check cases whose case type or year the plug-in did not register");
-    pluginOption(*checkBefehl, check.plugin);
-    checkBefehl->footer(std::string(fallDatei) + "\n" + ausgang);
+    CLI::App* checkBefehl =
+        app.add_subcommand("check", "Check case files or JSON Lines batches and report every finding");
+    checkOptionen(*checkBefehl, check);
 
     InfoOptionen info;
     CLI::App* infoBefehl = app.add_subcommand(
@@ -79,7 +139,15 @@ int pluvikHaupt(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
-    if (checkBefehl->parsed()) return fuehreCheckAus(check, std::cout, std::cerr);
+    if (checkBefehl->parsed()) {
+        if (check.dateien.empty() && !check.jsonl) {
+            std::cerr << "pluvik check: FILE is required (--jsonl reads standard input without one)\n"
+                      << "Run with --help for more information.\n";
+            return 2;
+        }
+        const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
+        return fuehreCheckAus(check, std::cout, std::cerr, anschluss);
+    }
     return fuehreInfoAus(info, std::cout, std::cerr);
 }
 

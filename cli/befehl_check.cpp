@@ -1,14 +1,19 @@
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 
+#include "cli/auftrag_pruefung.h"
+#include "cli/auftrags_quelle.h"
 #include "cli/befehle.h"
 #include "cli/eingabe_datei.h"
 #include "cli/eingabe_fehler.h"
-#include "cli/ergebnis_schreiber.h"
-#include "cli/fall_leser.h"
+#include "cli/fehler_kanal.h"
+#include "cli/fortschritt.h"
 #include "cli/latin1.h"
 #include "cli/plugin_lader.h"
-#include "cli/registrierung_pruefung.h"
+#include "cli/stapel_lauf.h"
+#include "cli/zusammenfassung.h"
 #include "quor/common/dialog.h"
 #include "quor/common/einstellungen.h"
 #include "quor/data/daten_service.h"
@@ -26,8 +31,8 @@ constexpr const char* loggerNamen[] = {
 // Loggers and dialog write into the caller's stream only while the command runs.
 class HostAusgaben {
 public:
-    HostAusgaben(const CheckOptionen& optionen, std::ostream& fehler) : trace_(optionen.trace), dialog_(optionen.dialog) {
-        const auto zeile = [&fehler](const std::string& text) { fehler << latin1NachUtf8(text) << '\n'; };
+    HostAusgaben(const CheckOptionen& optionen, FehlerKanal& kanal) : trace_(optionen.trace), dialog_(optionen.dialog) {
+        const auto zeile = [&kanal](const std::string& text) { kanal.zeile(latin1NachUtf8(text)); };
         if (trace_)
             for (const char* name : loggerNamen) quor::logger::Logger::registriere(name, zeile);
         if (dialog_) {
@@ -60,60 +65,106 @@ void setzeFeldformate(const std::string& pfad) {
     }
 }
 
-// Checks one file and writes its result; true when the case passed. Throws EingabeFehler.
-bool pruefeDatei(const std::string& datei, const CheckOptionen& optionen, const GeladenesPlugin& plugin,
-                 std::ostream& aus) {
-    GelesenerFall gelesen = leseFall(leseEingabeDatei(datei), datei);
-    if (!optionen.ohneRegistrierung) {
-        if (auto grund = registrierungsFehler(*plugin.erweiterung, gelesen.unterfallart, gelesen.zeitraum))
-            throw EingabeFehler(datei + ": " + *grund + " (--ignore-registration checks it anyway)");
+class Stoppuhr {
+public:
+    double sekunden() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
-    quor::data::PruefErgebnis pruefErgebnis;
-    int code;
-    try {
-        code = plugin.service->validate(*gelesen.fall, gelesen.unterfallart, gelesen.zeitraum, pruefErgebnis, 0, nullptr);
-    } catch (const std::exception& e) {
-        throw EingabeFehler(datei + ": the validation raised an exception: " + e.what());
-    } catch (...) {
-        throw EingabeFehler(datei + ": the validation raised an unknown exception");
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Writes each result as it comes, in input order, and keeps the totals.
+class Ausgabe : public Abgabe {
+public:
+    Ausgabe(std::ostream& aus, FehlerKanal& kanal, bool leise, const AuftragsQuelle& quelle,
+            Fortschritt* fortschritt, const Stoppuhr& uhr)
+        : aus_(aus), kanal_(kanal), leise_(leise), quelle_(quelle), fortschritt_(fortschritt), uhr_(uhr) {}
+
+    void abgeben(Erledigt&& erledigt) override {
+        aus_.write(erledigt.aus.data(), static_cast<std::streamsize>(erledigt.aus.size()));
+        if (!erledigt.fehler.empty()) {
+            if (!erledigt.fehlerImErgebnis) ++ohneErgebnis_;
+            if (!(leise_ && erledigt.fehlerImErgebnis)) kanal_.zeile("pluvik: " + erledigt.fehler);
+        }
+        zusammenfassung_.zaehle(erledigt);
+        if (fortschritt_) fortschritt_->fall(uhr_.sekunden(), quelle_.umfang());
     }
-    const FallErgebnis ergebnis{datei, code, *gelesen.fall, pruefErgebnis};
-    if (optionen.json)
-        aus << ergebnisAlsJson(ergebnis) << '\n';
-    else
-        aus << ergebnisAlsText(ergebnis);
-    aus.flush();
-    return code == 0;
+    void leeren() override { aus_.flush(); }
+
+    const Zusammenfassung& zusammenfassung() const { return zusammenfassung_; }
+    std::size_t ohneErgebnis() const { return ohneErgebnis_; }
+
+private:
+    std::ostream& aus_;
+    FehlerKanal& kanal_;
+    bool leise_;
+    const AuftragsQuelle& quelle_;
+    Fortschritt* fortschritt_;
+    const Stoppuhr& uhr_;
+    Zusammenfassung zusammenfassung_;
+    std::size_t ohneErgebnis_ = 0;
+};
+
+unsigned parallelitaet(const CheckOptionen& optionen) {
+    if (optionen.jobs > 0) return optionen.jobs;
+    // Trace and dialog lines stay in case order.
+    if (optionen.trace || optionen.dialog) return 1;
+    return verfuegbareKerne();
+}
+
+std::unique_ptr<AuftragsQuelle> auftraege(const CheckOptionen& optionen) {
+    const Benennung benennung{optionen.standardEingabe, optionen.ersteZeile};
+    if (!optionen.jsonl) return dateiAuftraege(optionen.dateien, benennung);
+    std::vector<std::string> dateien = optionen.dateien;
+    if (dateien.empty()) dateien.push_back("-");
+    return zeilenAuftraege(std::move(dateien), benennung, optionen.maxZeile);
+}
+
+int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
+    if (ausgabe.ohneErgebnis() > 0) return 2;
+    if (optionen.exitZero) return 0;
+    const Zusammenfassung& z = ausgabe.zusammenfassung();
+    return z.eingabeFehler() > 0 ? 2 : z.nichtBestanden() > 0 ? 1 : 0;
 }
 
 }  // namespace
 
-int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler) {
+int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss) {
     try {
         if (!optionen.feldformate.empty()) setzeFeldformate(optionen.feldformate);
     } catch (const EingabeFehler& e) {
         fehler << "pluvik: " << e.what() << '\n';
         return 2;
     }
-    const HostAusgaben hostAusgaben(optionen, fehler);
+    FehlerKanal kanal(fehler);
+    const HostAusgaben hostAusgaben(optionen, kanal);
     GeladenesPlugin plugin;
     try {
         plugin = ladePlugin(optionen.plugin.empty() ? standardPluginPfad() : optionen.plugin);
     } catch (const PluginFehler& e) {
-        fehler << "pluvik: " << e.what() << '\n';
+        kanal.zeile(std::string("pluvik: ") + e.what());
         return 2;
     }
-    bool unbrauchbar = false;
-    bool alleBestanden = true;
-    for (const std::string& datei : optionen.dateien) {
-        try {
-            if (!pruefeDatei(datei, optionen, plugin, aus)) alleBestanden = false;
-        } catch (const EingabeFehler& e) {
-            fehler << "pluvik: " << e.what() << '\n';
-            unbrauchbar = true;
-        }
-    }
-    return unbrauchbar ? 2 : alleBestanden ? 0 : 1;
+
+    const bool stapel = optionen.jsonl || optionen.dateien.size() > 1;
+    // Results scrolling by on the same terminal are progress enough.
+    const bool zeigeFortschritt = stapel && !optionen.quiet && anschluss.fehlerAmTerminal && !anschluss.ausAmTerminal;
+    const bool zeigeZusammenfassung = optionen.summary || (stapel && !optionen.quiet && anschluss.fehlerAmTerminal);
+
+    const Stoppuhr uhr;
+    const std::unique_ptr<AuftragsQuelle> quelle = auftraege(optionen);
+    std::optional<Fortschritt> fortschritt;
+    if (zeigeFortschritt) fortschritt.emplace(kanal);
+    Ausgabe ausgabe(aus, kanal, optionen.quiet, *quelle, fortschritt ? &*fortschritt : nullptr, uhr);
+    const PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung};
+    fuehreStapelAus(*quelle, parallelitaet(optionen), [&rahmen](const Auftrag& a) { return pruefeAuftrag(a, rahmen); },
+                    ausgabe);
+    if (fortschritt) fortschritt->ende();
+    if (zeigeZusammenfassung)
+        for (const std::string& zeile : ausgabe.zusammenfassung().zeilen(uhr.sekunden())) kanal.zeile(zeile);
+    return ausgangsStatus(optionen, ausgabe);
 }
 
 }  // namespace pluvik::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -7,8 +8,16 @@
 namespace pluvik::cli {
 
 struct CheckOptionen {
-    std::vector<std::string> dateien;  // "-" is standard input
+    std::vector<std::string> dateien;  // "-" is standard input; with jsonl, none means "-"
     bool json = false;
+    bool jsonl = false;       // every input is JSON Lines, one case per line
+    unsigned jobs = 0;        // cases checked at once; 0: the number of cores (1 with trace or dialog)
+    bool quiet = false;       // no progress line, no summary, no stderr line for a bad line of JSON Lines
+    bool summary = false;     // the summary also when stderr is not a terminal
+    bool exitZero = false;    // 0 also when cases did not pass or lines were bad
+    std::string standardEingabe = "-";  // the name results give standard input
+    std::size_t ersteZeile = 1;         // JSON Lines: the number of each input's first line
+    std::size_t maxZeile = std::size_t{64} << 20;  // JSON Lines: longer lines are input errors
     std::string feldformate;  // empty: the bundled table
     bool trace = false;
     bool dialog = false;
@@ -20,8 +29,15 @@ struct InfoOptionen {
     std::string plugin;
 };
 
+// What the command's standard output and standard error are connected to.
+struct Anschluss {
+    bool ausAmTerminal = false;
+    bool fehlerAmTerminal = false;
+};
+
 // Exit status: 0 every case passed, 1 some case did not, 2 an input could not be used.
-int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler);
+int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler,
+                   Anschluss anschluss = {});
 int fuehreInfoAus(const InfoOptionen& optionen, std::ostream& aus, std::ostream& fehler);
 
 // The command line: parses the options and runs the subcommand.

@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include "cli/fehlertexte.h"
 #include "cli/feld_text.h"
 #include "cli/latin1.h"
 
@@ -30,9 +31,11 @@ json::array meldungenAlsJson(const quor::data::PruefErgebnis& pruefErgebnis) {
         for (const quor::data::GemeldetesFeld& f : m.felder)
             felder.push_back(json::object{{"feldkennung", utf8(f.feldkennung)}, {"zeile", f.zeile},
                                           {"instanz", f.instanz}});
+        const std::string_view text = fehlerText(m.fehlernummer.nummer);
         meldungen.push_back(json::object{{"art", artText(m.art)},
                                          {"fehlerart", m.fehlerart.code},
                                          {"fehlernummer", m.fehlernummer.nummer},
+                                         {"text", json::string_view(text.data(), text.size())},
                                          {"felder", std::move(felder)}});
     }
     return meldungen;
@@ -54,7 +57,7 @@ json::object felderAlsJson(const quor::data::QuorSteuerFallBase& fall) {
 std::string ergebnisAlsJson(const FallErgebnis& e) {
     const quor::data::OrdnungsbegriffTeile& teile = e.fall.getFallkennung().getOrdnungsbegriffTeile();
     const json::object objekt{
-        {"datei", e.datei},
+        {e.schluessel, gueltigesUtf8(e.datei)},
         {"ergebnis", e.ergebnis},
         {"meldungen", meldungenAlsJson(e.pruefErgebnis)},
         {"felder", felderAlsJson(e.fall)},
@@ -64,6 +67,10 @@ std::string ergebnisAlsJson(const FallErgebnis& e) {
                               {"angabeH", utf8(e.fall.getAngabeH())}}},
     };
     return json::serialize(objekt);
+}
+
+std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler) {
+    return json::serialize(json::object{{"quelle", gueltigesUtf8(quelle)}, {"fehler", gueltigesUtf8(fehler)}});
 }
 
 std::string ergebnisAlsText(const FallErgebnis& e) {
@@ -76,6 +83,11 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
         text += "  " + std::to_string(m.fehlernummer.nummer);
         for (const quor::data::GemeldetesFeld& f : m.felder)
             text += ' ' + latin1NachUtf8(feldAdresseText(f.feldkennung, f.zeile, f.instanz));
+        const std::string_view beschreibung = fehlerText(m.fehlernummer.nummer);
+        if (!beschreibung.empty()) {
+            text += ": ";
+            text += beschreibung;
+        }
         text += '\n';
     }
     return text;

@@ -135,7 +135,9 @@ std::string fallMitglieder() {
 
 class Leser {
 public:
-    explicit Leser(const std::string& quelle) : quelle_(quelle) {}
+    // The document's own lines are counted from ersteZeile of datei; quelle names it in every other error.
+    Leser(const std::string& quelle, const std::string& datei, std::size_t ersteZeile)
+        : quelle_(quelle), datei_(datei), ersteZeile_(ersteZeile) {}
 
     [[noreturn]] void fehler(const std::string& ort, const std::string& grund) const {
         throw EingabeFehler(quelle_ + ": " + ort + ": " + grund);
@@ -191,7 +193,7 @@ public:
     }
 
     GelesenerFall lese(std::string_view dokument) {
-        const JsonWert wurzel = leseJson(dokument, quelle_);
+        const JsonWert wurzel = leseJson(dokument, datei_, ersteZeile_);
         if (wurzel.art != Art::objekt)
             throw EingabeFehler(quelle_ + ": expected an object as the document, got " +
                                 artName(wurzel.art));
@@ -322,12 +324,19 @@ private:
     }
 
     const std::string& quelle_;
+    const std::string& datei_;
+    std::size_t ersteZeile_;
 };
 
 }  // namespace
 
 GelesenerFall leseFall(std::string_view dokument, const std::string& quelle) {
-    return Leser(quelle).lese(dokument);
+    return Leser(quelle, quelle, 1).lese(dokument);
+}
+
+GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer) {
+    const std::string quelle = datei + ":" + std::to_string(zeilenNummer);
+    return Leser(quelle, datei, zeilenNummer).lese(zeile);
 }
 
 }  // namespace pluvik::cli

@@ -23,4 +23,8 @@ struct GelesenerFall {
 // "case.json: felder.\"40x1\": malformed field key ...".
 GelesenerFall leseFall(std::string_view dokument, const std::string& quelle);
 
+// Reads one line of JSON Lines as a case document; errors name "datei:zeile" ("cases.jsonl:7:
+// fall.angabeF: ...", and "cases.jsonl:7:15: invalid JSON: ..." with the column).
+GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer);
+
 }  // namespace pluvik::cli

@@ -132,7 +132,7 @@ std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, st
     return {zeile, spalte};
 }
 
-JsonWert leseJson(std::string_view dokument, const std::string& quelle) {
+JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile) {
     json::parse_options optionen;
     // Encoding errors are reported with the member they occur in, by the case reader.
     optionen.allow_invalid_utf8 = true;
@@ -146,7 +146,7 @@ JsonWert leseJson(std::string_view dokument, const std::string& quelle) {
         grund = "unexpected text after the document";
     if (!grund.empty()) {
         const auto [zeile, spalte] = zeileUndSpalte(dokument, gelesen);
-        throw EingabeFehler(quelle + ":" + std::to_string(zeile) + ":" + std::to_string(spalte) +
+        throw EingabeFehler(quelle + ":" + std::to_string(ersteZeile + zeile - 1) + ":" + std::to_string(spalte) +
                             ": invalid JSON: " + grund);
     }
     return std::move(parser.handler().wurzel);

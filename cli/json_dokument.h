@@ -31,8 +31,9 @@ struct JsonMitglied {
     JsonWert wert;
 };
 
-// Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON".
-JsonWert leseJson(std::string_view dokument, const std::string& quelle);
+// Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON"; LINE counts from ersteZeile (a
+// line of JSON Lines is read as a document of its own).
+JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile = 1);
 
 // 1-based line and column (in characters) of a byte offset.
 std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, std::size_t offset);

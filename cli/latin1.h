@@ -17,4 +17,8 @@ public:
 std::string utf8NachLatin1(std::string_view utf8);
 std::string latin1NachUtf8(std::string_view latin1);
 
+// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD, for names taken
+// from outside (file names, member names in messages) that go into JSON.
+std::string gueltigesUtf8(std::string_view text);
+
 }  // namespace pluvik::cli

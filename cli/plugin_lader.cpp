@@ -55,13 +55,20 @@ std::string version(VersionsAbfrage abfrage) {
 
 }  // namespace
 
+#ifndef PLUVIK_PLUGIN_NEBEN_BIN
+#define PLUVIK_PLUGIN_NEBEN_BIN "../lib/libpluvik.so"
+#endif
+
 std::string standardPluginPfad() {
     char puffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", puffer, sizeof puffer - 1);
-    if (n <= 0) return "../lib/libpluvik.so";
+    if (n <= 0) return PLUVIK_PLUGIN_NEBEN_BIN;
     std::string programm(puffer, static_cast<std::size_t>(n));
     const std::size_t strich = programm.rfind('/');
     const std::string ordner = strich == std::string::npos ? "." : programm.substr(0, strich);
+    // Installed: the library folder relative to the command's; in the build tree: ../lib.
+    const std::string installiert = ordner + "/" + PLUVIK_PLUGIN_NEBEN_BIN;
+    if (::access(installiert.c_str(), F_OK) == 0) return installiert;
     return ordner + "/../lib/libpluvik.so";
 }
 

@@ -29,7 +29,8 @@ struct GeladenesPlugin {
     quor::service::ValidierungsService* service = nullptr;
 };
 
-// ../lib/libpluvik.so relative to the running executable.
+// libpluvik.so in the library folder next to the running executable's folder (../lib/ in the
+// build tree, the install's library folder when installed).
 std::string standardPluginPfad();
 
 // Throws PluginFehler.

@@ -10,8 +10,8 @@
 namespace pluvik {
 
 // The case and the collector of the run on this thread; the pipeline fills them first thing.
-extern thread_local quor::data::QuorSteuerFallBase* aktuellerSteuerfall;
-extern thread_local quor::data::PruefErgebnis* aktuellesPruefErgebnis;
+extern thread_local constinit quor::data::QuorSteuerFallBase* aktuellerSteuerfall;
+extern thread_local constinit quor::data::PruefErgebnis* aktuellesPruefErgebnis;
 
 // Every operation takes the run's Ordnungsbegriff key and year text first; neither is read.
 // Zeile ("01".."99") and Instanz ("00001") travel as texts.

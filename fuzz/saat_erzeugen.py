@@ -83,6 +83,21 @@ def main():
             zugriffe.append(b"\n".join([latin1(str(wert)), teile[1].encode(), teile[2].encode(),
                                         teile[0].encode(), latin1(str(wert))]))
     schreibe("feldzugriff", zugriffe)
+    schreibe_woerterbuch()
+
+
+def schreibe_woerterbuch():
+    """fall_pruefung.dict: the document's member names and every Feldkennung the plug-in names."""
+    worte = ["unterfallart", "zeitraum", "zeitraumFormat", "fall", "felder", "vorsatzCode",
+             "finanzamtsnummer", "ordnungsbegriffArt", "teil1", "teil2", "teil3", "angabeF", "angabeM",
+             "ersterZeitpunkt", "zweiterZeitpunkt", "datenLieferant", "vordrucke", "YYYY", "GewSt1A", "O", "S"]
+    worte += ["angabe" + b for b in "ABCDEGIJKL"]
+    kennungen = set()
+    for ordner in ("rules", "formal", "service", "ordnungsbegriff"):
+        for quelle in (WURZEL / ordner).glob("*.cpp"):
+            kennungen.update(re.findall(r'"([0-9]{7})"', quelle.read_text(encoding="utf-8")))
+    zeilen = ['"\\"%s\\""' % w for w in worte + sorted(kennungen)]
+    (WURZEL / "fuzz" / "fall_pruefung.dict").write_text("\n".join(zeilen) + "\n", encoding="ascii")
 
 
 if __name__ == "__main__":

@@ -88,12 +88,37 @@ constexpr std::string_view vokale = "AEIOU";
 
 bool istAus(std::string_view klasse, char zeichen) { return klasse.find(zeichen) != std::string_view::npos; }
 
-// Each occurrence becomes one blank, so the word's neighbours stay apart.
+// Each occurrence becomes one blank, so the word's neighbours stay apart. The blank can complete
+// a new occurrence of a word that holds a blank itself ("VEREIN" + blank + "DER"); that goes as
+// well, leftmost first, just as a search from the start after every removal would find it. One
+// pass per word: a long name must not cost a copy of itself per occurrence.
+std::string ohneWort(std::string_view name, std::string_view wort) {
+    std::string ergebnis;
+    ergebnis.reserve(name.size());
+    std::string_view rest = name;
+    for (std::size_t stelle; (stelle = rest.find(wort)) != std::string_view::npos;) {
+        ergebnis.append(rest.substr(0, stelle));
+        rest.remove_prefix(stelle + wort.size());
+        ergebnis += ' ';
+        for (std::size_t blank = wort.size(); blank-- > 0;) {
+            if (wort[blank] != ' ') continue;
+            const std::string_view vorn = wort.substr(0, blank + 1);
+            const std::string_view hinten = wort.substr(blank + 1);
+            if (!ergebnis.ends_with(vorn) || !rest.starts_with(hinten)) continue;
+            ergebnis.resize(ergebnis.size() - vorn.size());
+            rest.remove_prefix(hinten.size());
+            ergebnis += ' ';
+            blank = wort.size();
+        }
+    }
+    ergebnis.append(rest);
+    return ergebnis;
+}
+
 void entferneZusaetze(std::string& name) {
     for (std::string_view wort : firmenZusaetze) {
         if (wort == endeMarke) break;
-        for (std::size_t stelle = name.find(wort); stelle != std::string::npos; stelle = name.find(wort))
-            name = name.substr(0, stelle) + ' ' + name.substr(stelle + wort.size());
+        if (name.find(wort) != std::string::npos) name = ohneWort(name, wort);
     }
 }
 

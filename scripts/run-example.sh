@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B B -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_TESTS=OFF >/dev/null
+cmake -S . -B B -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_TESTS=OFF -DPLUVIK_BENCH=OFF >/dev/null
 cmake --build B
 set +e
 B/bin/pluvik check examples/*.json

@@ -6,12 +6,13 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B B -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_WERROR=ON >/dev/null
+cmake -S . -B B -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_WERROR=ON \
+  -DPLUVIK_TESTS=ON -DPLUVIK_BENCH=ON >/dev/null
 cmake --build B -j "$jobs"
 ctest --test-dir B --output-on-failure -j "$jobs"
 
-cmake -S . -B B-san -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DPLUVIK_SANITIZE=ON \
-  -DPLUVIK_WERROR=ON >/dev/null
+cmake -S . -B B-san -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DPLUVIK_SANITIZE=ON -DPLUVIK_TESTS=ON \
+  -DPLUVIK_BENCH=OFF -DPLUVIK_WERROR=ON >/dev/null
 cmake --build B-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir B-san --output-on-failure -j "$jobs"

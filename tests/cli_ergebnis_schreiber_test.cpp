@@ -41,10 +41,15 @@ TEST(ErgebnisSchreiber, jsonZeileMitAllenTeilen) {
     const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef});
     EXPECT_EQ(zeile,
               R"({"datei":"faelle/fall.json","ergebnis":1,"meldungen":[)"
-              R"({"art":"fall","fehlerart":0,"fehlernummer":10070,"felder":[]},)"
-              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
-              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
-              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40169,"felder":[{"feldkennung":"4003902","zeile":3,"instanz":2},)"
+              R"({"art":"fall","fehlerart":0,"fehlernummer":10070,)"
+              R"("text":"Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4","felder":[]},)"
+              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"text":"Pflichtangabe 4000101 fehlt",)"
+              R"("felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
+              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ohne 4000905",)"
+              R"("felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
+              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40169,)"
+              R"("text":"4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ohne 4002203",)"
+              R"("felder":[{"feldkennung":"4003902","zeile":3,"instanz":2},)"
               R"({"feldkennung":"4004303","zeile":3,"instanz":2}]}],)"
               R"("felder":{"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","0200003/12/2":"abc","0100076/0/0":""},)"
               R"("fall":{"teil1":"2701012345678","teil2":"Täil2","teil3":"","angabeH":"04"}})");
@@ -75,16 +80,45 @@ TEST(ErgebnisSchreiber, textZeilen) {
     const std::string datei = "fall.json";
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef}),
               "fall.json: nicht bestanden (4 Meldungen)\n"
-              "  10070\n"
-              "  40090 ???????" "/-1/-1\n"
-              "  40093 4000905/1/1\n"
-              "  40169 4003902/3/2 4004303/3/2\n");
+              "  10070: Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4\n"
+              "  40090 ???????" "/-1/-1: Pflichtangabe 4000101 fehlt\n"
+              "  40093 4000905/1/1: 4000906 ohne 4000905\n"
+              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ohne 4002203\n");
     PruefErgebnis leer;
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 0, *fall, leer}), "fall.json: bestanden\n");
     PruefErgebnis eine;
     eine.addFeldFehler(Fehlerart(1), Fehlernummer(40083), 0, "4001601", 1, 1, "");
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, eine}),
-              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1\n");
+              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 lautet 01.01-31.12\n");
+    // A number the catalogue does not know is shown without a text.
+    PruefErgebnis fremd;
+    fremd.addFeldFehler(Fehlerart(1), Fehlernummer(99999), 0, "4001601", 1, 1, "");
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, fremd}),
+              "fall.json: nicht bestanden (1 Meldung)\n  99999 4001601/1/1\n");
+    const boost::json::value wert = boost::json::parse(ergebnisAlsJson(FallErgebnis{datei, 1, *fall, fremd}));
+    EXPECT_EQ(wert.at("meldungen").at(0).at("text").as_string(), "");
+}
+
+// A line of JSON Lines names its source as "quelle"; a line that cannot be used is
+// {"quelle", "fehler"}; names with bytes that are not UTF-8 still give valid JSON.
+TEST(ErgebnisSchreiber, quelleStattDateiUndEingabefehler) {
+    auto fall = beispielFall();
+    PruefErgebnis pruef;
+    const std::string quelle = "faelle.jsonl:7";
+    const boost::json::value wert =
+        boost::json::parse(ergebnisAlsJson(FallErgebnis{quelle, 0, *fall, pruef, "quelle"}));
+    EXPECT_EQ(wert.at("quelle").as_string(), "faelle.jsonl:7");
+    EXPECT_EQ(wert.as_object().count("datei"), 0u);
+    EXPECT_EQ(boost::json::serialize(wert).rfind(R"({"quelle":"faelle.jsonl:7","ergebnis":0,)", 0), 0u);
+
+    EXPECT_EQ(eingabeFehlerAlsJson("f.jsonl:3", "f.jsonl:3:12: invalid JSON: syntax error"),
+              R"({"quelle":"f.jsonl:3","fehler":"f.jsonl:3:12: invalid JSON: syntax error"})");
+    const std::string kaputt = eingabeFehlerAlsJson("a\xFF" "b.jsonl:1", "felder.\"\xC3\": x");
+    boost::json::error_code fehler;
+    const boost::json::value gelesen = boost::json::parse(kaputt, fehler);
+    ASSERT_FALSE(fehler) << kaputt;
+    EXPECT_EQ(gelesen.at("quelle").as_string(), "a\xEF\xBF\xBD" "b.jsonl:1");
+    EXPECT_EQ(gelesen.at("fehler").as_string(), "felder.\"\xEF\xBF\xBD\": x");
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(PluvikBefehl, befundGibtStatus1UndEineZeileJeMeldung) {
     const std::string datei = fixture("kopf_fehler.json");
     const Lauf lauf = pluvik({"check", datei});
     EXPECT_EQ(lauf.status, 1) << lauf.fehler;
-    EXPECT_EQ(lauf.aus, datei + ": nicht bestanden (1 Meldung)\n  10070\n");
+    EXPECT_EQ(lauf.aus,
+              datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4\n");
     EXPECT_EQ(lauf.fehler, "");
 }
 
@@ -72,11 +73,13 @@ TEST(PluvikBefehl, jsonZeileJeFallInDateiReihenfolge) {
         EXPECT_EQ(schluessel(e.at("fall").as_object()), (std::set<std::string>{"teil1", "teil2", "teil3", "angabeH"}));
         EXPECT_EQ(e.at("fall").at("teil1").as_string(), "2801012345678");
         for (const auto& m : e.at("meldungen").as_array())
-            EXPECT_EQ(schluessel(m.as_object()), (std::set<std::string>{"art", "fehlerart", "fehlernummer", "felder"}));
+            EXPECT_EQ(schluessel(m.as_object()),
+                      (std::set<std::string>{"art", "fehlerart", "fehlernummer", "text", "felder"}));
     }
     // The header check fails: exactly its one report, the fields as given.
     EXPECT_EQ(json::serialize(ergebnisse[0].at("meldungen")),
-              R"([{"art":"fall","fehlerart":0,"fehlernummer":10070,"felder":[]}])");
+              R"([{"art":"fall","fehlerart":0,"fehlernummer":10070,)"
+              R"("text":"Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4","felder":[]}])");
     EXPECT_EQ(json::serialize(ergebnisse[0].at("felder")),
               R"({"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","4000401/1/1":"12345",)"
               R"("4000402/1/1":"Musterstadt","4000501/1/1":"11","4004202/1/1":"1","0200003/12/2":"abc"})");

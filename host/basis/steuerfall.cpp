@@ -1,5 +1,8 @@
 #include "quor/data/steuerfall.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace quor::data {
@@ -50,59 +53,151 @@ std::size_t QuorSteuerFallBase::TextHash::operator()(std::string_view text) cons
     return std::hash<std::string_view>{}(text);
 }
 
+namespace {
+
+constexpr int letzteDirekteZeile = 99;
+constexpr std::size_t zeilenJeBlock = letzteDirekteZeile - 1;  // Zeilen 2..99
+
+// The seven bytes of a Feldkennung such as "4003701" as one number: two overlapping four-byte
+// reads, so that distinct texts give distinct numbers and nothing past the text is read.
+std::uint64_t kurzerText(std::string_view text) {
+    std::uint32_t vorne = 0;
+    std::uint32_t hinten = 0;
+    std::memcpy(&vorne, text.data(), 4);
+    std::memcpy(&hinten, text.data() + 3, 4);
+    return static_cast<std::uint64_t>(vorne) | (static_cast<std::uint64_t>(hinten) << 24);
+}
+constexpr std::size_t kurzeLaenge = 7;
+
+// Fibonacci hashing: the top bits of the product pick one of the table's 2^k slots.
+std::size_t kurzerPlatz(std::uint64_t text, std::size_t plaetze) {
+    const int verschiebung = std::countl_zero(static_cast<std::uint64_t>(plaetze)) + 1;
+    return static_cast<std::size_t>((text * 0x9E3779B97F4A7C15ULL) >> verschiebung);
+}
+
+}  // namespace
+
 QuorSteuerFallBase::QuorSteuerFallBase(Fallkennung kennung, FallKopf kopf)
     : kopf_(std::move(kopf)), kennung_(std::move(kennung)) {}
 
 QuorSteuerFallBase::~QuorSteuerFallBase() { delete iterator_; }
 
-std::uint32_t QuorSteuerFallBase::kennungId(std::string_view feldkennung) const {
-    auto it = kennungIds_.find(feldkennung);
-    return it == kennungIds_.end() ? unbekannt : it->second;
+inline std::uint32_t QuorSteuerFallBase::kennungId(std::string_view feldkennung) const {
+    if (feldkennung.size() != kurzeLaenge) return langeKennungId(feldkennung);
+    if (kurzeIds_.empty()) return kein;
+    const std::uint64_t text = kurzerText(feldkennung);
+    const std::size_t maske = kurzeIds_.size() - 1;
+    for (std::size_t platz = kurzerPlatz(text, kurzeIds_.size());; platz = (platz + 1) & maske) {
+        const KurzeKennung& k = kurzeIds_[platz];
+        if (k.id == kein || k.text == text) return k.id;
+    }
 }
 
-std::ptrdiff_t QuorSteuerFallBase::suche(std::string_view feldkennung, int instanz, int zeile) const {
-    std::uint32_t id = kennungId(feldkennung);
-    if (id == unbekannt) return -1;
+std::uint32_t QuorSteuerFallBase::langeKennungId(std::string_view feldkennung) const {
+    auto it = textIds_.find(feldkennung);
+    return it == textIds_.end() ? kein : it->second;
+}
+
+std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung) {
+    const auto id = static_cast<std::uint32_t>(kennungen_.size());
+    kennungen_.emplace_back();
+    if (feldkennung.size() != kurzeLaenge) {
+        textIds_.emplace(std::string(feldkennung), id);
+        return id;
+    }
+    const auto einfuegen = [this](KurzeKennung neu) {
+        const std::size_t maske = kurzeIds_.size() - 1;
+        std::size_t platz = kurzerPlatz(neu.text, kurzeIds_.size());
+        while (kurzeIds_[platz].id != kein) platz = (platz + 1) & maske;
+        kurzeIds_[platz] = neu;
+    };
+    // At most a quarter full, so that nearly every query decides at its first slot.
+    if (kennungen_.size() * 4 > kurzeIds_.size()) {
+        std::vector<KurzeKennung> alt(std::max<std::size_t>(128, kurzeIds_.size() * 2));
+        alt.swap(kurzeIds_);
+        for (const KurzeKennung& k : alt)
+            if (k.id != kein) einfuegen(k);
+    }
+    einfuegen(KurzeKennung{kurzerText(feldkennung), id});
+    return id;
+}
+
+inline std::uint32_t QuorSteuerFallBase::suche(std::uint32_t id, int instanz, int zeile) const {
+    if (instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile) {
+        const Kennung& k = kennungen_[id];
+        if (zeile == 1) return k.zeile1;
+        return k.zeilenblock == kein ? kein : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
+    }
+    return sucheUebrige(id, instanz, zeile);
+}
+
+inline std::uint32_t QuorSteuerFallBase::suche(std::string_view feldkennung, int instanz, int zeile) const {
+    const std::uint32_t id = kennungId(feldkennung);
+    return id == kein ? kein : suche(id, instanz, zeile);
+}
+
+std::uint32_t QuorSteuerFallBase::sucheUebrige(std::uint32_t id, int instanz, int zeile) const {
     if (instanz != 0 && zeile != 0) {
-        auto it = exakt_.find(Koordinaten{id, instanz, zeile});
-        return it == exakt_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+        auto it = uebrige_.find(Koordinaten{id, instanz, zeile});
+        return it == uebrige_.end() ? kein : it->second;
     }
-    for (std::uint32_t position : positionenJeKennung_[id]) {
+    for (std::uint32_t position = kennungen_[id].erste; position != kein;
+         position = eintraege_[position].naechsteGleicheKennung) {
         const FeldSchluessel& s = eintraege_[position].schluessel;
-        if ((instanz == 0 || s.instanz == instanz) && (zeile == 0 || s.zeile == zeile))
-            return static_cast<std::ptrdiff_t>(position);
+        if ((instanz == 0 || s.instanz == instanz) && (zeile == 0 || s.zeile == zeile)) return position;
     }
-    return -1;
+    return kein;
 }
 
 void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {
-    auto [it, neu] = kennungIds_.try_emplace(schluessel.feldkennung, static_cast<std::uint32_t>(kennungIds_.size()));
-    std::uint32_t id = it->second;
-    if (neu) positionenJeKennung_.emplace_back();
-    Koordinaten k{id, schluessel.instanz, schluessel.zeile};
-    auto vorhanden = exakt_.find(k);
-    if (vorhanden != exakt_.end()) {
-        eintraege_[vorhanden->second].wert = wert;
+    std::uint32_t id = kennungId(schluessel.feldkennung);
+    if (id == kein) id = neueKennungId(schluessel.feldkennung);
+    const int instanz = schluessel.instanz;
+    const int zeile = schluessel.zeile;
+    // A query's coordinate of 0 matches any field; a key's 0 is a coordinate like any other.
+    std::uint32_t vorhanden = kein;
+    if (instanz != 0 && zeile != 0) {
+        vorhanden = suche(id, instanz, zeile);
+    } else if (auto it = uebrige_.find(Koordinaten{id, instanz, zeile}); it != uebrige_.end()) {
+        vorhanden = it->second;
+    }
+    if (vorhanden != kein) {
+        eintraege_[vorhanden].wert = wert;
         return;
     }
-    auto position = static_cast<std::uint32_t>(eintraege_.size());
-    eintraege_.push_back(Eintrag{FeldSchluessel(schluessel.feldkennung, schluessel.instanz, schluessel.zeile), wert});
-    exakt_.emplace(k, position);
-    positionenJeKennung_[id].push_back(position);
+    const auto position = static_cast<std::uint32_t>(eintraege_.size());
+    eintraege_.push_back(Eintrag{FeldSchluessel(schluessel.feldkennung, instanz, zeile), wert, kein});
+    Kennung& k = kennungen_[id];
+    if (k.letzte == kein)
+        k.erste = position;
+    else
+        eintraege_[k.letzte].naechsteGleicheKennung = position;
+    k.letzte = position;
+    if (instanz == 1 && zeile == 1) {
+        k.zeile1 = position;
+    } else if (instanz == 1 && zeile >= 2 && zeile <= letzteDirekteZeile) {
+        if (k.zeilenblock == kein) {
+            k.zeilenblock = static_cast<std::uint32_t>(zeilen_.size());
+            zeilen_.resize(zeilen_.size() + zeilenJeBlock, kein);
+        }
+        zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)] = position;
+    } else {
+        uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
+    }
 }
 
 const std::string& QuorSteuerFallBase::getWert(bool*, std::string_view feldkennung, int instanz, int zeile) const {
     static const std::string leer;
-    std::ptrdiff_t position = suche(feldkennung, instanz, zeile);
-    return position < 0 ? leer : eintraege_[static_cast<std::size_t>(position)].wert;
+    const std::uint32_t position = suche(feldkennung, instanz, zeile);
+    return position == kein ? leer : eintraege_[position].wert;
 }
 
 bool QuorSteuerFallBase::hatFeld(const char* feldkennung, int instanz, int zeile) const {
-    return feldkennung != nullptr && suche(feldkennung, instanz, zeile) >= 0;
+    return feldkennung != nullptr && suche(feldkennung, instanz, zeile) != kein;
 }
 
 bool QuorSteuerFallBase::istFeldVorhanden(int, std::string_view feldkennung, int instanz, int zeile) const {
-    return suche(feldkennung, instanz, zeile) >= 0;
+    return suche(feldkennung, instanz, zeile) != kein;
 }
 
 bool QuorSteuerFallBase::hatVordruck(const VordruckId& vordruck, int) const {

@@ -132,9 +132,20 @@ protected:
     FallKopf kopf_;
 
 private:
+    static constexpr std::uint32_t kein = UINT32_MAX;
     struct Eintrag {
         FeldSchluessel schluessel;
         std::string wert;
+        // The next position holding the same Feldkennung, in insertion order.
+        std::uint32_t naechsteGleicheKennung = kein;
+    };
+    // Positions of one Feldkennung. The coordinates nearly every query asks for (Instanz 1,
+    // Zeile 1..99) are answered by index: Zeile 1 here, Zeilen 2..99 in a block of zeilen_.
+    struct Kennung {
+        std::uint32_t erste = kein;
+        std::uint32_t letzte = kein;
+        std::uint32_t zeile1 = kein;
+        std::uint32_t zeilenblock = kein;
     };
     struct Koordinaten {
         std::uint32_t kennung;
@@ -151,17 +162,33 @@ private:
     };
     class Iterator;
 
-    static constexpr std::uint32_t unbekannt = UINT32_MAX;
-    std::uint32_t kennungId(std::string_view feldkennung) const;
-    // Position of the field in insertion order, or -1.
-    std::ptrdiff_t suche(std::string_view feldkennung, int instanz, int zeile) const;
+    // Hidden, so that the library binds the lookup to itself and can inline it into every query.
+#define QUOR_STEUERFALL_INTERN __attribute__((visibility("hidden")))
+    QUOR_STEUERFALL_INTERN std::uint32_t kennungId(std::string_view feldkennung) const;
+    QUOR_STEUERFALL_INTERN std::uint32_t langeKennungId(std::string_view feldkennung) const;
+    QUOR_STEUERFALL_INTERN std::uint32_t neueKennungId(std::string_view feldkennung);
+    // Position of the field in insertion order, or kein; a coordinate of 0 matches any.
+    QUOR_STEUERFALL_INTERN std::uint32_t suche(std::string_view feldkennung, int instanz, int zeile) const;
+    QUOR_STEUERFALL_INTERN std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;
+    // The coordinates outside Instanz 1, Zeile 1..99, and those with a 0.
+    QUOR_STEUERFALL_INTERN std::uint32_t sucheUebrige(std::uint32_t id, int instanz, int zeile) const;
+#undef QUOR_STEUERFALL_INTERN
 
     Fallkennung kennung_;
     std::string angabeH_;
     std::vector<Eintrag> eintraege_;
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> kennungIds_;
-    std::vector<std::vector<std::uint32_t>> positionenJeKennung_;
-    std::unordered_map<Koordinaten, std::uint32_t, KoordinatenHash> exakt_;
+    std::vector<Kennung> kennungen_;
+    // Feldkennungen of seven characters by their bytes read as one number (open addressing);
+    // any other text by the text.
+    struct KurzeKennung {
+        std::uint64_t text = 0;
+        std::uint32_t id = kein;
+    };
+    std::vector<KurzeKennung> kurzeIds_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> textIds_;
+    std::vector<std::uint32_t> zeilen_;
+    // Coordinates outside Instanz 1, Zeile 1..99.
+    std::unordered_map<Koordinaten, std::uint32_t, KoordinatenHash> uebrige_;
     Iterator* iterator_ = nullptr;
 };
 

@@ -1,0 +1,92 @@
+// The per-case steps of the command's batch path for the typical case, each alone and together:
+// reading the JSON case, validating it, writing its JSON result.
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_faelle.h"
+#include "cli/ergebnis_schreiber.h"
+#include "cli/fall_leser.h"
+#include "quor/data/pruef_ergebnis.h"
+#include "service/pluvik_validierungs_service.h"
+
+namespace pluvik::bench {
+
+namespace {
+
+constexpr std::size_t stapel = 256;
+const std::string datei = "typisch.json";
+
+void faelleJeSekunde(benchmark::State& state) {
+    state.counters["Faelle_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void lesen(benchmark::State& state) {
+    const std::string dokument = alsJson(typischerFall());
+    for (auto _ : state) {
+        cli::GelesenerFall gelesen = cli::leseFall(dokument, datei);
+        benchmark::DoNotOptimize(gelesen.fall.get());
+    }
+    state.counters["Bytes"] = static_cast<double>(dokument.size());
+    faelleJeSekunde(state);
+}
+
+void validieren(benchmark::State& state) {
+    const std::string dokument = alsJson(typischerFall());
+    PluvikValidierungsService* dienst = PluvikValidierungsService::instanz();
+    std::vector<cli::GelesenerFall> faelle;
+    std::size_t naechster = stapel;
+    for (auto _ : state) {
+        if (naechster == stapel) {
+            state.PauseTiming();
+            faelle.clear();
+            for (std::size_t i = 0; i < stapel; ++i) faelle.push_back(cli::leseFall(dokument, datei));
+            naechster = 0;
+            state.ResumeTiming();
+        }
+        cli::GelesenerFall& g = faelle[naechster++];
+        quor::data::PruefErgebnis ergebnis;
+        benchmark::DoNotOptimize(dienst->validate(*g.fall, g.unterfallart, g.zeitraum, ergebnis, 0, nullptr));
+    }
+    faelleJeSekunde(state);
+}
+
+void schreiben(benchmark::State& state) {
+    cli::GelesenerFall g = cli::leseFall(alsJson(typischerFall()), datei);
+    quor::data::PruefErgebnis pruefErgebnis;
+    const int code = PluvikValidierungsService::instanz()->validate(*g.fall, g.unterfallart, g.zeitraum,
+                                                                     pruefErgebnis, 0, nullptr);
+    const cli::FallErgebnis ergebnis{datei, code, *g.fall, pruefErgebnis};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string zeile = cli::ergebnisAlsJson(ergebnis);
+        bytes = zeile.size();
+        benchmark::DoNotOptimize(zeile.data());
+    }
+    state.counters["Bytes"] = static_cast<double>(bytes);
+    faelleJeSekunde(state);
+}
+
+// The three steps in a row, as the command does them per case (without file and stream handling).
+void gesamt(benchmark::State& state) {
+    const std::string dokument = alsJson(typischerFall());
+    PluvikValidierungsService* dienst = PluvikValidierungsService::instanz();
+    for (auto _ : state) {
+        cli::GelesenerFall g = cli::leseFall(dokument, datei);
+        quor::data::PruefErgebnis pruefErgebnis;
+        const int code = dienst->validate(*g.fall, g.unterfallart, g.zeitraum, pruefErgebnis, 0, nullptr);
+        std::string zeile = cli::ergebnisAlsJson(cli::FallErgebnis{datei, code, *g.fall, pruefErgebnis});
+        benchmark::DoNotOptimize(zeile.data());
+    }
+    faelleJeSekunde(state);
+}
+
+}  // namespace
+
+BENCHMARK(lesen)->Name("Stapel/typisch/lesen")->Unit(benchmark::kMicrosecond);
+BENCHMARK(validieren)->Name("Stapel/typisch/validieren")->Unit(benchmark::kMicrosecond);
+BENCHMARK(schreiben)->Name("Stapel/typisch/schreiben")->Unit(benchmark::kMicrosecond);
+BENCHMARK(gesamt)->Name("Stapel/typisch/gesamt")->Unit(benchmark::kMicrosecond);
+
+}  // namespace pluvik::bench

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/auftrag.h"
+#include "cli/plugin_lader.h"
+
+namespace pluvik::cli {
+
+struct PruefRahmen {
+    const GeladenesPlugin& plugin;
+    bool json = false;               // whole files: JSON result lines instead of text
+    bool ohneRegistrierung = false;  // also cases whose case type or year the plug-in did not register
+};
+
+// Reads, checks and writes one job, each with its own case and collector; safe on several threads
+// at once. Never throws for bad input: a case that cannot be used is an input error whose line
+// names the source ("FILE: ..." or "FILE:LINE: ..."); a line of JSON Lines then also gets the
+// result line {"quelle", "fehler"}.
+Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);
+
+}  // namespace pluvik::cli

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/stapel_lauf.h"
+
+namespace pluvik::cli {
+namespace {
+
+// Jobs "0", "1", ... ; counts how many were read.
+class Zaehlquelle : public AuftragsQuelle {
+public:
+    explicit Zaehlquelle(std::size_t anzahl) : anzahl_(anzahl) {}
+    std::optional<Auftrag> naechster() override {
+        if (gelesen_ == anzahl_) return std::nullopt;
+        Auftrag auftrag;
+        auftrag.datei = "f";
+        auftrag.zeile = gelesen_ + 1;
+        auftrag.text = std::to_string(gelesen_++);
+        return auftrag;
+    }
+    // Every fourth job only after waiting for input.
+    bool hatVorrat() const override { return gelesen_ % 4 != 0; }
+    Umfang umfang() const override { return Umfang{gelesen_, anzahl_}; }
+    std::size_t gelesen() const { return gelesen_; }
+
+private:
+    std::size_t anzahl_;
+    std::size_t gelesen_ = 0;
+};
+
+class Sammler : public Abgabe {
+public:
+    explicit Sammler(const Zaehlquelle& quelle) : quelle_(quelle) {}
+    void abgeben(Erledigt&& erledigt) override {
+        ergebnisse.push_back(erledigt.aus);
+        imFlugHoechstens = std::max(imFlugHoechstens, quelle_.gelesen() - (ergebnisse.size() - 1));
+        if (ergebnisse.size() == werfenBei) throw std::runtime_error("voll");
+        ++seitLeeren;
+    }
+    void leeren() override {
+        ++geleert;
+        seitLeeren = 0;
+    }
+    std::vector<std::string> ergebnisse;
+    std::size_t imFlugHoechstens = 0;
+    std::size_t geleert = 0;
+    std::size_t seitLeeren = 0;
+    std::size_t werfenBei = 0;
+
+private:
+    const Zaehlquelle& quelle_;
+};
+
+// Uneven work, so that later jobs often finish before earlier ones.
+Erledigt ungleichAufwendig(const Auftrag& auftrag) {
+    const unsigned long n = std::stoul(auftrag.text);
+    volatile unsigned long summe = 0;
+    for (unsigned long i = 0; i < (n * 7919) % 5000; ++i) summe = summe + i;
+    if (n % 97 == 5) std::this_thread::yield();
+    Erledigt erledigt;
+    erledigt.ausgang = Erledigt::Ausgang::bestanden;
+    erledigt.aus = auftrag.quelle() + "=" + auftrag.text;
+    return erledigt;
+}
+
+TEST(StapelLauf, ergebnisseInAuftragsreihenfolgeUndBegrenztImFlug) {
+    for (const unsigned parallel : {1u, 2u, 8u}) {
+        SCOPED_TRACE(parallel);
+        Zaehlquelle quelle(3000);
+        Sammler sammler(quelle);
+        fuehreStapelAus(quelle, parallel, ungleichAufwendig, sammler);
+        ASSERT_EQ(sammler.ergebnisse.size(), 3000u);
+        for (std::size_t i = 0; i < 3000; ++i)
+            ASSERT_EQ(sammler.ergebnisse[i], "f:" + std::to_string(i + 1) + "=" + std::to_string(i));
+        EXPECT_LE(sammler.imFlugHoechstens, parallel == 1 ? 1u : auftraegeImFlug(parallel));
+        // Everything handed on is passed on at the end.
+        EXPECT_EQ(sammler.seitLeeren, 0u);
+        EXPECT_GT(sammler.geleert, 0u);
+    }
+}
+
+TEST(StapelLauf, leertVorDemWartenAufEingabe) {
+    Zaehlquelle quelle(12);
+    Sammler sammler(quelle);
+    fuehreStapelAus(quelle, 1, ungleichAufwendig, sammler);
+    // Before reading jobs 0, 4 and 8 and the end, where the source had nothing at hand, and once
+    // at the end.
+    EXPECT_EQ(sammler.geleert, 5u);
+}
+
+TEST(StapelLauf, ausnahmeWirdEingabefehlerDesAuftrags) {
+    for (const unsigned parallel : {1u, 4u}) {
+        Zaehlquelle quelle(20);
+        Sammler sammler(quelle);
+        fuehreStapelAus(
+            quelle, parallel,
+            [](const Auftrag& a) -> Erledigt {
+                if (a.text == "7") throw std::runtime_error("kaputt");
+                if (a.text == "9") throw 42;
+                return ungleichAufwendig(a);
+            },
+            sammler);
+        ASSERT_EQ(sammler.ergebnisse.size(), 20u);
+        EXPECT_EQ(sammler.ergebnisse[7], "");
+        EXPECT_EQ(sammler.ergebnisse[8], "f:9=8");
+    }
+    class Pruefer : public Abgabe {
+    public:
+        void abgeben(Erledigt&& e) override {
+            fehler.push_back(e.fehler);
+            ausgaenge.push_back(e.ausgang);
+        }
+        void leeren() override {}
+        std::vector<std::string> fehler;
+        std::vector<Erledigt::Ausgang> ausgaenge;
+    } pruefer;
+    Zaehlquelle quelle(3);
+    fuehreStapelAus(
+        quelle, 2, [](const Auftrag& a) -> Erledigt { throw std::runtime_error("kaputt " + a.text); }, pruefer);
+    EXPECT_EQ(pruefer.fehler, (std::vector<std::string>{"f:1: internal error: kaputt 0", "f:2: internal error: kaputt 1",
+                                                        "f:3: internal error: kaputt 2"}));
+    for (const auto ausgang : pruefer.ausgaenge) EXPECT_EQ(ausgang, Erledigt::Ausgang::eingabeFehler);
+}
+
+// A failing writer ends the batch; the workers are joined, nothing hangs.
+TEST(StapelLauf, ausnahmeDerAbgabeBeendetDenStapel) {
+    for (const unsigned parallel : {1u, 8u}) {
+        Zaehlquelle quelle(1000);
+        Sammler sammler(quelle);
+        sammler.werfenBei = 10;
+        EXPECT_THROW(fuehreStapelAus(quelle, parallel, ungleichAufwendig, sammler), std::runtime_error);
+        EXPECT_EQ(sammler.ergebnisse.size(), 10u);
+    }
+}
+
+TEST(StapelLauf, leereQuelle) {
+    Zaehlquelle quelle(0);
+    Sammler sammler(quelle);
+    fuehreStapelAus(quelle, 8, ungleichAufwendig, sammler);
+    EXPECT_TRUE(sammler.ergebnisse.empty());
+    EXPECT_GE(verfuegbareKerne(), 1u);
+}
+
+}  // namespace
+}  // namespace pluvik::cli
