@@ -3,6 +3,7 @@
 //   pluvik_bench_faelle zeilen N [CASE]      N case documents of CASE (default typisch), one per line
 //   pluvik_bench_faelle abfragen CASE        the queries one validation of CASE makes, by field
 //   pluvik_bench_faelle validiere CASE N     N validations of CASE, for a profiler (callgrind, perf)
+//   pluvik_bench_faelle untergrenze CASE N   its queries replayed N times on the case store, the same
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +17,7 @@
 namespace {
 
 int benutzung() {
-    std::cerr << "usage: pluvik_bench_faelle dateien DIR | zeilen N [CASE] | abfragen CASE | validiere CASE N\n";
+    std::cerr << "usage: pluvik_bench_faelle dateien DIR | zeilen N [CASE] | abfragen CASE | validiere CASE N | untergrenze CASE N\n";
     return 2;
 }
 
@@ -67,6 +68,16 @@ int main(int argc, char** argv) {
             ergebnis |= pluvik::bench::validiere(*fall, *vorlage);
         }
         return ergebnis;
+    }
+    if (befehl == "untergrenze" && argc > 3) {
+        const pluvik::bench::Fallvorlage* vorlage = finde(faelle, argv[2]);
+        if (vorlage == nullptr) return benutzung();
+        const long anzahl = std::strtol(argv[3], nullptr, 10);
+        const std::vector<pluvik::bench::Abfrage> abfragen = pluvik::bench::zaehleAbfragen(*vorlage);
+        auto fall = vorlage->baue();
+        pluvik::bench::validiere(*fall, *vorlage);
+        for (long i = 0; i < anzahl; ++i) pluvik::bench::stelleAbfragen(*fall, abfragen);
+        return 0;
     }
     if (befehl != "zeilen") return benutzung();
     char* ende = nullptr;

@@ -40,6 +40,13 @@ int validiere(quor::data::QuorSteuerFallBase& fall, const Fallvorlage& vorlage) 
     return dienst->validate(fall, vorlage.art(), vorlage.zeitraum(), ergebnis, 0, nullptr);
 }
 
+std::vector<Abfrage> zaehleAbfragen(const Fallvorlage& vorlage) {
+    ZaehlenderFall zaehlend(vorlage.fallkennung(), vorlage.kopf);
+    vorlage.fuelle(zaehlend);
+    validiere(zaehlend, vorlage);
+    return zaehlend.abfragen();
+}
+
 const Messfall& messfall(const Fallvorlage& vorlage) {
     static std::map<std::string, Messfall> gemessen;
     auto it = gemessen.find(vorlage.name);

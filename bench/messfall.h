@@ -22,6 +22,9 @@ struct Messfall {
     double untergrenzeNs = 0;
 };
 
+// The queries one validation of the case makes, in order.
+std::vector<Abfrage> zaehleAbfragen(const Fallvorlage& vorlage);
+
 // Counted and timed once per process and case name.
 const Messfall& messfall(const Fallvorlage& vorlage);
 

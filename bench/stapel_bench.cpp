@@ -1,5 +1,6 @@
 // The per-case steps of the command's batch path for the typical case, each alone and together:
 // reading the JSON case, validating it, writing its JSON result.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace pluvik::bench {
 
 namespace {
 
-constexpr std::size_t stapel = 256;
+constexpr std::size_t stapel = 16;
 const std::string datei = "typisch.json";
 
 void faelleJeSekunde(benchmark::State& state) {
@@ -82,11 +83,14 @@ void gesamt(benchmark::State& state) {
     faelleJeSekunde(state);
 }
 
+// Other work on the machine only ever adds time, so the fastest repetition is the best estimate.
+double kleinster(const std::vector<double>& werte) { return *std::min_element(werte.begin(), werte.end()); }
+
 }  // namespace
 
-BENCHMARK(lesen)->Name("Stapel/typisch/lesen")->Unit(benchmark::kMicrosecond);
-BENCHMARK(validieren)->Name("Stapel/typisch/validieren")->Unit(benchmark::kMicrosecond);
-BENCHMARK(schreiben)->Name("Stapel/typisch/schreiben")->Unit(benchmark::kMicrosecond);
-BENCHMARK(gesamt)->Name("Stapel/typisch/gesamt")->Unit(benchmark::kMicrosecond);
+BENCHMARK(lesen)->Name("Stapel/typisch/lesen")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
+BENCHMARK(validieren)->Name("Stapel/typisch/validieren")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
+BENCHMARK(schreiben)->Name("Stapel/typisch/schreiben")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
+BENCHMARK(gesamt)->Name("Stapel/typisch/gesamt")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
 
 }  // namespace pluvik::bench

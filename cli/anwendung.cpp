@@ -34,6 +34,8 @@ constexpr const char* fallDatei =
     "  felder          \"Feldkennung[/Zeile[/Instanz]]\" (decimal; Zeile and Instanz default to 1):\n"
     "                  a text or an integer; the order is the case's field order\n"
     "  Unknown members, wrong types, malformed keys or timestamps and duplicate keys are input errors.\n"
+    "  So is a document past a limit (nothing is cut): --max-input, --max-depth, --max-fields,\n"
+    "  --max-value; with --jsonl also --max-line.\n"
     "\n"
     "Output: per case \"FILE: bestanden\" or \"FILE: nicht bestanden (N Meldungen)\" and a line per report\n"
     "(error number, fields as Feldkennung/Zeile/Instanz, a short description). With --json one object\n"
@@ -65,6 +67,29 @@ void pluginOption(CLI::App& befehl, std::string& ziel) {
         ->type_name("PATH");
 }
 
+// Every limit is a setting with a generous default; past one a document is an input error.
+void grenzOptionen(CLI::App& befehl, Grenzen& grenzen) {
+    befehl.add_option("--max-input", grenzen.maxEingabe,
+                      "The largest case file (or field-format table) in bytes; a larger one is an input error, "
+                      "read no further (default: 67108864)")
+        ->type_name("BYTES")
+        ->check(CLI::PositiveNumber);
+    befehl.add_option("--max-depth", grenzen.maxTiefe,
+                      "How deep arrays and objects may nest in a case document (default: 64)")
+        ->type_name("N")
+        ->check(CLI::Range(std::size_t{1}, hoechsteTiefe));
+    befehl.add_option("--max-fields", grenzen.maxFelder,
+                      "The most fields of a case; the document may hold 10000 JSON values besides them "
+                      "(default: 100000)")
+        ->type_name("N")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 40));
+    befehl.add_option("--max-value", grenzen.maxWert,
+                      "The longest text, field key, member name or number of a case document, in bytes "
+                      "(default: 1048576)")
+        ->type_name("BYTES")
+        ->check(CLI::PositiveNumber);
+}
+
 void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_option("FILE", check.dateien,
                       "Case files, checked in order; - reads standard input. With --jsonl: JSON Lines "
@@ -91,12 +116,13 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
                       "With --jsonl: the number of each input's first line in \"quelle\" (default: 1), for a chunk "
                       "cut out of a larger file")
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 48));
     befehl.add_option("--max-line", check.maxZeile,
                       "With --jsonl: the longest line in bytes; a longer one is an input error, skipped without "
                       "being held in memory (default: 67108864)")
         ->type_name("BYTES")
         ->check(CLI::PositiveNumber);
+    grenzOptionen(befehl, check.grenzen);
     befehl
         .add_option("--feldformate", check.feldformate,
                     "Field-format table replacing the bundled one: lines Feldkennung<TAB>letter<TAB>0|1 "

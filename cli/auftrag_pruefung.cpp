@@ -12,9 +12,9 @@ namespace pluvik::cli {
 
 namespace {
 
-GelesenerFall lese(const Auftrag& auftrag) {
-    if (auftrag.istZeile()) return leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile);
-    return leseFall(leseEingabeDatei(auftrag.pfad), auftrag.datei);
+GelesenerFall lese(const Auftrag& auftrag, const Grenzen& grenzen) {
+    if (auftrag.istZeile()) return leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile, grenzen);
+    return leseFall(leseEingabeDatei(auftrag.pfad, grenzen.maxEingabe), auftrag.datei, grenzen);
 }
 
 int validiere(const Auftrag& auftrag, const PruefRahmen& rahmen, GelesenerFall& gelesen,
@@ -50,7 +50,7 @@ Erledigt eingabeFehler(const Auftrag& auftrag, const std::string& grund) {
 Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
     if (!auftrag.lesefehler.empty()) return eingabeFehler(auftrag, auftrag.lesefehler);
     try {
-        GelesenerFall gelesen = lese(auftrag);
+        GelesenerFall gelesen = lese(auftrag, rahmen.grenzen);
         quor::data::PruefErgebnis pruefErgebnis;
         const int code = validiere(auftrag, rahmen, gelesen, pruefErgebnis);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/auftrag.h"
+#include "cli/grenzen.h"
 #include "cli/plugin_lader.h"
 
 namespace pluvik::cli {
@@ -9,6 +10,7 @@ struct PruefRahmen {
     const GeladenesPlugin& plugin;
     bool json = false;               // whole files: JSON result lines instead of text
     bool ohneRegistrierung = false;  // also cases whose case type or year the plug-in did not register
+    Grenzen grenzen{};               // what one case document may hold
 };
 
 // Reads, checks and writes one job, each with its own case and collector; safe on several threads

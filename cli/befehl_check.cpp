@@ -55,8 +55,8 @@ private:
     bool dialog_;
 };
 
-void setzeFeldformate(const std::string& pfad) {
-    const std::string text = leseEingabeDatei(pfad);
+void setzeFeldformate(const std::string& pfad, std::size_t maxGroesse) {
+    const std::string text = leseEingabeDatei(pfad, maxGroesse);
     try {
         quor::data::setzeFeldformatTabelle(
             std::make_shared<const quor::data::FeldformatTabelle>(quor::data::FeldformatTabelle::leseText(text, pfad)));
@@ -133,7 +133,7 @@ int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
 
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss) {
     try {
-        if (!optionen.feldformate.empty()) setzeFeldformate(optionen.feldformate);
+        if (!optionen.feldformate.empty()) setzeFeldformate(optionen.feldformate, optionen.grenzen.maxEingabe);
     } catch (const EingabeFehler& e) {
         fehler << "pluvik: " << e.what() << '\n';
         return 2;
@@ -158,7 +158,7 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
     std::optional<Fortschritt> fortschritt;
     if (zeigeFortschritt) fortschritt.emplace(kanal);
     Ausgabe ausgabe(aus, kanal, optionen.quiet, *quelle, fortschritt ? &*fortschritt : nullptr, uhr);
-    const PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung};
+    const PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung, optionen.grenzen};
     fuehreStapelAus(*quelle, parallelitaet(optionen), [&rahmen](const Auftrag& a) { return pruefeAuftrag(a, rahmen); },
                     ausgabe);
     if (fortschritt) fortschritt->ende();

@@ -70,7 +70,16 @@ constexpr const char* obersteMitglieder[] = {"unterfallart", "zeitraum", "zeitra
                                              "felder"};
 
 // A member name as it appears in a path: bare when it is a plain word, else quoted.
-std::string zitiert(std::string_view name) {
+// A name of more than this many bytes is shown by its start and its length only.
+constexpr std::size_t langerName = 200;
+
+std::string zitiert(std::string_view ganz) {
+    std::string_view name = ganz;
+    if (ganz.size() > langerName) {
+        name = ganz.substr(0, langerName);
+        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.remove_suffix(1);
+        if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.remove_suffix(1);
+    }
     std::string aus = "\"";
     for (const char c : name) {
         const auto b = static_cast<unsigned char>(c);
@@ -85,6 +94,7 @@ std::string zitiert(std::string_view name) {
             aus += c;
         }
     }
+    if (name.size() < ganz.size()) return aus + "...\" (" + std::to_string(ganz.size()) + " bytes)";
     return aus + "\"";
 }
 
@@ -136,8 +146,8 @@ std::string fallMitglieder() {
 class Leser {
 public:
     // The document's own lines are counted from ersteZeile of datei; quelle names it in every other error.
-    Leser(const std::string& quelle, const std::string& datei, std::size_t ersteZeile)
-        : quelle_(quelle), datei_(datei), ersteZeile_(ersteZeile) {}
+    Leser(const std::string& quelle, const std::string& datei, std::size_t ersteZeile, const Grenzen& grenzen)
+        : quelle_(quelle), datei_(datei), ersteZeile_(ersteZeile), grenzen_(grenzen) {}
 
     [[noreturn]] void fehler(const std::string& ort, const std::string& grund) const {
         throw EingabeFehler(quelle_ + ": " + ort + ": " + grund);
@@ -193,7 +203,7 @@ public:
     }
 
     GelesenerFall lese(std::string_view dokument) {
-        const JsonWert wurzel = leseJson(dokument, datei_, ersteZeile_);
+        const JsonWert wurzel = leseJson(dokument, datei_, ersteZeile_, grenzen_);
         if (wurzel.art != Art::objekt)
             throw EingabeFehler(quelle_ + ": expected an object as the document, got " +
                                 artName(wurzel.art));
@@ -316,6 +326,8 @@ private:
                 feldWert = std::to_string(wert.ganzzahl);
             else if (wert.art == Art::grosseGanzzahl)
                 feldWert = std::to_string(wert.grosseGanzzahl);
+            else if (wert.art == Art::kommazahl && wert.text.find_first_of(".eE") == std::string::npos)
+                feldWert = wert.text;  // an integer beyond 64 bits, as written
             else
                 fehler(ort, std::string("expected a string or an integer, got ") + artName(wert.art));
             werte.emplace_back(std::move(*adresse), std::move(feldWert));
@@ -326,17 +338,19 @@ private:
     const std::string& quelle_;
     const std::string& datei_;
     std::size_t ersteZeile_;
+    const Grenzen& grenzen_;
 };
 
 }  // namespace
 
-GelesenerFall leseFall(std::string_view dokument, const std::string& quelle) {
-    return Leser(quelle, quelle, 1).lese(dokument);
+GelesenerFall leseFall(std::string_view dokument, const std::string& quelle, const Grenzen& grenzen) {
+    return Leser(quelle, quelle, 1, grenzen).lese(dokument);
 }
 
-GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer) {
+GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer,
+                            const Grenzen& grenzen) {
     const std::string quelle = datei + ":" + std::to_string(zeilenNummer);
-    return Leser(quelle, datei, zeilenNummer).lese(zeile);
+    return Leser(quelle, datei, zeilenNummer, grenzen).lese(zeile);
 }
 
 }  // namespace pluvik::cli

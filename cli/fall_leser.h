@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/grenzen.h"
 #include "quor/data/steuerfall.h"
 #include "quor/data/unterfallart.h"
 #include "quor/data/veranlagungszeitraum.h"
@@ -21,10 +22,12 @@ struct GelesenerFall {
 // Reads a case document (JSON, UTF-8). Throws EingabeFehler naming the source and what is wrong:
 // "case.json:3:7: invalid JSON: ...", "case.json: fall.angabeF: expected an integer, got a string",
 // "case.json: felder.\"40x1\": malformed field key ...".
-GelesenerFall leseFall(std::string_view dokument, const std::string& quelle);
+// Past a limit of grenzen the document is an input error naming the limit's option.
+GelesenerFall leseFall(std::string_view dokument, const std::string& quelle, const Grenzen& grenzen = {});
 
 // Reads one line of JSON Lines as a case document; errors name "datei:zeile" ("cases.jsonl:7:
 // fall.angabeF: ...", and "cases.jsonl:7:15: invalid JSON: ..." with the column).
-GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer);
+GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer,
+                            const Grenzen& grenzen = {});
 
 }  // namespace pluvik::cli

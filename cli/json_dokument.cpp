@@ -3,6 +3,7 @@
 #include <boost/json/basic_parser_impl.hpp>
 
 #include "cli/eingabe_fehler.h"
+#include "cli/grenzen.h"
 
 namespace pluvik::cli {
 
@@ -17,65 +18,94 @@ public:
     static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
     static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
 
+    explicit Aufbau(const Grenzen& grenzen) : grenzen_(grenzen) {}
+
     JsonWert wurzel;
+    // Set when the document went past a limit; the parse then stops with some error code.
+    std::string grenzFehler;
 
     bool on_document_begin(json::error_code&) { return true; }
     bool on_document_end(json::error_code&) { return true; }
     bool on_array_begin(json::error_code&) { return oeffne(JsonWert::Art::liste); }
-    bool on_array_end(std::size_t, json::error_code&) { return schliesse(); }
+    bool on_array_end(std::size_t, json::error_code& ec) { return schliesse(ec); }
     bool on_object_begin(json::error_code&) { return oeffne(JsonWert::Art::objekt); }
-    bool on_object_end(std::size_t, json::error_code&) { return schliesse(); }
+    bool on_object_end(std::size_t, json::error_code& ec) { return schliesse(ec); }
 
-    bool on_string_part(json::string_view s, std::size_t, json::error_code&) {
+    bool on_string_part(json::string_view s, std::size_t, json::error_code& ec) {
+        if (!passt(s, ec)) return false;
         teil_.append(s.data(), s.size());
         return true;
     }
-    bool on_string(json::string_view s, std::size_t, json::error_code&) {
+    bool on_string(json::string_view s, std::size_t, json::error_code& ec) {
+        if (!passt(s, ec)) return false;
         JsonWert w;
         w.art = JsonWert::Art::text;
         w.text = std::move(teil_);
         w.text.append(s.data(), s.size());
         teil_.clear();
-        return fuegeAn(std::move(w));
+        return fuegeAn(std::move(w), ec);
     }
-    bool on_key_part(json::string_view s, std::size_t, json::error_code&) {
+    bool on_key_part(json::string_view s, std::size_t, json::error_code& ec) {
+        if (!passt(s, ec)) return false;
         teil_.append(s.data(), s.size());
         return true;
     }
-    bool on_key(json::string_view s, std::size_t, json::error_code&) {
+    bool on_key(json::string_view s, std::size_t, json::error_code& ec) {
+        if (!passt(s, ec)) return false;
         schluessel_.back() = std::move(teil_);
         schluessel_.back().append(s.data(), s.size());
         teil_.clear();
         return true;
     }
-    bool on_number_part(json::string_view s, json::error_code&) {
+    bool on_number_part(json::string_view s, json::error_code& ec) {
+        if (!passt(s, ec, "number")) return false;
         teil_.append(s.data(), s.size());
         return true;
     }
-    bool on_int64(std::int64_t i, json::string_view s, json::error_code&) {
+    bool on_int64(std::int64_t i, json::string_view s, json::error_code& ec) {
+        if (!passt(s, ec, "number")) return false;
         JsonWert w = zahl(JsonWert::Art::ganzzahl, s);
         w.ganzzahl = i;
-        return fuegeAn(std::move(w));
+        return fuegeAn(std::move(w), ec);
     }
-    bool on_uint64(std::uint64_t u, json::string_view s, json::error_code&) {
+    bool on_uint64(std::uint64_t u, json::string_view s, json::error_code& ec) {
+        if (!passt(s, ec, "number")) return false;
         JsonWert w = zahl(JsonWert::Art::grosseGanzzahl, s);
         w.grosseGanzzahl = u;
-        return fuegeAn(std::move(w));
+        return fuegeAn(std::move(w), ec);
     }
-    bool on_double(double, json::string_view s, json::error_code&) {
-        return fuegeAn(zahl(JsonWert::Art::kommazahl, s));
+    bool on_double(double, json::string_view s, json::error_code& ec) {
+        if (!passt(s, ec, "number")) return false;
+        return fuegeAn(zahl(JsonWert::Art::kommazahl, s), ec);
     }
-    bool on_bool(bool b, json::error_code&) {
+    bool on_bool(bool b, json::error_code& ec) {
         JsonWert w;
         w.art = JsonWert::Art::wahrheitswert;
         w.wahrheitswert = b;
-        return fuegeAn(std::move(w));
+        return fuegeAn(std::move(w), ec);
     }
-    bool on_null(json::error_code&) { return fuegeAn(JsonWert{}); }
+    bool on_null(json::error_code& ec) { return fuegeAn(JsonWert{}, ec); }
     bool on_comment_part(json::string_view, json::error_code&) { return true; }
     bool on_comment(json::string_view, json::error_code&) { return true; }
 
 private:
+    bool ueberschritten(std::string grund, json::error_code& ec) {
+        grenzFehler = std::move(grund);
+        ec = json::error::exception;
+        return false;
+    }
+    // A text, key or number literal within --max-value, with the parts read so far.
+    bool passt(json::string_view s, json::error_code& ec, const char* was = "text") {
+        if (teil_.size() + s.size() <= grenzen_.maxWert) return true;
+        return ueberschritten(std::string(was) + " longer than " + std::to_string(grenzen_.maxWert) +
+                                  " bytes (--max-value sets the limit)",
+                              ec);
+    }
+    // The object of the member "felder" of the document.
+    bool imFeldObjekt() const {
+        return offen_.size() == 2 && offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder" &&
+               offen_[1].art == JsonWert::Art::objekt;
+    }
     JsonWert zahl(JsonWert::Art art, json::string_view rest) {
         JsonWert w;
         w.art = art;
@@ -91,13 +121,21 @@ private:
         schluessel_.emplace_back();
         return true;
     }
-    bool schliesse() {
+    bool schliesse(json::error_code& ec) {
         JsonWert w = std::move(offen_.back());
         offen_.pop_back();
         schluessel_.pop_back();
-        return fuegeAn(std::move(w));
+        return fuegeAn(std::move(w), ec);
     }
-    bool fuegeAn(JsonWert w) {
+    bool fuegeAn(JsonWert w, json::error_code& ec) {
+        if (++werte_ > grenzen_.maxWerte())
+            return ueberschritten("more than " + std::to_string(grenzen_.maxWerte()) +
+                                      " JSON values (--max-fields sets the limit)",
+                                  ec);
+        if (imFeldObjekt() && offen_.back().mitglieder.size() >= grenzen_.maxFelder)
+            return ueberschritten("felder: more than " + std::to_string(grenzen_.maxFelder) +
+                                      " fields (--max-fields sets the limit)",
+                                  ec);
         if (offen_.empty()) {
             wurzel = std::move(w);
         } else if (offen_.back().art == JsonWert::Art::objekt) {
@@ -112,6 +150,8 @@ private:
     std::vector<JsonWert> offen_;
     std::vector<std::string> schluessel_;
     std::string teil_;
+    const Grenzen& grenzen_;
+    std::size_t werte_ = 0;
 };
 
 }  // namespace
@@ -132,22 +172,29 @@ std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, st
     return {zeile, spalte};
 }
 
-JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile) {
+JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
+                  const Grenzen& grenzen) {
     json::parse_options optionen;
     // Encoding errors are reported with the member they occur in, by the case reader.
     optionen.allow_invalid_utf8 = true;
-    json::basic_parser<Aufbau> parser(optionen);
+    optionen.max_depth = grenzen.maxTiefe;
+    json::basic_parser<Aufbau> parser(optionen, grenzen);
     json::error_code fehler;
     const std::size_t gelesen = parser.write_some(false, dokument.data(), dokument.size(), fehler);
     std::string grund;
-    if (fehler)
-        grund = fehler.message();
+    if (!parser.handler().grenzFehler.empty())
+        grund = parser.handler().grenzFehler;
+    else if (fehler == json::error::too_deep)
+        grund = "invalid JSON: nested deeper than " + std::to_string(grenzen.maxTiefe) +
+                " levels (--max-depth sets the limit)";
+    else if (fehler)
+        grund = "invalid JSON: " + fehler.message();
     else if (gelesen < dokument.size())
-        grund = "unexpected text after the document";
+        grund = "invalid JSON: unexpected text after the document";
     if (!grund.empty()) {
         const auto [zeile, spalte] = zeileUndSpalte(dokument, gelesen);
         throw EingabeFehler(quelle + ":" + std::to_string(ersteZeile + zeile - 1) + ":" + std::to_string(spalte) +
-                            ": invalid JSON: " + grund);
+                            ": " + grund);
     }
     return std::move(parser.handler().wurzel);
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/grenzen.h"
+
 namespace pluvik::cli {
 
 struct JsonMitglied;
@@ -32,8 +34,10 @@ struct JsonMitglied {
 };
 
 // Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON"; LINE counts from ersteZeile (a
-// line of JSON Lines is read as a document of its own).
-JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile = 1);
+// line of JSON Lines is read as a document of its own). A document past one of the limits (depth,
+// values, fields, length of a text) is "QUELLE:LINE:COLUMN: WHAT (--max-OPTION sets the limit)".
+JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile = 1,
+                  const Grenzen& grenzen = {});
 
 // 1-based line and column (in characters) of a byte offset.
 std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, std::size_t offset);

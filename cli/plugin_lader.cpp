@@ -7,6 +7,8 @@
 #include <cstring>
 #include <exception>
 
+#include "cli/plugin_datei.h"
+
 namespace pluvik::cli {
 
 namespace {
@@ -22,6 +24,7 @@ constexpr std::size_t versionsPuffer = 256;
 class Bibliothek {
 public:
     explicit Bibliothek(const std::string& pfad) : pfad_(pfad) {
+        if (auto grund = pluginDateiFehler(pfad)) throw PluginFehler("cannot load plug-in " + pfad + ": " + *grund);
         handle_ = ::dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
             const char* grund = ::dlerror();

@@ -1,12 +1,25 @@
 #include "cli/registrierung_pruefung.h"
 
+#include <cstdio>
+
 #include "cli/latin1.h"
 
 namespace pluvik::cli {
 
 std::string unterfallartText(const quor::data::Unterfallart& unterfallart) {
     if (unterfallart.getCode() != quor::data::Unterfallart::ohneCode) return std::to_string(unterfallart.getCode());
-    return "\"" + latin1NachUtf8(unterfallart.getName()) + "\"";
+    // Control characters escaped: a NUL would end the error line early.
+    std::string text = "\"";
+    for (const char c : latin1NachUtf8(unterfallart.getName())) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char puffer[8];
+            std::snprintf(puffer, sizeof puffer, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            text += puffer;
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
 }
 
 std::optional<std::string> registrierungsFehler(const quor::common::QuorUaVzServiceErweiterung& erweiterung,

@@ -32,37 +32,15 @@ namespace {
     return static_cast<int>(wert);
 }
 
-// Nearly every query passes a row "01".."99" and the instance "00001": read here, as string2Long
-// would, with no call, so that the common query is a single call into the case.
-[[gnu::always_inline]] inline bool gelaeufigeKoordinate(std::string_view text, int& wert) {
-    if (text.size() == 2) {
-        const auto zehner = static_cast<unsigned>(static_cast<unsigned char>(text[0]) - '0');
-        const auto einer = static_cast<unsigned>(static_cast<unsigned char>(text[1]) - '0');
-        wert = static_cast<int>(zehner * 10 + einer);
-        return zehner <= 9 && einer <= 9;
-    }
-    wert = 1;
-    return text == "00001";
-}
-
 int koordinate(std::string_view text) {
     int wert = 0;
-    return gelaeufigeKoordinate(text, wert) ? wert : koordinateAllgemein(text);
-}
-
-[[gnu::noinline]] bool vorhandenAllgemein(std::string_view feld, std::string_view zeile, std::string_view instanz) {
-    return aktuellerSteuerfall->istFeldVorhanden(0, feld, koordinate(instanz), koordinate(zeile));
+    return feldzugriff_intern::gelaeufigeKoordinate(text, wert) ? wert : koordinateAllgemein(text);
 }
 
 }  // namespace
 
-bool feldVorhanden(const char*, const std::string&, std::string_view feld, std::string_view zeile,
-                   std::string_view instanz) {
-    int zeileNr = 0;
-    int instanzNr = 0;
-    if (gelaeufigeKoordinate(zeile, zeileNr) && gelaeufigeKoordinate(instanz, instanzNr)) [[likely]]
-        return aktuellerSteuerfall->istFeldVorhanden(0, feld, instanzNr, zeileNr);
-    return vorhandenAllgemein(feld, zeile, instanz);
+bool feldzugriff_intern::vorhandenAllgemein(std::string_view feld, std::string_view zeile, std::string_view instanz) {
+    return aktuellerSteuerfall->istFeldVorhanden(0, feld, koordinate(instanz), koordinate(zeile));
 }
 
 std::string feldWert(const char*, const std::string&, std::string_view feld, std::string_view zeile,

@@ -16,8 +16,31 @@ extern thread_local constinit quor::data::PruefErgebnis* aktuellesPruefErgebnis;
 // Every operation takes the run's Ordnungsbegriff key and year text first; neither is read.
 // Zeile ("01".."99") and Instanz ("00001") travel as texts.
 
-bool feldVorhanden(const char* schluessel, const std::string& jahr, std::string_view feld,
-                   std::string_view zeile, std::string_view instanz);
+namespace feldzugriff_intern {
+// A row "01".."99" or the instance "00001", read as string2Long would; false for any other text.
+inline bool gelaeufigeKoordinate(std::string_view text, int& wert) {
+    if (text.size() == 2) {
+        const auto zehner = static_cast<unsigned>(static_cast<unsigned char>(text[0]) - '0');
+        const auto einer = static_cast<unsigned>(static_cast<unsigned char>(text[1]) - '0');
+        wert = static_cast<int>(zehner * 10 + einer);
+        return zehner <= 9 && einer <= 9;
+    }
+    wert = 1;
+    return text == "00001";
+}
+bool vorhandenAllgemein(std::string_view feld, std::string_view zeile, std::string_view instanz);
+}  // namespace feldzugriff_intern
+
+// Inline: it is by far the most frequent question, and the common one is a single call into the case.
+inline bool feldVorhanden(const char*, const std::string&, std::string_view feld, std::string_view zeile,
+                          std::string_view instanz) {
+    int zeileNr = 0;
+    int instanzNr = 0;
+    if (feldzugriff_intern::gelaeufigeKoordinate(zeile, zeileNr) &&
+        feldzugriff_intern::gelaeufigeKoordinate(instanz, instanzNr)) [[likely]]
+        return aktuellerSteuerfall->istFeldVorhanden(0, feld, instanzNr, zeileNr);
+    return feldzugriff_intern::vorhandenAllgemein(feld, zeile, instanz);
+}
 // The value text; no presence test, so an absent field gives the empty text.
 std::string feldWert(const char* schluessel, const std::string& jahr, std::string_view feld,
                      std::string_view zeile, std::string_view instanz);

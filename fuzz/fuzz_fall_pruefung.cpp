@@ -16,7 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::string_view dokument(reinterpret_cast<const char*>(daten), groesse);
     const std::string quelle = "fuzz.json";
     try {
-        pluvik::cli::GelesenerFall gelesen = pluvik::cli::leseFall(dokument, quelle);
+        // Every third input runs under small limits, so that the fuzzer reaches them as well.
+        pluvik::cli::Grenzen grenzen;
+        if (groesse % 3 == 0) {
+            grenzen.maxTiefe = 4;
+            grenzen.maxFelder = 16;
+            grenzen.maxWert = 64;
+        }
+        pluvik::cli::GelesenerFall gelesen = pluvik::cli::leseFall(dokument, quelle, grenzen);
         PLUVIK_FUZZ_PRUEFE(gelesen.fall != nullptr);
         // Unregistered case types and years run as well, as with --ignore-registration.
         quor::data::PruefErgebnis pruefErgebnis;

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 pakete=(cmake ninja-build g++ clang libboost-json1.81-dev libcli11-dev libgtest-dev
-        libbenchmark-dev python3)
+        libbenchmark-dev python3 parallel pkg-config)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

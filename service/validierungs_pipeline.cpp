@@ -19,8 +19,8 @@
 namespace pluvik {
 
 // Per thread, so that runs on different threads never see each other's case and collector.
-thread_local quor::data::QuorSteuerFallBase* aktuellerSteuerfall = nullptr;
-thread_local quor::data::PruefErgebnis* aktuellesPruefErgebnis = nullptr;
+constinit thread_local quor::data::QuorSteuerFallBase* aktuellerSteuerfall = nullptr;
+constinit thread_local quor::data::PruefErgebnis* aktuellesPruefErgebnis = nullptr;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,7 +13,7 @@ namespace pluvik::cli {
 namespace {
 
 std::string schreibe(const std::string& name, const std::string& inhalt) {
-    const std::string pfad = ::testing::TempDir() + name;
+    const std::string pfad = ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
     std::ofstream(pfad, std::ios::binary) << inhalt;
     return pfad;
 }
@@ -28,7 +30,7 @@ std::vector<Auftrag> alle(AuftragsQuelle& quelle) {
 TEST(AuftragsQuelle, zeilenMitNummernLeerzeilenUndFehlern) {
     const std::string a = schreibe("pluvik_quelle_a.jsonl", "{1}\n\n  \t\r\n{4}\n");
     const std::string b = schreibe("pluvik_quelle_b.jsonl", "{1}\r\n0123456789abc\n{3}");
-    const std::string fehlt = ::testing::TempDir() + "pluvik_quelle_fehlt.jsonl";
+    const std::string fehlt = ::testing::TempDir() + "pluvik_quelle_gibt_es_nicht.jsonl";
     for (const std::size_t erste : {std::size_t{1}, std::size_t{1001}}) {
         SCOPED_TRACE(erste);
         auto quelle = zeilenAuftraege({a, fehlt, b}, Benennung{"-", erste}, 10);

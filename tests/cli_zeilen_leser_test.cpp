@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,7 +16,8 @@ namespace {
 class ZeilenLeserTest : public ::testing::Test {
 protected:
     std::string datei(const std::string& inhalt) {
-        const std::string pfad = ::testing::TempDir() + "pluvik_zeilen_" + std::to_string(pfade_.size()) + ".jsonl";
+        const std::string pfad = ::testing::TempDir() + "pluvik_zeilen_" + std::to_string(::getpid()) + "_" +
+                                 std::to_string(pfade_.size()) + ".jsonl";
         std::ofstream(pfad, std::ios::binary) << inhalt;
         pfade_.push_back(pfad);
         return pfad;

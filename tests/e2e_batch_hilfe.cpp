@@ -1,5 +1,7 @@
 #include "e2e_batch_hilfe.h"
 
+#include <unistd.h>
+
 #include <boost/json.hpp>
 #include <cstdio>
 #include <fstream>
@@ -14,7 +16,9 @@ namespace pluvik::test {
 
 namespace json = boost::json;
 
-TempDatei::TempDatei(const std::string& name, const std::string& inhalt) : pfad_(::testing::TempDir() + name) {
+// The process id keeps tests that run at once (ctest -j, other build folders) apart.
+TempDatei::TempDatei(const std::string& name, const std::string& inhalt)
+    : pfad_(::testing::TempDir() + "pluvik_" + std::to_string(::getpid()) + "_" + name) {
     std::ofstream(pfad_, std::ios::binary) << inhalt;
 }
 

@@ -203,6 +203,7 @@ TEST(PluvikStapel, falscheStapelAufrufe) {
     const std::vector<std::vector<std::string>> faelle = {
         {"check", "-j", "0", "a.json"}, {"check", "-j", "x", "a.json"}, {"check", "--first-line", "0", "--jsonl"},
         {"check", "--max-line", "-1", "--jsonl"}, {"check", "--stdin-name"},
+        {"check", "--jsonl", "--first-line", "18446744073709551615"},
     };
     for (const auto& argumente : faelle) {
         const Lauf lauf = pluvik(argumente);

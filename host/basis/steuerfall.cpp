@@ -70,8 +70,7 @@ std::uint64_t kurzerText(std::string_view text) {
 constexpr std::size_t kurzeLaenge = 7;
 
 // Fibonacci hashing: the top bits of the product pick one of the table's 2^k slots.
-std::size_t kurzerPlatz(std::uint64_t text, std::size_t plaetze) {
-    const int verschiebung = std::countl_zero(static_cast<std::uint64_t>(plaetze)) + 1;
+std::size_t kurzerPlatz(std::uint64_t text, int verschiebung) {
     return static_cast<std::size_t>((text * 0x9E3779B97F4A7C15ULL) >> verschiebung);
 }
 
@@ -87,13 +86,13 @@ inline std::uint32_t QuorSteuerFallBase::kennungId(std::string_view feldkennung)
     if (kurzeIds_.empty()) return kein;
     const std::uint64_t text = kurzerText(feldkennung);
     const std::size_t maske = kurzeIds_.size() - 1;
-    for (std::size_t platz = kurzerPlatz(text, kurzeIds_.size());; platz = (platz + 1) & maske) {
+    for (std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_);; platz = (platz + 1) & maske) {
         const KurzeKennung& k = kurzeIds_[platz];
         if (k.id == kein || k.text == text) return k.id;
     }
 }
 
-std::uint32_t QuorSteuerFallBase::langeKennungId(std::string_view feldkennung) const {
+[[gnu::noinline]] std::uint32_t QuorSteuerFallBase::langeKennungId(std::string_view feldkennung) const {
     auto it = textIds_.find(feldkennung);
     return it == textIds_.end() ? kein : it->second;
 }
@@ -107,7 +106,7 @@ std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung) {
     }
     const auto einfuegen = [this](KurzeKennung neu) {
         const std::size_t maske = kurzeIds_.size() - 1;
-        std::size_t platz = kurzerPlatz(neu.text, kurzeIds_.size());
+        std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_);
         while (kurzeIds_[platz].id != kein) platz = (platz + 1) & maske;
         kurzeIds_[platz] = neu;
     };
@@ -115,6 +114,7 @@ std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung) {
     if (kennungen_.size() * 4 > kurzeIds_.size()) {
         std::vector<KurzeKennung> alt(std::max<std::size_t>(128, kurzeIds_.size() * 2));
         alt.swap(kurzeIds_);
+        kurzeVerschiebung_ = std::countl_zero(static_cast<std::uint64_t>(kurzeIds_.size())) + 1;
         for (const KurzeKennung& k : alt)
             if (k.id != kein) einfuegen(k);
     }
@@ -136,7 +136,7 @@ inline std::uint32_t QuorSteuerFallBase::suche(std::string_view feldkennung, int
     return id == kein ? kein : suche(id, instanz, zeile);
 }
 
-std::uint32_t QuorSteuerFallBase::sucheUebrige(std::uint32_t id, int instanz, int zeile) const {
+[[gnu::noinline]] std::uint32_t QuorSteuerFallBase::sucheUebrige(std::uint32_t id, int instanz, int zeile) const {
     if (instanz != 0 && zeile != 0) {
         auto it = uebrige_.find(Koordinaten{id, instanz, zeile});
         return it == uebrige_.end() ? kein : it->second;
@@ -166,7 +166,7 @@ void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::st
         return;
     }
     const auto position = static_cast<std::uint32_t>(eintraege_.size());
-    eintraege_.push_back(Eintrag{FeldSchluessel(schluessel.feldkennung, instanz, zeile), wert, kein});
+    eintraege_.emplace_back(FeldSchluessel(schluessel.feldkennung, instanz, zeile), wert);
     Kennung& k = kennungen_[id];
     if (k.letzte == kein)
         k.erste = position;
@@ -186,18 +186,54 @@ void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::st
     }
 }
 
+// The query nearly every rule makes, a seven-character Feldkennung at Instanz 1 and Zeile 1..99,
+// answered without a call; false for any other query, which the general search answers.
+inline bool QuorSteuerFallBase::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
+                                            std::uint32_t& position) const {
+    if (feldkennung.size() != kurzeLaenge || instanz != 1 || zeile < 1 || zeile > letzteDirekteZeile ||
+        kurzeIds_.empty())
+        return false;
+    const std::uint64_t text = kurzerText(feldkennung);
+    const std::size_t maske = kurzeIds_.size() - 1;
+    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_);
+    while (kurzeIds_[platz].id != kein && kurzeIds_[platz].text != text) platz = (platz + 1) & maske;
+    const std::uint32_t id = kurzeIds_[platz].id;
+    if (id == kein) {
+        position = kein;
+    } else {
+        const Kennung& k = kennungen_[id];
+        if (zeile == 1)
+            position = k.zeile1;
+        else
+            position = k.zeilenblock == kein ? kein : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
+    }
+    return true;
+}
+
+[[gnu::noinline]] bool QuorSteuerFallBase::vorhandenAllgemein(std::string_view feldkennung, int instanz,
+                                                              int zeile) const {
+    return suche(feldkennung, instanz, zeile) != kein;
+}
+
 const std::string& QuorSteuerFallBase::getWert(bool*, std::string_view feldkennung, int instanz, int zeile) const {
     static const std::string leer;
-    const std::uint32_t position = suche(feldkennung, instanz, zeile);
+    std::uint32_t position = kein;
+    if (!sucheDirekt(feldkennung, instanz, zeile, position)) position = suche(feldkennung, instanz, zeile);
     return position == kein ? leer : eintraege_[position].wert;
 }
 
 bool QuorSteuerFallBase::hatFeld(const char* feldkennung, int instanz, int zeile) const {
-    return feldkennung != nullptr && suche(feldkennung, instanz, zeile) != kein;
+    if (feldkennung == nullptr) return false;
+    const std::string_view text(feldkennung);
+    std::uint32_t position = kein;
+    if (sucheDirekt(text, instanz, zeile, position)) return position != kein;
+    return vorhandenAllgemein(text, instanz, zeile);
 }
 
 bool QuorSteuerFallBase::istFeldVorhanden(int, std::string_view feldkennung, int instanz, int zeile) const {
-    return suche(feldkennung, instanz, zeile) != kein;
+    std::uint32_t position = kein;
+    if (sucheDirekt(feldkennung, instanz, zeile, position)) return position != kein;
+    return vorhandenAllgemein(feldkennung, instanz, zeile);
 }
 
 bool QuorSteuerFallBase::hatVordruck(const VordruckId& vordruck, int) const {

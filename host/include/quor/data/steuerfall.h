@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "quor/common/quor_date.h"
@@ -138,6 +139,19 @@ private:
         std::string wert;
         // The next position holding the same Feldkennung, in insertion order.
         std::uint32_t naechsteGleicheKennung = kein;
+
+        Eintrag(FeldSchluessel s, std::string w) : schluessel(std::move(s)), wert(std::move(w)) {}
+        // FeldSchluessel can only be copied; moving its text keeps a growing case from copying
+        // every value again.
+        Eintrag(Eintrag&& anderer) noexcept
+            : schluessel(std::move(anderer.schluessel.feldkennung), anderer.schluessel.instanz,
+                         anderer.schluessel.zeile),
+              wert(std::move(anderer.wert)),
+              naechsteGleicheKennung(anderer.naechsteGleicheKennung) {
+            schluessel.zusatzNummer = anderer.schluessel.zusatzNummer;
+        }
+        Eintrag(const Eintrag&) = delete;
+        Eintrag& operator=(const Eintrag&) = delete;
     };
     // Positions of one Feldkennung. The coordinates nearly every query asks for (Instanz 1,
     // Zeile 1..99) are answered by index: Zeile 1 here, Zeilen 2..99 in a block of zeilen_.
@@ -172,6 +186,9 @@ private:
     QUOR_STEUERFALL_INTERN std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;
     // The coordinates outside Instanz 1, Zeile 1..99, and those with a 0.
     QUOR_STEUERFALL_INTERN std::uint32_t sucheUebrige(std::uint32_t id, int instanz, int zeile) const;
+    QUOR_STEUERFALL_INTERN bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
+                                            std::uint32_t& position) const;
+    QUOR_STEUERFALL_INTERN bool vorhandenAllgemein(std::string_view feldkennung, int instanz, int zeile) const;
 #undef QUOR_STEUERFALL_INTERN
 
     Fallkennung kennung_;
@@ -185,6 +202,8 @@ private:
         std::uint32_t id = kein;
     };
     std::vector<KurzeKennung> kurzeIds_;
+    // 64 - log2 of the table's size: the top bits of the hash pick the slot.
+    int kurzeVerschiebung_ = 64;
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> textIds_;
     std::vector<std::uint32_t> zeilen_;
     // Coordinates outside Instanz 1, Zeile 1..99.

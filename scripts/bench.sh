@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds a Release tree and runs the benchmarks (never part of the tests):
+#   1. pluvik_bench (Google Benchmark): one validation per case kind against its floor, the plug-in
+#      as a shared library, and the command's per-case batch steps;
+#   2. `pluvik check --jsonl` end to end over generated typical cases with -j 1 and -j <cores>
+#      (cases per second, scaling, peak RSS), plus a run over a tenth of the cases for the RSS.
+#
+# usage: scripts/bench.sh [BUILD_DIR]          (default: build-bench)
+# environment: BENCH_FAELLE (cases in the JSON Lines file, default 100000), BENCH_JOBS (default:
+#   nproc), BENCH_FILTER (a --benchmark_filter regex, default all), BENCH_WIEDERHOLUNGEN (default 5),
+#   BENCH_NUR=mikro|stapel (only one of the two parts)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-bench}
+faelle=${BENCH_FAELLE:-100000}
+kerne=${BENCH_JOBS:-$(nproc)}
+wiederholungen=${BENCH_WIEDERHOLUNGEN:-5}
+nur=${BENCH_NUR:-}
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLUVIK_BENCH=ON >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target pluvik_bench pluvik_bench_faelle pluvik_bin pluvik
+
+echo "# machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+
+if [ "$nur" != stapel ]; then
+  # The console shows the aggregates (mean, median, stddev, min); the summary uses the fastest
+  # repetition of each benchmark, written in full to $dir/bench-ergebnis.json.
+  "$dir/bin/pluvik_bench" --benchmark_filter="${BENCH_FILTER:-.}" \
+    --benchmark_repetitions="$wiederholungen" --benchmark_display_aggregates_only=true \
+    --benchmark_out="$dir/bench-ergebnis.json" --benchmark_out_format=json
+  echo
+  python3 bench/zusammenfassen.py "$dir/bench-ergebnis.json"
+fi
+[ "$nur" = mikro ] && exit 0
+
+pluvik="$dir/bin/pluvik"
+if ! "$pluvik" check --help | grep -q -- '--jsonl'; then
+  echo "# $pluvik has no --jsonl yet: the end-to-end batch run is skipped" >&2
+  exit 0
+fi
+
+arbeit=$(mktemp -d)
+trap 'rm -rf "$arbeit"' EXIT
+"$dir/bin/pluvik_bench_faelle" zeilen "$faelle" typisch >"$arbeit/faelle.jsonl"
+"$dir/bin/pluvik_bench_faelle" zeilen $((faelle / 10)) typisch >"$arbeit/zehntel.jsonl"
+
+# The fastest of BENCH_LAEUFE runs (default 3; other processes on the machine only slow a run
+# down): prints "seconds peak_rss_kb cpu_percent exit_status"; the results go to /dev/null.
+laeufe=${BENCH_LAEUFE:-3}
+lauf() {
+  local datei=$1 jobs=$2 status beste="" zeile
+  for _ in $(seq "$laeufe"); do
+    status=0
+    /usr/bin/time -f '%e %M %P' -o "$arbeit/zeit" "$pluvik" check --jsonl --quiet -j "$jobs" "$datei" >/dev/null || status=$?
+    zeile="$(tr -d '%' <"$arbeit/zeit") $status"
+    if [ -z "$beste" ] || awk -v a="${zeile%% *}" -v b="${beste%% *}" 'BEGIN { exit !(a < b) }'; then beste=$zeile; fi
+  done
+  echo "$beste"
+}
+
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+echo
+echo "# pluvik check --jsonl over $faelle typical cases ($(du -h "$arbeit/faelle.jsonl" | cut -f1)), fastest of $laeufe runs"
+printf '%-6s %9s %10s %9s %9s %8s %12s %7s\n' jobs seconds cases/s scaling per-job "CPU %" "peak RSS MB" status
+rate1=""
+jobsListe=1
+for j in 2 4 8 16 32 64; do [ "$j" -lt "$kerne" ] && jobsListe="$jobsListe $j"; done
+[ "$kerne" -gt 1 ] && jobsListe="$jobsListe $kerne"
+for j in $jobsListe; do
+  read -r s rss cpu st < <(lauf "$arbeit/faelle.jsonl" "$j")
+  rate=$(awk -v n="$faelle" -v s="$s" 'BEGIN { printf "%.0f", n / s }')
+  [ -z "$rate1" ] && rate1=$rate
+  skal=$(awk -v a="$rate" -v b="$rate1" 'BEGIN { printf "%.2f", a / b }')
+  jeJob=$(awk -v s="$skal" -v j="$j" 'BEGIN { printf "%.2f", s / j }')
+  printf '%-6s %9s %10s %9s %9s %8s %12s %7s\n' "$j" "$s" "$rate" "$skal" "$jeJob" "$cpu" "$(mb "$rss")" "$st"
+done
+echo "# goal: per-job scaling >= 0.80 up to the cores; peak RSS < 100 MB"
+read -r _ rssz _ _ < <(lauf "$arbeit/zehntel.jsonl" "$kerne")
+echo "# peak RSS over $((faelle / 10)) cases with -j $kerne: $(mb "$rssz") MB (the same as over $faelle: independent of the input's length)"
