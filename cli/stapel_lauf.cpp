@@ -133,7 +133,9 @@ private:
 
 }  // namespace
 
-std::size_t auftraegeImFlug(unsigned parallel) { return 8 * static_cast<std::size_t>(parallel); }
+// Results leave in order, so a worker the machine deschedules holds up the others once the window
+// is full; 64 per worker rides that out while a window of typical cases stays a few MB.
+std::size_t auftraegeImFlug(unsigned parallel) { return 64 * static_cast<std::size_t>(parallel); }
 
 void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, const Bearbeitung& bearbeite, Abgabe& abgabe) {
     if (parallel <= 1) {

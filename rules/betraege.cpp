@@ -133,11 +133,13 @@ void pruefeFelder4004302Bis4004312(const RegelKontext& k) {
     pruefeVoraussetzung(k, {40215, "4004312", "4004311"});
 }
 
-// The amount fields of the declaration; built afresh for every rule that asks it.
-FeldZeilenTabelle betragsTabelle() {
-    return {{"4003501", 1}, {"4003601", 1}, {"4003701", letzteZeile}, {"4003702", 1},
-            {"4003801", 1}, {"4004011", 1}, {"4004111", 1},           {"4004211", 1},
-            {"4004302", letzteZeile}, {"4004311", 1}, {"4004312", 1}, {"4004411", 1}};
+// The amount fields of the declaration; built once, on first use.
+const FeldZeilenTabelle& betragsTabelle() {
+    static const FeldZeilenTabelle tabelle{
+        {"4003501", 1}, {"4003601", 1}, {"4003701", letzteZeile}, {"4003702", 1},
+        {"4003801", 1}, {"4004011", 1}, {"4004111", 1},           {"4004211", 1},
+        {"4004302", letzteZeile}, {"4004311", 1}, {"4004312", 1}, {"4004411", 1}};
+    return tabelle;
 }
 
 void pruefeZusatzfelder4003402(const RegelKontext& k) {
@@ -149,7 +151,7 @@ void pruefeZusatzfelder4003402(const RegelKontext& k) {
 
 // Amounts need the period fields (2007: any of them; 2008: 4001601 and 4003402).
 void pruefeBetraegeOhneZeitraum(const RegelKontext& k) {
-    const FeldZeilenTabelle tabelle = betragsTabelle();
+    const FeldZeilenTabelle& tabelle = betragsTabelle();
     if (!einFeldVorhanden(k, tabelle, instanz)) return;
     FeldListe noetig{"4001601"};
     if (k.jahr < 2008) noetig.emplace_back("4001602");

@@ -100,20 +100,6 @@ void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle
             if (z.vorhanden(feld, zeilenText(n), instanz)) z.melde(feld, fehler, zeilenText(n), instanz);
 }
 
-bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
-                                  std::string_view instanz, bool soll) {
-    for (const std::string& feld : liste)
-        if (z.vorhanden(feld, zeile, instanz) == soll) return true;
-    return false;
-}
-
-bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
-                               std::string_view instanz, bool soll) {
-    for (const std::string& feld : liste)
-        if (z.vorhanden(feld, zeile, instanz) != soll) return false;
-    return true;
-}
-
 bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,
                         const quor::data::FeldSchluesselListe& liste, unsigned zeile, unsigned instanz) {
     unsigned long anzahl = quor::data::getAnzahl(werte, liste, zeile, instanz);

@@ -39,12 +39,22 @@ bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::
 void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
                               std::string_view instanz, int fehler);
 
+// Inline: the follow-up computations ask most of their questions through these two, mostly with
+// one field, so the call would cost as much as the loop.
 // Stops at the first field whose presence equals soll.
-bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
-                                  std::string_view instanz, bool soll);
+inline bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+                                         std::string_view instanz, bool soll) {
+    for (const std::string& feld : liste)
+        if (z.vorhanden(feld, zeile, instanz) == soll) return true;
+    return false;
+}
 // Stops at the first field whose presence differs from soll.
-bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
-                               std::string_view instanz, bool soll);
+inline bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+                                      std::string_view instanz, bool soll) {
+    for (const std::string& feld : liste)
+        if (z.vorhanden(feld, zeile, instanz) != soll) return false;
+    return true;
+}
 
 // Some, but not all, of the listed fields are given.
 bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,

@@ -73,6 +73,35 @@ TEST(ErgebnisSchreiber, leererLaufUndEscapes) {
     EXPECT_EQ(zeile.find('\n'), std::string::npos);
 }
 
+// The line is written by hand; it must read exactly as boost::json writes the same value: every
+// Latin-1 byte in values, keys, case parts and file names, escapes and two-byte characters alike.
+TEST(ErgebnisSchreiber, jsonZeileWieBoostJsonSieSchreibt) {
+    std::string alleBytes;
+    for (int b = 0; b < 256; ++b) alleBytes += static_cast<char>(b);
+    const std::string texte[] = {"", "abc", "\"", "\\", std::string(1, '\0'), "\x1F\x7F\x80\xFF", alleBytes,
+                                 "Stra\xDF" "e \"1\"\t\r\n\b\f"};
+    for (const std::string& text : texte) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        auto fall = std::make_unique<QuorErklSteuerFall>(
+            Fallkennung(OrdnungsbegriffTeile{text, "2", text}, Unterfallart(20), Veranlagungszeitraum(2008, "YYYY")),
+            FallKopf{});
+        fall->setWert(FeldSchluessel("4000101", 1, 1), text, true);
+        fall->setWert(FeldSchluessel("4003701", 2147483647, -2147483647 - 1), text + "x", true);
+        fall->setWert(FeldSchluessel("40\xC4\"\\\x01" "1", 3, 4), text, true);
+        fall->setAngabeH(text);
+        PruefErgebnis pruef;
+        beispielMeldungen(pruef);
+        pruef.addFeldFehler(Fehlerart(1), Fehlernummer(40093), 0, "40\xC4" "0905", 7, 99, "");
+        const std::string datei = "d/" + text;
+        const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef});
+        boost::json::error_code fehler;
+        const boost::json::value wert = boost::json::parse(zeile, fehler);
+        ASSERT_FALSE(fehler) << zeile;
+        EXPECT_EQ(zeile, boost::json::serialize(wert));
+        EXPECT_EQ(zeile.find('\n'), std::string::npos);
+    }
+}
+
 TEST(ErgebnisSchreiber, textZeilen) {
     auto fall = beispielFall();
     PruefErgebnis pruef;
