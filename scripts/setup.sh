@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 
-pakete=(cmake ninja-build g++ clang libboost-json1.81-dev libcli11-dev libgtest-dev
+pakete=(cmake ninja-build g++ clang libclang-rt-14-dev libboost-json1.81-dev libcli11-dev libgtest-dev
         libbenchmark-dev python3 parallel pkg-config)
 fehlend=()
 for p in "${pakete[@]}"; do
