@@ -6,11 +6,26 @@
 namespace pluvik::test {
 namespace {
 
+struct Fixture {
+    const char* datei;
+    std::vector<std::string> meldungen;
+};
+
+// Runs the fixtures in one command and compares each case's reports; a case passes without any.
+void pruefeMeldungen(const std::string& verzeichnis, const std::vector<Fixture>& faelle) {
+    std::vector<std::string> dateien;
+    for (const auto& f : faelle) dateien.push_back(f.datei);
+    auto ergebnisse = pruefeFixtures(verzeichnis, dateien);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        ASSERT_EQ(ergebnisse.count(f.datei), 1u);
+        EXPECT_EQ(meldungenKurz(ergebnisse[f.datei]), f.meldungen);
+        EXPECT_EQ(ergebnisse[f.datei].at("ergebnis").as_int64(), f.meldungen.empty() ? 0 : 1);
+    }
+}
+
 TEST(E2eRegelnErsteHaelfte, MeldungenInIhrerReihenfolge) {
-    struct {
-        const char* datei;
-        std::vector<std::string> meldungen;
-    } faelle[] = {
+    const std::vector<Fixture> faelle{
         {"grunddaten-2002-formate.json", {"40108 4000302/1/1", "40070 4000501/1/1"}},
         {"grunddaten-2010-paare.json",
          {"40092 4000905/1/1", "40095 4001107/1/1", "40095 4000703/1/1", "40095 4001108/1/1", "40095 4001109/1/1"}},
@@ -20,22 +35,11 @@ TEST(E2eRegelnErsteHaelfte, MeldungenInIhrerReihenfolge) {
         {"zeilengruppe-2002-zeile03.json", {"40013 4002802/3/1", "40013 4002805/3/1"}},
         {"zeilengruppe-2000-hunderter.json", {"40010 4002801/5/1"}},
     };
-    std::vector<std::string> dateien;
-    for (const auto& f : faelle) dateien.push_back(f.datei);
-    auto ergebnisse = pruefeFixtures(PLUVIK_FIXTURES "/regeln-erste-haelfte/", dateien);
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.datei);
-        ASSERT_EQ(ergebnisse.count(f.datei), 1u);
-        EXPECT_EQ(meldungenKurz(ergebnisse[f.datei]), f.meldungen);
-        EXPECT_EQ(ergebnisse[f.datei].at("ergebnis").as_int64(), f.meldungen.empty() ? 0 : 1);
-    }
+    pruefeMeldungen(PLUVIK_FIXTURES "/regeln-erste-haelfte/", faelle);
 }
 
 TEST(E2eRegelnZweiteHaelfte, MeldungenInIhrerReihenfolge) {
-    struct {
-        const char* datei;
-        std::vector<std::string> meldungen;
-    } faelle[] = {
+    const std::vector<Fixture> faelle{
         // The first follow-up computation fills 4003702 before the rules from 2005 on.
         {"betraege_2005_vorberechnung.json",
          {"40026 4003702/1/1", "40170 4003701/3/1", "40170 4003701/17/1", "40191 4003701/3/1"}},
@@ -50,15 +54,7 @@ TEST(E2eRegelnZweiteHaelfte, MeldungenInIhrerReihenfolge) {
           "40019 4002807/1/1"}},
         {"sauber_2007.json", {}},
     };
-    std::vector<std::string> dateien;
-    for (const auto& f : faelle) dateien.push_back(f.datei);
-    auto ergebnisse = pruefeFixtures(PLUVIK_FIXTURES "/regeln/", dateien);
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.datei);
-        ASSERT_EQ(ergebnisse.count(f.datei), 1u);
-        EXPECT_EQ(meldungenKurz(ergebnisse[f.datei]), f.meldungen);
-        EXPECT_EQ(ergebnisse[f.datei].at("ergebnis").as_int64(), f.meldungen.empty() ? 0 : 1);
-    }
+    pruefeMeldungen(PLUVIK_FIXTURES "/regeln/", faelle);
 }
 
 }  // namespace

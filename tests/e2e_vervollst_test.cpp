@@ -1,34 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <boost/json.hpp>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "e2e_ergebnis.h"
+
 // The completed case as the command shows it: derived fields in "felder", the new identity in "fall".
 namespace pluvik {
 namespace {
-
-struct Ausgabe {
-    int status = -1;
-    std::string text;
-};
-
-Ausgabe pruefeDatei(const std::string& datei) {
-    const std::string verzeichnis = PLUVIK_FIXTURES "/vervollst/";
-    const std::string befehl = std::string("'") + PLUVIK_BIN + "' check --json --ignore-registration --feldformate '" +
-                               verzeichnis + "feldformate_leer.tsv' '" + verzeichnis + datei + "'";
-    Ausgabe ausgabe;
-    FILE* strom = popen(befehl.c_str(), "r");
-    if (strom == nullptr) return ausgabe;
-    char puffer[4096];
-    for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, strom)) > 0;) ausgabe.text.append(puffer, n);
-    const int rc = pclose(strom);
-    ausgabe.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return ausgabe;
-}
 
 using Texte = std::map<std::string, std::string>;
 
@@ -83,13 +64,12 @@ const Erwartung erwartungen[] = {
 };
 
 TEST(E2eVervollstaendigung, FelderUndFallNachDemLauf) {
+    std::vector<std::string> dateien;
+    for (const Erwartung& e : erwartungen) dateien.push_back(e.datei);
+    auto ergebnisse = test::pruefeFixtures(PLUVIK_FIXTURES "/vervollst/", dateien);
     for (const Erwartung& e : erwartungen) {
-        const Ausgabe ausgabe = pruefeDatei(e.datei);
-        EXPECT_EQ(ausgabe.status, e.ergebnis) << e.datei;
-        boost::system::error_code fehler;
-        const boost::json::value wert = boost::json::parse(ausgabe.text, fehler);
-        ASSERT_FALSE(fehler) << e.datei << ": " << ausgabe.text;
-        const boost::json::object& ergebnis = wert.as_object();
+        ASSERT_EQ(ergebnisse.count(e.datei), 1u) << e.datei;
+        const boost::json::object& ergebnis = ergebnisse[e.datei];
         EXPECT_EQ(ergebnis.at("ergebnis").as_int64(), e.ergebnis) << e.datei;
         std::vector<int> nummern;
         for (const auto& m : ergebnis.at("meldungen").as_array())
