@@ -6,6 +6,13 @@
 
 namespace pluvik::test {
 
+std::vector<std::int64_t> codes(std::initializer_list<std::pair<int, int>> bereiche) {
+    std::vector<std::int64_t> liste;
+    for (auto [von, bis] : bereiche)
+        for (int c = von; c <= bis; ++c) liste.push_back(c);
+    return liste;
+}
+
 namespace {
 
 std::vector<std::int64_t> pruefCodes() {

@@ -55,4 +55,17 @@ void pruefeRegelfall(const Regelfall& fall, Strecke strecke, const std::set<int>
     EXPECT_EQ(lauf.flag, fall.erwartet.empty() ? 0 : 1);
 }
 
+void pruefeSauberInJedemJahr(Strecke strecke, const std::set<int>& nummern) {
+    for (int jahr = 1998; jahr <= 2011; ++jahr) {
+        SCOPED_TRACE(jahr);
+        auto fall = baueFall(jahr, basisFelder());
+        EXPECT_EQ(nurNummern(pruefeRegeln(*fall, jahr).meldungen, nummern), std::vector<std::string>{});
+        auto allein = baueFall(jahr, basisFelder());
+        const StreckenLauf lauf = pruefeStrecke(strecke, *allein, jahr);
+        EXPECT_EQ(lauf.meldungen, std::vector<std::string>{});
+        EXPECT_EQ(lauf.flag, 0);
+        EXPECT_TRUE(lauf.zeilenGruppeOk);
+    }
+}
+
 }  // namespace pluvik::test

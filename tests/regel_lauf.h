@@ -40,4 +40,9 @@ struct Regelfall {
 // stretch alone (every report, and the flag set exactly when something is reported).
 void pruefeRegelfall(const Regelfall& fall, Strecke strecke, const std::set<int>& nummern);
 
+// The clean declaration fires none of the stretch's numbers in any year 1998 to 2011 (one year
+// outside the served ones on each side), through the whole catalogue and through the stretch
+// alone, which also leaves the flag at 0 and zeilenGruppeOk true.
+void pruefeSauberInJedemJahr(Strecke strecke, const std::set<int>& nummern);
+
 }  // namespace pluvik::test

@@ -14,6 +14,11 @@ namespace {
 
 using quor::data::MeldungsArt;
 using test::Felder;
+using test::liste5;
+using test::liste8;
+using test::liste9;
+using test::mengeA;
+using test::mengeB;
 using test::ohne;
 using test::Regelfall;
 
@@ -25,34 +30,7 @@ void pruefeAlle(const std::vector<Regelfall>& faelle) {
     for (const Regelfall& fall : faelle) test::pruefeRegelfall(fall, pruefeAbhaengigeFelder, abhaengigeNummern);
 }
 
-std::vector<std::int64_t> codes(std::initializer_list<std::pair<int, int>> bereiche) {
-    std::vector<std::int64_t> liste;
-    for (auto [von, bis] : bereiche)
-        for (int c = von; c <= bis; ++c) liste.push_back(c);
-    return liste;
-}
-
-const auto liste5 = codes({{20, 29}, {92, 92}, {99, 99}});
-const auto liste8 = codes({{31, 32}, {34, 35}, {41, 44}, {49, 49}, {51, 51}, {59, 59}, {61, 61}, {71, 74},
-                           {79, 79}, {81, 82}, {91, 91}});
-const auto liste9 = codes({{11, 16}, {19, 19}, {31, 32}, {34, 35}, {41, 44}, {49, 49}, {51, 51}, {59, 59},
-                           {61, 61}, {71, 74}, {79, 79}, {81, 82}, {91, 92}, {99, 99}});
-const auto mengeA = codes({{31, 32}, {34, 35}, {41, 44}, {49, 49}, {51, 51}, {59, 59}, {61, 61}, {71, 74},
-                           {79, 79}, {81, 82}, {91, 91}, {99, 99}});
-const auto& mengeB = liste5;
-
-TEST(RegelnAbhaengigeFelder, SauberFeuertInKeinemJahr) {
-    for (int jahr = 1998; jahr <= 2011; ++jahr) {
-        SCOPED_TRACE(jahr);
-        auto fall = test::baueFall(jahr, test::basisFelder());
-        EXPECT_EQ(test::nurNummern(test::pruefeRegeln(*fall, jahr).meldungen, abhaengigeNummern),
-                  std::vector<std::string>{});
-        auto allein = test::baueFall(jahr, test::basisFelder());
-        const auto lauf = test::pruefeStrecke(pruefeAbhaengigeFelder, *allein, jahr);
-        EXPECT_EQ(lauf.meldungen, std::vector<std::string>{});
-        EXPECT_EQ(lauf.flag, 0);
-    }
-}
+TEST(RegelnAbhaengigeFelder, SauberFeuertInKeinemJahr) { test::pruefeSauberInJedemJahr(pruefeAbhaengigeFelder, abhaengigeNummern); }
 
 TEST(RegelnAbhaengigeFelder, CodelistenJeRegel) {
     const test::CodeListenFall faelle[] = {

@@ -31,34 +31,25 @@ std::vector<std::string> nur(const std::vector<std::string>& meldungen, int fehl
     return test::nurNummern(meldungen, {fehler});
 }
 
-TEST(RegelnBetraege, SauberFeuertInKeinemJahr) {
-    for (int jahr = 1998; jahr <= 2011; ++jahr) {
-        SCOPED_TRACE(jahr);
-        auto fall = test::baueFall(jahr, test::basisFelder());
-        EXPECT_EQ(test::nurNummern(test::pruefeRegeln(*fall, jahr).meldungen, betragsNummern),
-                  std::vector<std::string>{});
-        const auto lauf = strecke(jahr, {});
-        EXPECT_EQ(lauf.meldungen, std::vector<std::string>{});
-        EXPECT_EQ(lauf.flag, 0);
-    }
+TEST(RegelnBetraege, SauberFeuertInKeinemJahr) { test::pruefeSauberInJedemJahr(pruefeBetraege, betragsNummern); }
+
+// Row 01 with 1000 and the marker of weight 1.4, and 4002807 when a value is given.
+Felder zeile01Mit(const char* wert) {
+    Felder f{{"4002801", "1000"}, {"4002803", "1"}};
+    if (wert != nullptr) f.emplace_back("4002807", wert);
+    return f;
 }
 
 TEST(RegelnBetraege, GewichteteSummeBis2001AufEinTausendstel) {
-    const Felder zeile01{{"4002801", "1000"}, {"4002803", "1"}};
-    auto mit = [&](const char* wert) {
-        Felder f = zeile01;
-        f.emplace_back("4002807", wert);
-        return f;
-    };
     const std::vector<std::string> fehler{"40020 4002807/1/1"};
     pruefeAlle({
-        {"gleich", 2000, mit("1400"), {}},
-        {"eins darueber", 2000, mit("1401"), fehler},
-        {"eins darunter", 1999, mit("1399"), fehler},
-        {"eins darueber", 2001, mit("1401"), fehler},
-        {"eins darueber ab 2002 erlaubt", 2002, mit("1401"), {}},
-        {"ohne 4002807", 2000, zeile01, {}},
-        {"vor 1999", 1998, mit("1401"), {}},
+        {"gleich", 2000, zeile01Mit("1400"), {}},
+        {"eins darueber", 2000, zeile01Mit("1401"), fehler},
+        {"eins darunter", 1999, zeile01Mit("1399"), fehler},
+        {"eins darueber", 2001, zeile01Mit("1401"), fehler},
+        {"eins darueber ab 2002 erlaubt", 2002, zeile01Mit("1401"), {}},
+        {"ohne 4002807", 2000, zeile01Mit(nullptr), {}},
+        {"vor 1999", 1998, zeile01Mit("1401"), {}},
     });
     // A weighted total with a fraction never equals a whole number (1.4 * 1).
     EXPECT_EQ(strecke(2001, {{"4002801", "1"}, {"4002803", "1"}, {"4002807", "1"}}).meldungen, fehler);
@@ -67,21 +58,15 @@ TEST(RegelnBetraege, GewichteteSummeBis2001AufEinTausendstel) {
 }
 
 TEST(RegelnBetraege, GewichteteSummeAb2002AufFuenf) {
-    const Felder zeile01{{"4002801", "1000"}, {"4002803", "1"}};
-    auto mit = [&](const char* wert) {
-        Felder f = zeile01;
-        f.emplace_back("4002807", wert);
-        return f;
-    };
     const std::vector<std::string> fehler{"40020 4002807/1/1"};
     pruefeAlle({
-        {"genau fuenf darueber", 2005, mit("1405"), {}},
-        {"sechs darueber", 2005, mit("1406"), fehler},
-        {"genau fuenf darunter", 2005, mit("1395"), {}},
-        {"sechs darunter", 2005, mit("1394"), fehler},
-        {"sechs darueber", 2002, mit("1406"), fehler},
-        {"sechs darueber", 2010, mit("1406"), fehler},
-        {"negativ", 2008, mit("-1400"), fehler},
+        {"genau fuenf darueber", 2005, zeile01Mit("1405"), {}},
+        {"sechs darueber", 2005, zeile01Mit("1406"), fehler},
+        {"genau fuenf darunter", 2005, zeile01Mit("1395"), {}},
+        {"sechs darunter", 2005, zeile01Mit("1394"), fehler},
+        {"sechs darueber", 2002, zeile01Mit("1406"), fehler},
+        {"sechs darueber", 2010, zeile01Mit("1406"), fehler},
+        {"negativ", 2008, zeile01Mit("-1400"), fehler},
     });
     // 101 * 1.4 = 141.4: 146 is 4.6 above, 136 is 5.4 below.
     const Felder bruch{{"4002801", "101"}, {"4002803", "1"}};

@@ -14,6 +14,15 @@ namespace {
 
 using quor::data::MeldungsArt;
 using test::Felder;
+using test::liste1;
+using test::liste2;
+using test::liste3;
+using test::liste4;
+using test::liste5;
+using test::liste6;
+using test::liste7;
+using test::liste8;
+using test::mengeC;
 using test::Regelfall;
 
 const std::set<int> codefeldNummern{40300, 40330, 40331, 40332, 40333, 40379, 40380, 40381, 40382,
@@ -23,38 +32,7 @@ void pruefeAlle(const std::vector<Regelfall>& faelle) {
     for (const Regelfall& fall : faelle) test::pruefeRegelfall(fall, pruefeCodefeld, codefeldNummern);
 }
 
-// Single codes and closed ranges.
-std::vector<std::int64_t> codes(std::initializer_list<std::pair<int, int>> bereiche) {
-    std::vector<std::int64_t> liste;
-    for (auto [von, bis] : bereiche)
-        for (int c = von; c <= bis; ++c) liste.push_back(c);
-    return liste;
-}
-
-const auto liste1 = codes({{11, 11}, {20, 29}, {92, 92}, {99, 99}});
-const auto liste2 = codes({{31, 32}, {34, 35}, {91, 91}, {99, 99}});
-const auto liste3 = codes({{11, 16}, {19, 29}, {81, 82}, {92, 92}, {99, 99}});
-const auto liste4 = codes({{31, 32}, {34, 35}, {41, 44}, {49, 49}, {51, 51}, {59, 59}, {61, 61}, {71, 74},
-                           {79, 79}, {91, 91}, {99, 99}});
-const auto liste5 = codes({{20, 29}, {92, 92}, {99, 99}});
-const auto liste6 = codes({{32, 32}, {99, 99}});
-const auto liste7 = codes({{11, 16}, {19, 29}, {92, 92}, {99, 99}});
-const auto liste8 = codes({{31, 32}, {34, 35}, {41, 44}, {49, 49}, {51, 51}, {59, 59}, {61, 61}, {71, 74},
-                           {79, 79}, {81, 82}, {91, 91}});
-const auto mengeC = codes({{20, 29}, {92, 92}});
-
-TEST(RegelnCodefeld, SauberFeuertInKeinemJahr) {
-    for (int jahr = 1998; jahr <= 2011; ++jahr) {
-        SCOPED_TRACE(jahr);
-        auto fall = test::baueFall(jahr, test::basisFelder());
-        EXPECT_EQ(test::nurNummern(test::pruefeRegeln(*fall, jahr).meldungen, codefeldNummern),
-                  std::vector<std::string>{});
-        auto allein = test::baueFall(jahr, test::basisFelder());
-        const auto lauf = test::pruefeStrecke(pruefeCodefeld, *allein, jahr);
-        EXPECT_EQ(lauf.meldungen, std::vector<std::string>{});
-        EXPECT_EQ(lauf.flag, 0);
-    }
-}
+TEST(RegelnCodefeld, SauberFeuertInKeinemJahr) { test::pruefeSauberInJedemJahr(pruefeCodefeld, codefeldNummern); }
 
 TEST(RegelnCodefeld, CodelistenJeRegel) {
     const test::CodeListenFall faelle[] = {

@@ -17,18 +17,7 @@ void pruefeAlle(const std::vector<Regelfall>& faelle) {
     for (const Regelfall& fall : faelle) test::pruefeRegelfall(fall, pruefeFeldpaare, feldpaarNummern);
 }
 
-TEST(RegelnFeldpaare, SauberFeuertInKeinemJahr) {
-    for (int jahr = 1999; jahr <= 2010; ++jahr) {
-        SCOPED_TRACE(jahr);
-        auto fall = test::baueFall(jahr, test::basisFelder());
-        EXPECT_EQ(test::nurNummern(test::pruefeRegeln(*fall, jahr).meldungen, feldpaarNummern),
-                  std::vector<std::string>{});
-        auto allein = test::baueFall(jahr, test::basisFelder());
-        const auto lauf = test::pruefeStrecke(pruefeFeldpaare, *allein, jahr);
-        EXPECT_EQ(lauf.meldungen, std::vector<std::string>{});
-        EXPECT_EQ(lauf.flag, 0);
-    }
-}
+TEST(RegelnFeldpaare, SauberFeuertInKeinemJahr) { test::pruefeSauberInJedemJahr(pruefeFeldpaare, feldpaarNummern); }
 
 TEST(RegelnFeldpaare, Ausschluesse4001004Und4001201) {
     const test::Felder g{{"4001102", "1"}, {"4001004", "1"}};

@@ -21,18 +21,7 @@ void pruefeAlle(const std::vector<Regelfall>& faelle) {
     for (const Regelfall& fall : faelle) test::pruefeRegelfall(fall, pruefeGrunddaten, grunddatenNummern);
 }
 
-TEST(RegelnGrunddaten, SauberFeuertInKeinemJahr) {
-    for (int jahr = 1999; jahr <= 2010; ++jahr) {
-        SCOPED_TRACE(jahr);
-        auto fall = test::baueFall(jahr, test::basisFelder());
-        EXPECT_EQ(test::nurNummern(test::pruefeRegeln(*fall, jahr).meldungen, grunddatenNummern),
-                  std::vector<std::string>{});
-        auto allein = test::baueFall(jahr, test::basisFelder());
-        const auto lauf = test::pruefeStrecke(pruefeGrunddaten, *allein, jahr);
-        EXPECT_EQ(lauf.meldungen, std::vector<std::string>{});
-        EXPECT_EQ(lauf.flag, 0);
-    }
-}
+TEST(RegelnGrunddaten, SauberFeuertInKeinemJahr) { test::pruefeSauberInJedemJahr(pruefeGrunddaten, grunddatenNummern); }
 
 TEST(RegelnGrunddaten, ZeilenGruppeOkWirdJedesJahrGesetzt) {
     for (int jahr = 1999; jahr <= 2010; ++jahr) {

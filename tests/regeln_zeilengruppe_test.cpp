@@ -17,19 +17,7 @@ void pruefeAlle(const std::vector<Regelfall>& faelle) {
 
 std::string zeile(int n) { return std::to_string(n); }
 
-TEST(RegelnZeilengruppe, SauberFeuertInKeinemJahrUndLaesstZeilenGruppeOk) {
-    for (int jahr = 1999; jahr <= 2010; ++jahr) {
-        SCOPED_TRACE(jahr);
-        auto fall = test::baueFall(jahr, test::basisFelder());
-        EXPECT_EQ(test::nurNummern(test::pruefeRegeln(*fall, jahr).meldungen, zeilengruppenNummern),
-                  std::vector<std::string>{});
-        auto allein = test::baueFall(jahr, test::basisFelder());
-        const auto lauf = test::pruefeStrecke(pruefeZeilengruppe, *allein, jahr);
-        EXPECT_EQ(lauf.meldungen, std::vector<std::string>{});
-        EXPECT_EQ(lauf.flag, 0);
-        EXPECT_TRUE(lauf.zeilenGruppeOk);
-    }
-}
+TEST(RegelnZeilengruppe, SauberFeuertInKeinemJahrUndLaesstZeilenGruppeOk) { test::pruefeSauberInJedemJahr(pruefeZeilengruppe, zeilengruppenNummern); }
 
 TEST(RegelnZeilengruppe, ZeilenregelJeZeile) {
     for (int n = 1; n <= 5; ++n) {
