@@ -1,5 +1,6 @@
 #include "cli/ergebnis_schreiber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -24,80 +25,91 @@ const char* artText(MeldungsArt art) {
 
 // One line of JSON written straight into one buffer, escaped the way boost::json serializes:
 // '"', '\\', \b \t \n \f \r, other control characters as \u00xx, everything else as it is.
+// Each piece first makes room for its longest form, so the bytes go in without further checks.
 class JsonZeile {
 public:
     explicit JsonZeile(std::string& aus) : aus_(aus) {}
+    ~JsonZeile() { aus_.resize(laenge_); }
+    JsonZeile(const JsonZeile&) = delete;
+    JsonZeile& operator=(const JsonZeile&) = delete;
 
     // A text already in UTF-8.
     void text(std::string_view utf8) {
-        aus_ += '"';
+        platzFuer(2 + maskiertHoechstens * utf8.size());
+        setze('"');
         std::size_t frei = 0;
         for (std::size_t i = 0; i < utf8.size(); ++i) {
             const auto b = static_cast<unsigned char>(utf8[i]);
             if (b >= 0x20 && b != '"' && b != '\\') continue;
-            aus_.append(utf8, frei, i - frei);
+            setze(utf8.substr(frei, i - frei));
             maskiere(b);
             frei = i + 1;
         }
-        aus_.append(utf8, frei, utf8.size() - frei);
-        aus_ += '"';
+        setze(utf8.substr(frei));
+        setze('"');
     }
 
     // A Latin-1 text, turned into UTF-8 on the way; ASCII runs are copied in one piece.
     void latin1Text(std::string_view latin1) {
-        aus_ += '"';
+        platzFuer(2 + maskiertHoechstens * latin1.size());
+        setze('"');
         std::size_t frei = 0;
         for (std::size_t i = 0; i < latin1.size(); ++i) {
             const auto b = static_cast<unsigned char>(latin1[i]);
             if (b >= 0x20 && b < 0x80 && b != '"' && b != '\\') continue;
-            aus_.append(latin1, frei, i - frei);
+            setze(latin1.substr(frei, i - frei));
             if (b >= 0x80) {
-                aus_ += static_cast<char>(0xC0 | (b >> 6));
-                aus_ += static_cast<char>(0x80 | (b & 0x3F));
+                setze(static_cast<char>(0xC0 | (b >> 6)));
+                setze(static_cast<char>(0x80 | (b & 0x3F)));
             } else {
                 maskiere(b);
             }
             frei = i + 1;
         }
-        aus_.append(latin1, frei, latin1.size() - frei);
-        aus_ += '"';
+        setze(latin1.substr(frei));
+        setze('"');
     }
 
     // "Feldkennung/Zeile/Instanz" as a text.
     void feldAdresse(std::string_view feldkennung, int zeile, int instanz) {
-        aus_ += '"';
-        const std::size_t anfang = aus_.size();
-        aus_ += feldkennung;
-        aus_ += '/';
-        zahl(zeile);
-        aus_ += '/';
-        zahl(instanz);
-        aus_ += '"';
         // The key is Latin-1 like every text; digits need no more work.
-        const std::string_view geschrieben(aus_.data() + anfang, aus_.size() - anfang - 1);
-        if (!nurDruckbaresAscii(geschrieben)) {
-            const std::string adresse(geschrieben);
-            aus_.resize(anfang - 1);
-            latin1Text(adresse);
+        if (!nurDruckbaresAscii(feldkennung)) {
+            latin1Text(feldAdresseText(feldkennung, zeile, instanz));
+            return;
         }
+        platzFuer(feldkennung.size() + 2 * zahlHoechstens + 4);
+        setze('"');
+        setze(feldkennung);
+        setze('/');
+        setzeZahl(zeile);
+        setze('/');
+        setzeZahl(instanz);
+        setze('"');
     }
 
     void zahl(long long wert) {
-        char puffer[24];
-        const auto ergebnis = std::to_chars(puffer, puffer + sizeof puffer, wert);
-        aus_.append(puffer, ergebnis.ptr);
+        platzFuer(zahlHoechstens);
+        setzeZahl(wert);
     }
 
     // A member name without anything to escape, with its colon.
     void name(std::string_view name) {
-        aus_ += '"';
-        aus_ += name;
-        aus_ += "\":";
+        platzFuer(name.size() + 3);
+        setze('"');
+        setze(name);
+        setze('"');
+        setze(':');
     }
 
-    void zeichen(char c) { aus_ += c; }
+    void zeichen(char c) {
+        platzFuer(1);
+        setze(c);
+    }
 
 private:
+    static constexpr std::size_t maskiertHoechstens = 6;  // \u00xx
+    static constexpr std::size_t zahlHoechstens = 20;     // -9223372036854775808
+
     static bool nurDruckbaresAscii(std::string_view text) {
         for (const char c : text) {
             const auto b = static_cast<unsigned char>(c);
@@ -106,25 +118,40 @@ private:
         return true;
     }
 
+    void platzFuer(std::size_t bytes) {
+        if (aus_.size() - laenge_ < bytes) aus_.resize(std::max(2 * aus_.size(), laenge_ + bytes));
+    }
+    void setze(char c) { aus_[laenge_++] = c; }
+    void setze(std::string_view text) {
+        text.copy(aus_.data() + laenge_, text.size());
+        laenge_ += text.size();
+    }
+    void setzeZahl(long long wert) {
+        char* const anfang = aus_.data() + laenge_;
+        laenge_ += static_cast<std::size_t>(std::to_chars(anfang, anfang + zahlHoechstens, wert).ptr - anfang);
+    }
+
     void maskiere(unsigned char b) {
         static constexpr char hex[] = "0123456789abcdef";
-        aus_ += '\\';
+        setze('\\');
         switch (b) {
-            case '"': aus_ += '"'; return;
-            case '\\': aus_ += '\\'; return;
-            case '\b': aus_ += 'b'; return;
-            case '\t': aus_ += 't'; return;
-            case '\n': aus_ += 'n'; return;
-            case '\f': aus_ += 'f'; return;
-            case '\r': aus_ += 'r'; return;
+            case '"': setze('"'); return;
+            case '\\': setze('\\'); return;
+            case '\b': setze('b'); return;
+            case '\t': setze('t'); return;
+            case '\n': setze('n'); return;
+            case '\f': setze('f'); return;
+            case '\r': setze('r'); return;
             default:
-                aus_ += "u00";
-                aus_ += hex[b >> 4];
-                aus_ += hex[b & 15];
+                setze("u00");
+                setze(hex[b >> 4]);
+                setze(hex[b & 15]);
         }
     }
 
     std::string& aus_;
+    // Bytes written; aus_ beyond them is room.
+    std::size_t laenge_ = 0;
 };
 
 void schreibeMeldungen(JsonZeile& z, const quor::data::PruefErgebnis& pruefErgebnis) {
@@ -182,13 +209,8 @@ void schreibeFelder(JsonZeile& z, const quor::data::QuorSteuerFallBase& fall) {
     z.zeichen('}');
 }
 
-}  // namespace
-
-std::string ergebnisAlsJson(const FallErgebnis& e) {
+void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
     const quor::data::OrdnungsbegriffTeile& teile = e.fall.getFallkennung().getOrdnungsbegriffTeile();
-    std::string aus;
-    aus.reserve(256 + 32 * e.fall.anzahlFelder());
-    JsonZeile z(aus);
     z.zeichen('{');
     z.text(e.schluessel);
     z.zeichen(':');
@@ -218,19 +240,31 @@ std::string ergebnisAlsJson(const FallErgebnis& e) {
     z.latin1Text(e.fall.getAngabeH());
     z.zeichen('}');
     z.zeichen('}');
+}
+
+}  // namespace
+
+std::string ergebnisAlsJson(const FallErgebnis& e) {
+    std::string aus(256 + 32 * e.fall.anzahlFelder(), '\0');
+    {
+        JsonZeile z(aus);
+        schreibeErgebnis(z, e);
+    }
     return aus;
 }
 
 std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler) {
     std::string aus;
-    JsonZeile z(aus);
-    z.zeichen('{');
-    z.name("quelle");
-    z.text(gueltigesUtf8(quelle));
-    z.zeichen(',');
-    z.name("fehler");
-    z.text(gueltigesUtf8(fehler));
-    z.zeichen('}');
+    {
+        JsonZeile z(aus);
+        z.zeichen('{');
+        z.name("quelle");
+        z.text(gueltigesUtf8(quelle));
+        z.zeichen(',');
+        z.name("fehler");
+        z.text(gueltigesUtf8(fehler));
+        z.zeichen('}');
+    }
     return aus;
 }
 

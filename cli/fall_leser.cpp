@@ -2,14 +2,13 @@
 
 #include <climits>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "cli/eingabe_fehler.h"
+#include "cli/feld_adressmenge.h"
 #include "cli/feld_text.h"
 #include "cli/json_dokument.h"
 #include "cli/latin1.h"
@@ -160,8 +159,17 @@ public:
 
     // Member names must be unique in every object of the document.
     void pruefeEindeutig(const JsonWert& objekt, const std::string& ort) const {
+        // Header objects have a few members: comparing each with those before is cheapest.
+        constexpr std::size_t wenige = 32;
+        const auto& mitglieder = objekt.mitglieder;
+        if (mitglieder.size() <= wenige) {
+            for (std::size_t i = 1; i < mitglieder.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (mitglieder[i].name == mitglieder[j].name) fehler(pfad(ort, mitglieder[i].name), "duplicate member");
+            return;
+        }
         std::set<std::string_view> namen;
-        for (const auto& [name, wert] : objekt.mitglieder)
+        for (const auto& [name, wert] : mitglieder)
             if (!namen.insert(name).second) fehler(pfad(ort, name), "duplicate member");
     }
 
@@ -203,7 +211,8 @@ public:
     }
 
     GelesenerFall lese(std::string_view dokument) {
-        const JsonWert wurzel = leseJson(dokument, datei_, ersteZeile_, grenzen_);
+        const JsonFallDokument gelesen = leseJsonFall(dokument, datei_, ersteZeile_, grenzen_);
+        const JsonWert& wurzel = gelesen.wurzel;
         if (wurzel.art != Art::objekt)
             throw EingabeFehler(quelle_ + ": expected an object as the document, got " +
                                 artName(wurzel.art));
@@ -229,14 +238,12 @@ public:
         OrdnungsbegriffTeile teile;
         FallKopf kopf;
         if (fall) leseFallDaten(*fall, teile, kopf);
-        std::vector<std::pair<FeldAdresse, std::string>> werte;
-        if (felder) werte = leseFelder(*felder);
-
         auto steuerfall = std::make_unique<quor::data::QuorErklSteuerFall>(
             quor::data::Fallkennung(std::move(teile), art, periode), std::move(kopf));
-        for (const auto& [adresse, wert] : werte)
-            steuerfall->setWert(quor::data::FeldSchluessel(adresse.feldkennung, adresse.instanz, adresse.zeile),
-                                wert, true);
+        if (felder) {
+            erwarte(*felder, Art::objekt, "felder");
+            leseFelder(gelesen.felder, *steuerfall);
+        }
         return GelesenerFall{std::move(steuerfall), std::move(art), std::move(periode)};
     }
 
@@ -303,36 +310,44 @@ private:
         return false;
     }
 
-    std::vector<std::pair<FeldAdresse, std::string>> leseFelder(const JsonWert& felder) const {
-        erwarte(felder, Art::objekt, "felder");
-        std::vector<std::pair<FeldAdresse, std::string>> werte;
-        std::map<std::tuple<std::string, int, int>, std::string> gesehen;
-        for (const auto& [name, wert] : felder.mitglieder) {
-            const std::string ort = "felder." + zitiert(name);
-            auto adresse = leseFeldAdresse(name);
+    // In document order, each member's key first, then whether it repeats an earlier one, then its value.
+    void leseFelder(const std::vector<JsonFeld>& felder, quor::data::QuorSteuerFallBase& fall) const {
+        fall.reserviere(felder.size());
+        std::vector<FeldAdresse> adressen;
+        adressen.reserve(felder.size());
+        FeldAdressmenge gesehen(felder.size());
+        for (const JsonFeld& feld : felder) {
+            const std::string_view name = feld.name;
+            const std::string_view text = feld.text;
+            const auto ort = [name] { return "felder." + zitiert(name); };
+            const std::optional<FeldAdresse> adresse = leseFeldAdresse(name);
             if (!adresse)
-                fehler(ort, "malformed field key (expected Feldkennung[/Zeile[/Instanz]] of decimal "
-                            "digits, numbers up to 2147483647)");
-            const auto [frueher, neu] =
-                gesehen.emplace(std::make_tuple(adresse->feldkennung, adresse->zeile, adresse->instanz), name);
-            if (!neu)
-                fehler(ort, "duplicate field " +
-                                feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
-                                " (first given as " + zitiert(frueher->second) + ")");
+                fehler(ort(), "malformed field key (expected Feldkennung[/Zeile[/Instanz]] of decimal "
+                              "digits, numbers up to 2147483647)");
+            if (const std::size_t frueher = gesehen.fuegeEin(*adresse, adressen.size(), adressen);
+                frueher != FeldAdressmenge::neu)
+                fehler(ort(), "duplicate field " +
+                                  feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
+                                  " (first given as " + zitiert(felder[frueher].name) + ")");
+            adressen.push_back(*adresse);
             std::string feldWert;
-            if (wert.art == Art::text)
-                feldWert = text(wert, ort);
-            else if (wert.art == Art::ganzzahl)
-                feldWert = std::to_string(wert.ganzzahl);
-            else if (wert.art == Art::grosseGanzzahl)
-                feldWert = std::to_string(wert.grosseGanzzahl);
-            else if (wert.art == Art::kommazahl && wert.text.find_first_of(".eE") == std::string::npos)
-                feldWert = wert.text;  // an integer beyond 64 bits, as written
-            else
-                fehler(ort, std::string("expected a string or an integer, got ") + artName(wert.art));
-            werte.emplace_back(std::move(*adresse), std::move(feldWert));
+            if (feld.art == Art::text) {
+                if (istAscii(text))
+                    feldWert = text;
+                else if (!utf8NachLatin1(text, feldWert))
+                    feldWert = latin1(std::string(text), ort());
+            } else if (feld.art == Art::ganzzahl) {
+                feldWert = std::to_string(feld.ganzzahl);
+            } else if (feld.art == Art::grosseGanzzahl) {
+                feldWert = std::to_string(feld.grosseGanzzahl);
+            } else if (feld.art == Art::kommazahl && text.find_first_of(".eE") == std::string_view::npos) {
+                feldWert = text;  // an integer beyond 64 bits, as written
+            } else {
+                fehler(ort(), std::string("expected a string or an integer, got ") + artName(feld.art));
+            }
+            fall.uebernimmWert(std::string(adresse->feldkennung), adresse->instanz, adresse->zeile,
+                               std::move(feldWert));
         }
-        return werte;
     }
 
     const std::string& quelle_;

@@ -8,7 +8,7 @@
 namespace pluvik::cli {
 
 struct FeldAdresse {
-    std::string feldkennung;  // as written, leading zeros kept
+    std::string_view feldkennung;  // as written, leading zeros kept: a part of the text read
     int zeile = 1;
     int instanz = 1;
 };

@@ -1,5 +1,7 @@
 #include "cli/json_dokument.h"
 
+#include <algorithm>
+
 #include <boost/json/basic_parser_impl.hpp>
 
 #include "cli/eingabe_fehler.h"
@@ -18,9 +20,16 @@ public:
     static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
     static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
 
-    explicit Aufbau(const Grenzen& grenzen) : grenzen_(grenzen) {}
+    Aufbau(const Grenzen& grenzen, bool felderFlach, std::string_view dokument)
+        : grenzen_(grenzen), felderFlach_(felderFlach), dokument_(dokument) {
+        // A field takes at least a dozen bytes ("\"1\":\"x\","); guessing from the length spares
+        // the list most of its growing, without trusting a long document to be all fields.
+        if (felderFlach_) felder.reserve(std::min<std::size_t>({dokument.size() / 24, grenzen.maxFelder, 4096}));
+    }
 
     JsonWert wurzel;
+    std::vector<JsonFeld> felder;
+    std::deque<std::string> kopien;
     // Set when the document went past a limit; the parse then stops with some error code.
     std::string grenzFehler;
 
@@ -28,8 +37,24 @@ public:
     bool on_document_end(json::error_code&) { return true; }
     bool on_array_begin(json::error_code&) { return oeffne(JsonWert::Art::liste); }
     bool on_array_end(std::size_t, json::error_code& ec) { return schliesse(ec); }
-    bool on_object_begin(json::error_code&) { return oeffne(JsonWert::Art::objekt); }
-    bool on_object_end(std::size_t, json::error_code& ec) { return schliesse(ec); }
+    bool on_object_begin(json::error_code&) {
+        if (felderFlach_ && !imFeldObjekt_ && !felderGesehen_ && offen_.size() == 1 &&
+            offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder") {
+            imFeldObjekt_ = true;
+            felderGesehen_ = true;
+            return true;
+        }
+        return oeffne(JsonWert::Art::objekt);
+    }
+    bool on_object_end(std::size_t, json::error_code& ec) {
+        if (direktImFeldObjekt()) {
+            imFeldObjekt_ = false;
+            JsonWert w;
+            w.art = JsonWert::Art::objekt;
+            return fuegeAn(std::move(w), ec);
+        }
+        return schliesse(ec);
+    }
 
     bool on_string_part(json::string_view s, std::size_t, json::error_code& ec) {
         if (!passt(s, ec)) return false;
@@ -38,6 +63,7 @@ public:
     }
     bool on_string(json::string_view s, std::size_t, json::error_code& ec) {
         if (!passt(s, ec)) return false;
+        if (direktImFeldObjekt()) return fuegeFeldAn(JsonWert::Art::text, s, ec);
         JsonWert w;
         w.art = JsonWert::Art::text;
         w.text = std::move(teil_);
@@ -52,8 +78,13 @@ public:
     }
     bool on_key(json::string_view s, std::size_t, json::error_code& ec) {
         if (!passt(s, ec)) return false;
-        schluessel_.back() = std::move(teil_);
-        schluessel_.back().append(s.data(), s.size());
+        if (direktImFeldObjekt()) {
+            feldName_ = uebernimm(s);
+            return true;
+        }
+        std::string& ziel = schluessel_.back();
+        ziel = std::move(teil_);
+        ziel.append(s.data(), s.size());
         teil_.clear();
         return true;
     }
@@ -64,6 +95,11 @@ public:
     }
     bool on_int64(std::int64_t i, json::string_view s, json::error_code& ec) {
         if (!passt(s, ec, "number")) return false;
+        if (direktImFeldObjekt()) {
+            if (!fuegeFeldAn(JsonWert::Art::ganzzahl, s, ec)) return false;
+            felder.back().ganzzahl = i;
+            return true;
+        }
         JsonWert w = zahl(JsonWert::Art::ganzzahl, s);
         w.ganzzahl = i;
         return fuegeAn(std::move(w), ec);
@@ -101,10 +137,16 @@ private:
                                   " bytes (--max-value sets the limit)",
                               ec);
     }
-    // The object of the member "felder" of the document.
+    // The object of the member "felder" of the document, as a tree or flat.
     bool imFeldObjekt() const {
+        if (direktImFeldObjekt()) return true;
         return offen_.size() == 2 && offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder" &&
                offen_[1].art == JsonWert::Art::objekt;
+    }
+    // Reading the flat fields' own members (not inside one of their values).
+    bool direktImFeldObjekt() const { return imFeldObjekt_ && offen_.size() == 1; }
+    std::size_t felderImObjekt() const {
+        return direktImFeldObjekt() ? felder.size() : offen_.back().mitglieder.size();
     }
     JsonWert zahl(JsonWert::Art art, json::string_view rest) {
         JsonWert w;
@@ -127,22 +169,48 @@ private:
         schluessel_.pop_back();
         return fuegeAn(std::move(w), ec);
     }
+    // A field's text or integer, straight into the flat list.
+    bool fuegeFeldAn(JsonWert::Art art, json::string_view rest, json::error_code& ec) {
+        if (!zaehleWert(ec)) return false;
+        felder.push_back(JsonFeld{feldName_, art, uebernimm(rest), 0, 0});
+        return true;
+    }
+    // The text read (the parts so far and the rest): a view of the document when it lies there
+    // whole, else of a copy.
+    std::string_view uebernimm(json::string_view rest) {
+        const auto anfang = reinterpret_cast<std::uintptr_t>(dokument_.data());
+        const auto stelle = reinterpret_cast<std::uintptr_t>(rest.data());
+        if (teil_.empty() && stelle >= anfang && stelle - anfang + rest.size() <= dokument_.size())
+            return std::string_view(rest.data(), rest.size());
+        std::string& kopie = kopien.emplace_back(std::move(teil_));
+        kopie.append(rest.data(), rest.size());
+        teil_.clear();
+        return kopie;
+    }
     bool fuegeAn(JsonWert w, json::error_code& ec) {
-        if (++werte_ > grenzen_.maxWerte())
-            return ueberschritten("more than " + std::to_string(grenzen_.maxWerte()) +
-                                      " JSON values (--max-fields sets the limit)",
-                                  ec);
-        if (imFeldObjekt() && offen_.back().mitglieder.size() >= grenzen_.maxFelder)
-            return ueberschritten("felder: more than " + std::to_string(grenzen_.maxFelder) +
-                                      " fields (--max-fields sets the limit)",
-                                  ec);
-        if (offen_.empty()) {
+        if (!zaehleWert(ec)) return false;
+        if (direktImFeldObjekt()) {
+            const std::string_view text = kopien.emplace_back(std::move(w.text));
+            felder.push_back(JsonFeld{feldName_, w.art, text, w.ganzzahl, w.grosseGanzzahl});
+        } else if (offen_.empty()) {
             wurzel = std::move(w);
         } else if (offen_.back().art == JsonWert::Art::objekt) {
             offen_.back().mitglieder.push_back(JsonMitglied{schluessel_.back(), std::move(w)});
         } else {
             offen_.back().elemente.push_back(std::move(w));
         }
+        return true;
+    }
+    // One more value, within the limits.
+    bool zaehleWert(json::error_code& ec) {
+        if (++werte_ > grenzen_.maxWerte())
+            return ueberschritten("more than " + std::to_string(grenzen_.maxWerte()) +
+                                      " JSON values (--max-fields sets the limit)",
+                                  ec);
+        if (imFeldObjekt() && felderImObjekt() >= grenzen_.maxFelder)
+            return ueberschritten("felder: more than " + std::to_string(grenzen_.maxFelder) +
+                                      " fields (--max-fields sets the limit)",
+                                  ec);
         return true;
     }
 
@@ -152,6 +220,13 @@ private:
     std::string teil_;
     const Grenzen& grenzen_;
     std::size_t werte_ = 0;
+    // Whether the fields are kept flat, and the state of doing so: only the first "felder"
+    // object is (a second one is a duplicate member the case reader refuses).
+    bool felderFlach_;
+    bool imFeldObjekt_ = false;
+    bool felderGesehen_ = false;
+    std::string_view feldName_;
+    std::string_view dokument_;
 };
 
 }  // namespace
@@ -172,13 +247,15 @@ std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, st
     return {zeile, spalte};
 }
 
-JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
-                  const Grenzen& grenzen) {
+namespace {
+
+Aufbau lies(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile, const Grenzen& grenzen,
+            bool felderFlach) {
     json::parse_options optionen;
     // Encoding errors are reported with the member they occur in, by the case reader.
     optionen.allow_invalid_utf8 = true;
     optionen.max_depth = grenzen.maxTiefe;
-    json::basic_parser<Aufbau> parser(optionen, grenzen);
+    json::basic_parser<Aufbau> parser(optionen, grenzen, felderFlach, dokument);
     json::error_code fehler;
     const std::size_t gelesen = parser.write_some(false, dokument.data(), dokument.size(), fehler);
     std::string grund;
@@ -196,7 +273,20 @@ JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::siz
         throw EingabeFehler(quelle + ":" + std::to_string(ersteZeile + zeile - 1) + ":" + std::to_string(spalte) +
                             ": " + grund);
     }
-    return std::move(parser.handler().wurzel);
+    return std::move(parser.handler());
+}
+
+}  // namespace
+
+JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
+                  const Grenzen& grenzen) {
+    return std::move(lies(dokument, quelle, ersteZeile, grenzen, false).wurzel);
+}
+
+JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
+                              const Grenzen& grenzen) {
+    Aufbau aufbau = lies(dokument, quelle, ersteZeile, grenzen, true);
+    return JsonFallDokument{std::move(aufbau.wurzel), std::move(aufbau.felder), std::move(aufbau.kopien)};
 }
 
 }  // namespace pluvik::cli

@@ -69,6 +69,26 @@ std::string utf8NachLatin1(std::string_view utf8) {
     return aus;
 }
 
+bool utf8NachLatin1(std::string_view utf8, std::string& latin1) {
+    latin1.clear();
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        // Runs of ASCII, nearly every text, are copied whole.
+        std::size_t ascii = i;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        latin1.append(utf8, i, ascii - i);
+        i = ascii;
+        if (i == utf8.size()) break;
+        const std::size_t laenge = zeichenLaenge(utf8, i);
+        if (laenge == 0) return false;
+        const std::uint32_t cp = codePunktAn(utf8, i, laenge);
+        if (cp > 0xFF) return false;
+        latin1.push_back(static_cast<char>(cp));
+        i += laenge;
+    }
+    return true;
+}
+
 std::string gueltigesUtf8(std::string_view text) {
     std::string aus;
     aus.reserve(text.size());

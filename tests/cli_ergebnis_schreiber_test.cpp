@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/ergebnis_schreiber.h"
+#include "cli/latin1.h"
 #include "quor/data/feld_schluessel_liste.h"
 
 namespace pluvik::cli {
@@ -99,6 +100,11 @@ TEST(ErgebnisSchreiber, jsonZeileWieBoostJsonSieSchreibt) {
         ASSERT_FALSE(fehler) << zeile;
         EXPECT_EQ(zeile, boost::json::serialize(wert));
         EXPECT_EQ(zeile.find('\n'), std::string::npos);
+        // Long texts outgrow the first guess of the line's length: nothing may be lost on the way.
+        const std::string utf8 = latin1NachUtf8(text);
+        EXPECT_EQ(std::string(wert.at("felder").at("4000101/1/1").as_string()), utf8);
+        EXPECT_EQ(std::string(wert.at("felder").at("4003701/-2147483648/2147483647").as_string()), utf8 + "x");
+        EXPECT_EQ(std::string(wert.at("fall").at("angabeH").as_string()), utf8);
     }
 }
 

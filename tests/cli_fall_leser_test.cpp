@@ -198,6 +198,37 @@ void pruefeFehler(const Fehlerfall& fall) {
         EXPECT_EQ(meldung, erwartet) << fall.dokument;
 }
 
+// Field names and values written with escapes are read like plain ones, and a duplicate is
+// found among thousands of fields, named by the way it was first given.
+TEST(FallLeser, maskierteUndVieleFelder) {
+    const GelesenerFall g = lies(mitFeldern(R"("\u0034000101": "a\"b\\c", "4000102": "\u00e4", "4000103/2": "x\u0000y")"));
+    EXPECT_EQ(felderVon(*g.fall), (std::vector<std::string>{"4000101/1/1=a\"b\\c", "4000102/1/1=\xE4",
+                                                            std::string("4000103/2/1=x\0y", 15)}));
+
+    std::string viele;
+    for (int zeile = 1; zeile <= 5000; ++zeile) viele += "\"4000101/" + std::to_string(zeile) + "\": \"1\", ";
+    EXPECT_EQ(lies(mitFeldern(viele + R"("4000102": "2")")).fall->anzahlFelder(), 5001u);
+    EXPECT_EQ(fehlerVon(mitFeldern(viele + R"("4000101/4711/01": "2")")),
+              "f.json: felder.\"4000101/4711/01\": duplicate field 4000101/4711/1 (first given as \"4000101/4711\")");
+}
+
+// Whatever a field's value holds, the next member is a field again; only the first "felder" counts.
+TEST(FallLeser, verschachtelteWerteUndZweiteFelder) {
+    const Fehlerfall faelle[] = {
+        {mitFeldern(R"("4000101": "1", "4000102": ["a", {"4000103": "x", "b": {"c": []}}], "4000104": 1.5)"),
+         "f.json: felder.\"4000102\": expected a string or an integer, got an array"},
+        {mitFeldern(R"("4000101": {"felder": {"4000105": "1"}}, "4000102": "2")"),
+         "f.json: felder.\"4000101\": expected a string or an integer, got an object"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "1"}, "felder": {"4000101": "2"}})",
+         "f.json: felder: duplicate member"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "felder": [], "felder": {"4000101": "2"}})",
+         "f.json: felder: duplicate member"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "fall": {"felder": {"4000101": "1"}}})",
+         "f.json: fall.felder: unknown member..."},
+    };
+    for (const Fehlerfall& fall : faelle) pruefeFehler(fall);
+}
+
 TEST(FallLeser, syntaxfehlerNennenZeileUndSpalte) {
     const Fehlerfall faelle[] = {
         {"", "f.json:1:1: invalid JSON: ..."},

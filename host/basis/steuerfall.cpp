@@ -149,11 +149,22 @@ inline std::uint32_t QuorSteuerFallBase::suche(std::string_view feldkennung, int
     return kein;
 }
 
+void QuorSteuerFallBase::reserviere(std::size_t felder) {
+    eintraege_.reserve(felder);
+    kennungen_.reserve(felder);
+}
+
 void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {
-    std::uint32_t id = kennungId(schluessel.feldkennung);
-    if (id == kein) id = neueKennungId(schluessel.feldkennung);
-    const int instanz = schluessel.instanz;
-    const int zeile = schluessel.zeile;
+    speichere(std::string(schluessel.feldkennung), schluessel.instanz, schluessel.zeile, std::string(wert));
+}
+
+void QuorSteuerFallBase::uebernimmWert(std::string feldkennung, int instanz, int zeile, std::string wert) {
+    speichere(std::move(feldkennung), instanz, zeile, std::move(wert));
+}
+
+void QuorSteuerFallBase::speichere(std::string&& feldkennung, int instanz, int zeile, std::string&& wert) {
+    std::uint32_t id = kennungId(feldkennung);
+    if (id == kein) id = neueKennungId(feldkennung);
     // A query's coordinate of 0 matches any field; a key's 0 is a coordinate like any other.
     std::uint32_t vorhanden = kein;
     if (instanz != 0 && zeile != 0) {
@@ -162,11 +173,11 @@ void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::st
         vorhanden = it->second;
     }
     if (vorhanden != kein) {
-        eintraege_[vorhanden].wert = wert;
+        eintraege_[vorhanden].wert = std::move(wert);
         return;
     }
     const auto position = static_cast<std::uint32_t>(eintraege_.size());
-    eintraege_.emplace_back(FeldSchluessel(schluessel.feldkennung, instanz, zeile), wert);
+    eintraege_.emplace_back(std::move(feldkennung), instanz, zeile, std::move(wert));
     Kennung& k = kennungen_[id];
     if (k.letzte == kein)
         k.erste = position;

@@ -123,6 +123,10 @@ public:
     const Fallkennung& getFallkennung() const { return kennung_; }
 
     // Host side.
+    // Room for this many field values, so that filling a case of known size allocates once.
+    void reserviere(std::size_t felder);
+    // setWert taking the Feldkennung and the value over instead of copying them.
+    void uebernimmWert(std::string feldkennung, int instanz, int zeile, std::string wert);
     const std::string& getAngabeH() const { return angabeH_; }
     const FallKopf& kopf() const { return kopf_; }
     std::size_t anzahlFelder() const { return eintraege_.size(); }
@@ -140,7 +144,8 @@ private:
         // The next position holding the same Feldkennung, in insertion order.
         std::uint32_t naechsteGleicheKennung = kein;
 
-        Eintrag(FeldSchluessel s, std::string w) : schluessel(std::move(s)), wert(std::move(w)) {}
+        Eintrag(std::string&& feldkennung, int instanz, int zeile, std::string&& w)
+            : schluessel(std::move(feldkennung), instanz, zeile), wert(std::move(w)) {}
         // FeldSchluessel can only be copied; moving its text keeps a growing case from copying
         // every value again.
         Eintrag(Eintrag&& anderer) noexcept
@@ -188,6 +193,7 @@ private:
     QUOR_STEUERFALL_INTERN std::uint32_t sucheUebrige(std::uint32_t id, int instanz, int zeile) const;
     QUOR_STEUERFALL_INTERN bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
                                             std::uint32_t& position) const;
+    QUOR_STEUERFALL_INTERN void speichere(std::string&& feldkennung, int instanz, int zeile, std::string&& wert);
     QUOR_STEUERFALL_INTERN bool vorhandenAllgemein(std::string_view feldkennung, int instanz, int zeile) const;
 #undef QUOR_STEUERFALL_INTERN
 
