@@ -45,14 +45,16 @@ trap 'rm -rf "$arbeit"' EXIT
 "$dir/bin/pluvik_bench_faelle" zeilen $((faelle / 10)) typisch >"$arbeit/zehntel.jsonl"
 
 # The fastest of BENCH_LAEUFE runs (default 3; other processes on the machine only slow a run
-# down): prints "seconds peak_rss_kb cpu_percent exit_status"; the results go to /dev/null.
+# down): prints "seconds peak_rss_kb cpu_percent cpu_seconds exit_status"; the results go to
+# /dev/null. The CPU seconds (user + system) show what running in parallel costs on top of the
+# work itself, which the shared machine's other load does not change.
 laeufe=${BENCH_LAEUFE:-3}
 lauf() {
   local datei=$1 jobs=$2 status beste="" zeile
   for _ in $(seq "$laeufe"); do
     status=0
-    /usr/bin/time -f '%e %M %P' -o "$arbeit/zeit" "$pluvik" check --jsonl --quiet -j "$jobs" "$datei" >/dev/null || status=$?
-    zeile="$(tr -d '%' <"$arbeit/zeit") $status"
+    /usr/bin/time -f '%e %M %P %U %S' -o "$arbeit/zeit" "$pluvik" check --jsonl --quiet -j "$jobs" "$datei" >/dev/null || status=$?
+    zeile="$(tr -d '%' <"$arbeit/zeit" | awk '{ printf "%s %s %s %.2f", $1, $2, $3, $4 + $5 }') $status"
     if [ -z "$beste" ] || awk -v a="${zeile%% *}" -v b="${beste%% *}" 'BEGIN { exit !(a < b) }'; then beste=$zeile; fi
   done
   echo "$beste"
@@ -62,19 +64,20 @@ mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 echo
 echo "# pluvik check --jsonl over $faelle typical cases ($(du -h "$arbeit/faelle.jsonl" | cut -f1)), fastest of $laeufe runs"
-printf '%-6s %9s %10s %9s %9s %8s %12s %7s\n' jobs seconds cases/s scaling per-job "CPU %" "peak RSS MB" status
+printf '%-6s %9s %10s %9s %9s %8s %12s %12s %7s\n' jobs seconds cases/s scaling per-job "CPU %" "CPU us/case" "peak RSS MB" status
 rate1=""
 jobsListe=1
 for j in 2 4 8 16 32 64; do [ "$j" -lt "$kerne" ] && jobsListe="$jobsListe $j"; done
 [ "$kerne" -gt 1 ] && jobsListe="$jobsListe $kerne"
 for j in $jobsListe; do
-  read -r s rss cpu st < <(lauf "$arbeit/faelle.jsonl" "$j")
+  read -r s rss cpu cpus st < <(lauf "$arbeit/faelle.jsonl" "$j")
   rate=$(awk -v n="$faelle" -v s="$s" 'BEGIN { printf "%.0f", n / s }')
   [ -z "$rate1" ] && rate1=$rate
   skal=$(awk -v a="$rate" -v b="$rate1" 'BEGIN { printf "%.2f", a / b }')
   jeJob=$(awk -v s="$skal" -v j="$j" 'BEGIN { printf "%.2f", s / j }')
-  printf '%-6s %9s %10s %9s %9s %8s %12s %7s\n' "$j" "$s" "$rate" "$skal" "$jeJob" "$cpu" "$(mb "$rss")" "$st"
+  cpuJeFall=$(awk -v c="$cpus" -v n="$faelle" 'BEGIN { printf "%.1f", c * 1e6 / n }')
+  printf '%-6s %9s %10s %9s %9s %8s %12s %12s %7s\n' "$j" "$s" "$rate" "$skal" "$jeJob" "$cpu" "$cpuJeFall" "$(mb "$rss")" "$st"
 done
 echo "# goal: per-job scaling >= 0.80 up to the cores; peak RSS < 100 MB"
-read -r _ rssz _ _ < <(lauf "$arbeit/zehntel.jsonl" "$kerne")
+read -r _ rssz _ _ _ < <(lauf "$arbeit/zehntel.jsonl" "$kerne")
 echo "# peak RSS over $((faelle / 10)) cases with -j $kerne: $(mb "$rssz") MB (the same as over $faelle: independent of the input's length)"

@@ -69,12 +69,15 @@ std::uint64_t kurzerText(std::string_view text) {
 }
 constexpr std::size_t kurzeLaenge = 7;
 
-// Fibonacci hashing: the top bits of the product pick one of the table's 2^k slots.
-std::size_t kurzerPlatz(std::uint64_t text, int verschiebung) {
-    return static_cast<std::size_t>((text * 0x9E3779B97F4A7C15ULL) >> verschiebung);
+// Fibonacci hashing: the top bits of the product pick one of the table's 2^k slots (the mask
+// only matters for the single slot of an empty case).
+std::size_t kurzerPlatz(std::uint64_t text, int verschiebung, std::size_t maske) {
+    return static_cast<std::size_t>((text * 0x9E3779B97F4A7C15ULL) >> verschiebung) & maske;
 }
 
 }  // namespace
+
+const QuorSteuerFallBase::KurzeKennung QuorSteuerFallBase::keinePlaetze{};
 
 QuorSteuerFallBase::QuorSteuerFallBase(Fallkennung kennung, FallKopf kopf)
     : kopf_(std::move(kopf)), kennung_(std::move(kennung)) {}
@@ -83,11 +86,9 @@ QuorSteuerFallBase::~QuorSteuerFallBase() { delete iterator_; }
 
 inline std::uint32_t QuorSteuerFallBase::kennungId(std::string_view feldkennung) const {
     if (feldkennung.size() != kurzeLaenge) return langeKennungId(feldkennung);
-    if (kurzeIds_.empty()) return kein;
     const std::uint64_t text = kurzerText(feldkennung);
-    const std::size_t maske = kurzeIds_.size() - 1;
-    for (std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_);; platz = (platz + 1) & maske) {
-        const KurzeKennung& k = kurzeIds_[platz];
+    for (std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_, kurzeMaske_);; platz = (platz + 1) & kurzeMaske_) {
+        const KurzeKennung& k = kurzePlaetze_[platz];
         if (k.id == kein || k.text == text) return k.id;
     }
 }
@@ -105,9 +106,8 @@ std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung) {
         return id;
     }
     const auto einfuegen = [this](KurzeKennung neu) {
-        const std::size_t maske = kurzeIds_.size() - 1;
-        std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_);
-        while (kurzeIds_[platz].id != kein) platz = (platz + 1) & maske;
+        std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_, kurzeMaske_);
+        while (kurzeIds_[platz].id != kein) platz = (platz + 1) & kurzeMaske_;
         kurzeIds_[platz] = neu;
     };
     // At most a quarter full, so that nearly every query decides at its first slot.
@@ -115,6 +115,8 @@ std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung) {
         std::vector<KurzeKennung> alt(std::max<std::size_t>(128, kurzeIds_.size() * 2));
         alt.swap(kurzeIds_);
         kurzeVerschiebung_ = std::countl_zero(static_cast<std::uint64_t>(kurzeIds_.size())) + 1;
+        kurzePlaetze_ = kurzeIds_.data();
+        kurzeMaske_ = kurzeIds_.size() - 1;
         for (const KurzeKennung& k : alt)
             if (k.id != kein) einfuegen(k);
     }
@@ -201,14 +203,11 @@ void QuorSteuerFallBase::speichere(std::string&& feldkennung, int instanz, int z
 // answered without a call; false for any other query, which the general search answers.
 inline bool QuorSteuerFallBase::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
                                             std::uint32_t& position) const {
-    if (feldkennung.size() != kurzeLaenge || instanz != 1 || zeile < 1 || zeile > letzteDirekteZeile ||
-        kurzeIds_.empty())
-        return false;
+    if (feldkennung.size() != kurzeLaenge || instanz != 1 || zeile < 1 || zeile > letzteDirekteZeile) return false;
     const std::uint64_t text = kurzerText(feldkennung);
-    const std::size_t maske = kurzeIds_.size() - 1;
-    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_);
-    while (kurzeIds_[platz].id != kein && kurzeIds_[platz].text != text) platz = (platz + 1) & maske;
-    const std::uint32_t id = kurzeIds_[platz].id;
+    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_, kurzeMaske_);
+    while (kurzePlaetze_[platz].id != kein && kurzePlaetze_[platz].text != text) platz = (platz + 1) & kurzeMaske_;
+    const std::uint32_t id = kurzePlaetze_[platz].id;
     if (id == kein) {
         position = kein;
     } else {

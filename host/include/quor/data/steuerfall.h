@@ -208,8 +208,13 @@ private:
         std::uint32_t id = kein;
     };
     std::vector<KurzeKennung> kurzeIds_;
+    // The table as the queries read it: a single empty slot until the first Feldkennung, so that
+    // no query needs to ask whether there is a table.
+    static const KurzeKennung keinePlaetze;
+    const KurzeKennung* kurzePlaetze_ = &keinePlaetze;
+    std::size_t kurzeMaske_ = 0;
     // 64 - log2 of the table's size: the top bits of the hash pick the slot.
-    int kurzeVerschiebung_ = 64;
+    int kurzeVerschiebung_ = 63;
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> textIds_;
     std::vector<std::uint32_t> zeilen_;
     // Coordinates outside Instanz 1, Zeile 1..99.
