@@ -179,6 +179,7 @@ public:
     }
 
     std::string latin1(const std::string& utf8, const std::string& ort) const {
+        if (istAscii(utf8)) return utf8;
         try {
             return utf8NachLatin1(utf8);
         } catch (const KodierungsFehler& e) {

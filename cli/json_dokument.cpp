@@ -29,7 +29,7 @@ public:
 
     JsonWert wurzel;
     std::vector<JsonFeld> felder;
-    std::deque<std::string> kopien;
+    std::forward_list<std::string> kopien;
     // Set when the document went past a limit; the parse then stops with some error code.
     std::string grenzFehler;
 
@@ -140,6 +140,8 @@ private:
     // The object of the member "felder" of the document, as a tree or flat.
     bool imFeldObjekt() const {
         if (direktImFeldObjekt()) return true;
+        // Read flat, a "felder" object in the tree can only be a second one.
+        if (felderFlach_ && !felderGesehen_) return false;
         return offen_.size() == 2 && offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder" &&
                offen_[1].art == JsonWert::Art::objekt;
     }
@@ -182,7 +184,7 @@ private:
         const auto stelle = reinterpret_cast<std::uintptr_t>(rest.data());
         if (teil_.empty() && stelle >= anfang && stelle - anfang + rest.size() <= dokument_.size())
             return std::string_view(rest.data(), rest.size());
-        std::string& kopie = kopien.emplace_back(std::move(teil_));
+        std::string& kopie = kopien.emplace_front(std::move(teil_));
         kopie.append(rest.data(), rest.size());
         teil_.clear();
         return kopie;
@@ -190,7 +192,7 @@ private:
     bool fuegeAn(JsonWert w, json::error_code& ec) {
         if (!zaehleWert(ec)) return false;
         if (direktImFeldObjekt()) {
-            const std::string_view text = kopien.emplace_back(std::move(w.text));
+            const std::string_view text = kopien.emplace_front(std::move(w.text));
             felder.push_back(JsonFeld{feldName_, w.art, text, w.ganzzahl, w.grosseGanzzahl});
         } else if (offen_.empty()) {
             wurzel = std::move(w);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,8 +53,9 @@ struct JsonFeld {
 struct JsonFallDokument {
     JsonWert wurzel;
     std::vector<JsonFeld> felder;
-    // Texts of fields that were written with escapes; a deque never moves what it holds.
-    std::deque<std::string> kopien;
+    // Texts of fields that were written with escapes; a list never moves what it holds, and an
+    // empty one allocates nothing.
+    std::forward_list<std::string> kopien;
 };
 
 // Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON"; LINE counts from ersteZeile (a
