@@ -9,10 +9,8 @@ using quor::common::string2Double;
 using quor::common::string2Int64;
 using quor::common::string2Long;
 
-namespace {
-
 // Case coordinates are ints; a text beyond that range must not wrap into a valid coordinate.
-[[gnu::noinline]] int koordinateAllgemein(std::string_view text) {
+int feldzugriff_intern::koordinateAllgemein(std::string_view text) {
     if (!text.empty() && text.size() <= 9) {
         int ziffern = 0;
         bool nurZiffern = true;
@@ -32,36 +30,31 @@ namespace {
     return static_cast<int>(wert);
 }
 
-int koordinate(std::string_view text) {
-    int wert = 0;
-    return feldzugriff_intern::gelaeufigeKoordinate(text, wert) ? wert : koordinateAllgemein(text);
-}
-
-}  // namespace
-
-bool feldzugriff_intern::vorhandenAllgemein(std::string_view feld, std::string_view zeile, std::string_view instanz) {
-    return aktuellerSteuerfall->istFeldVorhanden(0, feld, koordinate(instanz), koordinate(zeile));
-}
-
 std::string feldWert(const char*, const std::string&, std::string_view feld, std::string_view zeile,
                      std::string_view instanz) {
     bool flag = false;
     return aktuellerSteuerfall->getWert(&flag, feld, koordinate(instanz), koordinate(zeile));
 }
 
-std::int64_t feldWertGanzzahl(const char* schluessel, const std::string& jahr, std::string_view feld,
-                              std::string_view zeile, std::string_view instanz) {
-    if (!feldVorhanden(schluessel, jahr, feld, zeile, instanz)) return 0;
+std::int64_t feldWertGanzzahlAn(std::string_view feld, int zeile, int instanz) {
+    if (!feldVorhandenAn(feld, zeile, instanz)) return 0;
     bool flag = false;
-    const std::string& text = aktuellerSteuerfall->getWert(&flag, feld, koordinate(instanz), koordinate(zeile));
+    const std::string& text = aktuellerSteuerfall->getWert(&flag, feld, instanz, zeile);
     return text.empty() ? 0 : string2Int64(text);
 }
 
-double feldWertDezimal(const char* schluessel, const std::string& jahr, std::string_view feld,
+std::int64_t feldWertGanzzahl(const char*, const std::string&, std::string_view feld, std::string_view zeile,
+                              std::string_view instanz) {
+    return feldWertGanzzahlAn(feld, koordinate(zeile), koordinate(instanz));
+}
+
+double feldWertDezimal(const char*, const std::string&, std::string_view feld,
                        std::string_view zeile, std::string_view instanz) {
-    if (!feldVorhanden(schluessel, jahr, feld, zeile, instanz)) return 0.0;
+    const int zeileNr = koordinate(zeile);
+    const int instanzNr = koordinate(instanz);
+    if (!feldVorhandenAn(feld, zeileNr, instanzNr)) return 0.0;
     bool flag = false;
-    const std::string& text = aktuellerSteuerfall->getWert(&flag, feld, koordinate(instanz), koordinate(zeile));
+    const std::string& text = aktuellerSteuerfall->getWert(&flag, feld, instanzNr, zeileNr);
     return text.empty() ? 0.0 : string2Double(text);
 }
 

@@ -28,18 +28,26 @@ inline bool gelaeufigeKoordinate(std::string_view text, int& wert) {
     wert = 1;
     return text == "00001";
 }
-bool vorhandenAllgemein(std::string_view feld, std::string_view zeile, std::string_view instanz);
+int koordinateAllgemein(std::string_view text);
 }  // namespace feldzugriff_intern
+
+// A Zeile or Instanz text as the number the case takes: string2Long of it, held within int.
+inline int koordinate(std::string_view text) {
+    int wert = 0;
+    return feldzugriff_intern::gelaeufigeKoordinate(text, wert) ? wert : feldzugriff_intern::koordinateAllgemein(text);
+}
+
+// The questions below with Zeile and Instanz already turned into numbers (koordinate), so that a
+// loop over rows converts nothing; each asks the case exactly what its text form asks.
+inline bool feldVorhandenAn(std::string_view feld, int zeile, int instanz) {
+    return aktuellerSteuerfall->istFeldVorhanden(0, feld, instanz, zeile);
+}
+std::int64_t feldWertGanzzahlAn(std::string_view feld, int zeile, int instanz);
 
 // Inline: it is by far the most frequent question, and the common one is a single call into the case.
 inline bool feldVorhanden(const char*, const std::string&, std::string_view feld, std::string_view zeile,
                           std::string_view instanz) {
-    int zeileNr = 0;
-    int instanzNr = 0;
-    if (feldzugriff_intern::gelaeufigeKoordinate(zeile, zeileNr) &&
-        feldzugriff_intern::gelaeufigeKoordinate(instanz, instanzNr)) [[likely]]
-        return aktuellerSteuerfall->istFeldVorhanden(0, feld, instanzNr, zeileNr);
-    return feldzugriff_intern::vorhandenAllgemein(feld, zeile, instanz);
+    return feldVorhandenAn(feld, koordinate(zeile), koordinate(instanz));
 }
 // The value text; no presence test, so an absent field gives the empty text.
 std::string feldWert(const char* schluessel, const std::string& jahr, std::string_view feld,
@@ -74,6 +82,13 @@ struct Zugriff {
     std::int64_t zahl(std::string_view feld, std::string_view zeile = "01",
                       std::string_view instanz = "00001") const {
         return feldWertGanzzahl(schluessel, jahr, feld, zeile, instanz);
+    }
+    // Row n (1..99) and Instanz number, for loops over rows; the same questions as with zeilenText(n).
+    bool vorhandenInZeile(std::string_view feld, int zeile, int instanz = 1) const {
+        return feldVorhandenAn(feld, zeile, instanz);
+    }
+    std::int64_t zahlInZeile(std::string_view feld, int zeile, int instanz = 1) const {
+        return feldWertGanzzahlAn(feld, zeile, instanz);
     }
     double dezimal(std::string_view feld, std::string_view zeile = "01",
                    std::string_view instanz = "00001") const {

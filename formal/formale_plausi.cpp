@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "quor/common/text.h"
 #include "quor/data/daten_service.h"
@@ -15,6 +16,8 @@ using quor::common::formatNumeric;
 using quor::common::trimLeadingZero;
 
 namespace {
+
+const std::string formalLogger = "alpru42.CheckFormalePlausi";
 
 enum class Normalform { keine, numerisch, dezimal };
 
@@ -42,8 +45,8 @@ void grossschreibung0200003(quor::data::QuorSteuerFallBase& fall) {
 bool formalePlausipruefung(quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
                            const quor::data::Veranlagungszeitraum& zeitraum, const char*,
                            const char* jahrText, const char*) {
-    const std::string name = "formalePlausipruefung(..)";
-    quor::logger::Logger* logger = quor::logger::Logger::getInstance("alpru42.CheckFormalePlausi");
+    constexpr std::string_view name = "formalePlausipruefung(..)";
+    quor::logger::Logger* logger = quor::logger::Logger::getInstance(formalLogger);
     traceEintritt(logger, name);
     grossschreibung0200003(fall);
 

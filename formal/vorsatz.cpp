@@ -1,5 +1,8 @@
 #include "formal/vorsatz.h"
 
+#include <string>
+#include <string_view>
+
 #include "quor/common/text.h"
 #include "quor/logger/logger.h"
 #include "service/trace.h"
@@ -23,7 +26,9 @@ int entscheide(int u, int j, int c) {
     return keinFehler;
 }
 
-void trace(const std::string& zeile) { traceZeile("check.Vorsatz", "Plausi Jahressteuern", zeile); }
+const std::string vorsatzLogger = "check.Vorsatz";
+
+void trace(std::string_view zeile) { traceZeile(vorsatzLogger, "Plausi Jahressteuern", zeile); }
 
 }  // namespace
 

@@ -33,12 +33,11 @@ constexpr double toleranzAb2002 = 5.0;
 
 double berechneGewichteteSumme(const RegelKontext& k) {
     double summe = 0.0;
-    for (int n = 1; n <= 5; ++n) {
-        const std::string_view zeile = zeilenText(n);
-        if (!k.vorhanden(zeilenBetrag, zeile, instanz)) continue;
+    for (int zeile = 1; zeile <= 5; ++zeile) {
+        if (!k.vorhandenInZeile(zeilenBetrag, zeile)) continue;
         for (const Gewicht& g : gewichte)
-            if (k.vorhanden(g.feld, zeile, instanz))
-                summe += static_cast<double>(k.zahl(zeilenBetrag, zeile, instanz)) * g.faktor;
+            if (k.vorhandenInZeile(g.feld, zeile))
+                summe += static_cast<double>(k.zahlInZeile(zeilenBetrag, zeile)) * g.faktor;
     }
     return summe;
 }
@@ -65,7 +64,7 @@ struct Zeilensumme {
 void pruefeZeilensumme(const RegelKontext& k, const Zeilensumme& regel) {
     if (!k.vorhanden(regel.summenfeld)) return;
     Summe summe = 0;
-    for (int n = 1; n <= letzteZeile; ++n) summe += k.zahl(regel.zeilenfeld, zeilenText(n), instanz);
+    for (int zeile = 1; zeile <= letzteZeile; ++zeile) summe += k.zahlInZeile(regel.zeilenfeld, zeile);
     if (k.zahl(regel.summenfeld) == summe) return;
     k.setzeFehler();
     k.melde(regel.summenfeld, regel.fehler);
@@ -108,13 +107,12 @@ constexpr Mindestbetrag mindestbetraege[] = {
 
 void pruefeMindestbetrag(const RegelKontext& k, const Mindestbetrag& regel) {
     if (!k.jahrZwischen(regel.von, regel.bis)) return;
-    for (int n = 1; n <= regel.zeilen; ++n) {
-        const std::string_view zeile = zeilenText(n);
-        if (!k.vorhanden(regel.feld, zeile, instanz)) continue;
+    for (int zeile = 1; zeile <= regel.zeilen; ++zeile) {
+        if (!k.vorhandenInZeile(regel.feld, zeile)) continue;
         if (!regel.auchNoetig.empty() && !k.vorhanden(regel.auchNoetig)) continue;
-        if (k.zahl(regel.feld, zeile, instanz) >= regel.minimum) continue;
+        if (k.zahlInZeile(regel.feld, zeile) >= regel.minimum) continue;
         k.setzeFehler();
-        k.melde(regel.feld, regel.fehler, zeile, instanz);
+        k.melde(regel.feld, regel.fehler, zeilenText(zeile), instanz);
     }
 }
 
@@ -153,9 +151,10 @@ void pruefeZusatzfelder4003402(const RegelKontext& k) {
 void pruefeBetraegeOhneZeitraum(const RegelKontext& k) {
     const FeldZeilenTabelle& tabelle = betragsTabelle();
     if (!einFeldVorhanden(k, tabelle, instanz)) return;
-    FeldListe noetig{"4001601"};
-    if (k.jahr < 2008) noetig.emplace_back("4001602");
-    noetig.emplace_back("4003402");
+    // Constant, so built once rather than at every run.
+    static const FeldListe noetigBis2007{"4001601", "4001602", "4003402"};
+    static const FeldListe noetigAb2008{"4001601", "4003402"};
+    const FeldListe& noetig = k.jahr < 2008 ? noetigBis2007 : noetigAb2008;
     int fehler = 40219;
     if (k.jahr < 2008) fehler = 40217;
     const bool feuert = fehler == 40217 ? alleFelderVorhandenGleich(k, noetig, "01", instanz, false)

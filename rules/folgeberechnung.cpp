@@ -8,7 +8,6 @@
 
 #include "data/dbendsv.h"
 #include "data/feldzugriff.h"
-#include "data/zeilen.h"
 #include "quor/common/text.h"
 #include "rules/primitive.h"
 
@@ -17,6 +16,9 @@ namespace pluvik {
 namespace {
 
 constexpr std::string_view instanz = "00001";
+// Instanz 00001 and Zeile 01 as the case takes them; the row loops pass numbers, not texts.
+constexpr int instanzNr = 1;
+constexpr int ersteZeile = 1;
 constexpr std::int64_t groessteSumme = 2147483646;
 
 // The key and year text one computation passes to every field access.
@@ -40,10 +42,10 @@ private:
 };
 
 // Both questions are always asked, also when the first already fails.
-bool zielLeerQuelleDa(const Zugriff& z, const FeldListe& ziel, std::string_view zielZeile,
-                      const FeldListe& quelle, std::string_view quellZeile) {
-    const bool zielLeer = alleFelderVorhandenGleich(z, ziel, zielZeile, instanz, false);
-    const bool quelleDa = irgendeinFeldVorhandenGleich(z, quelle, quellZeile, instanz, true);
+bool zielLeerQuelleDa(const Zugriff& z, const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
+                      int quellZeile) {
+    const bool zielLeer = alleFelderVorhandenGleich(z, ziel, zielZeile, instanzNr, false);
+    const bool quelleDa = irgendeinFeldVorhandenGleich(z, quelle, quellZeile, instanzNr, true);
     return zielLeer && quelleDa;
 }
 
@@ -55,48 +57,53 @@ bool addiere(std::int64_t& summe, std::int64_t wert) {
     return true;
 }
 
-std::int64_t quellSummeWennZielLeer(const Zugriff& z, const FeldListe& ziel, std::string_view zielZeile,
-                                    const FeldListe& quelle, std::string_view quellZeile, bool& darstellbar) {
+std::int64_t quellSummeWennZielLeer(const Zugriff& z, const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
+                                    int quellZeile, bool& darstellbar) {
     std::int64_t summe = 0;
     if (!zielLeerQuelleDa(z, ziel, zielZeile, quelle, quellZeile)) return summe;
     for (const std::string& feld : quelle)
-        if (!addiere(summe, z.zahl(feld, quellZeile, instanz))) darstellbar = false;
+        if (!addiere(summe, z.zahlInZeile(feld, quellZeile, instanzNr))) darstellbar = false;
     return summe;
 }
 
 // A column of rows 01..99 summed into its absent total field.
 struct Spaltensumme {
-    const char* ziel;
-    const char* quelle;
+    FeldListe ziel;
+    FeldListe quelle;
     std::int64_t kleinsteSumme;
 };
 
+// The lists of the computations never change, so each is built once, not at every run.
 // S1 writes no negative sum; S2 writes every sum up to the same limit.
-constexpr Spaltensumme s1{"4003702", "4003701", 0};
-constexpr Spaltensumme s2{"4004312", "4004302", std::numeric_limits<std::int64_t>::min()};
+const Spaltensumme s1{{"4003702"}, {"4003701"}, 0};
+const Spaltensumme s2{{"4004312"}, {"4004302"}, std::numeric_limits<std::int64_t>::min()};
+const FeldListe merkmalZiel{"4002204"};
+const FeldListe merkmalQuelle{"4002203"};
+const FeldListe gewichtetZiel{"4002807"};
+const FeldListe gewichtetQuelle{"4002801"};
 
 void berechneSpaltensumme(const Berechnungslauf& lauf, const Spaltensumme& gruppe) {
     const Zugriff z = lauf.zugriff();
-    const FeldListe ziel{gruppe.ziel};
-    const FeldListe quelle{gruppe.quelle};
+    const FeldListe& ziel = gruppe.ziel;
+    const FeldListe& quelle = gruppe.quelle;
     std::int64_t summe = 0;
     bool gefunden = false;
     // A sum beyond 64 bits is no number the total could hold: nothing is written then.
     bool darstellbar = true;
     for (int zeile = 1; zeile <= 99; ++zeile) {
-        if (!zielLeerQuelleDa(z, ziel, "01", quelle, zeilenText(zeile))) continue;
-        if (!addiere(summe, quellSummeWennZielLeer(z, ziel, "01", quelle, zeilenText(zeile), darstellbar)))
+        if (!zielLeerQuelleDa(z, ziel, ersteZeile, quelle, zeile)) continue;
+        if (!addiere(summe, quellSummeWennZielLeer(z, ziel, ersteZeile, quelle, zeile, darstellbar)))
             darstellbar = false;
         gefunden = true;
     }
     if (gefunden && darstellbar && summe >= gruppe.kleinsteSumme && summe <= groessteSumme)
-        lauf.setze(gruppe.ziel, std::to_string(summe));
+        lauf.setze(ziel.front(), std::to_string(summe));
 }
 
 // M: the marker 4002204 that 4002203 implies.
 void setzeMerkmal(const Berechnungslauf& lauf) {
     const Zugriff z = lauf.zugriff();
-    if (zielLeerQuelleDa(z, FeldListe{"4002204"}, "01", FeldListe{"4002203"}, "01")) lauf.setze("4002204", "1");
+    if (zielLeerQuelleDa(z, merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) lauf.setze("4002204", "1");
 }
 
 struct Gewicht {
@@ -109,21 +116,20 @@ constexpr std::array<Gewicht, 5> gewichte{{
 // W: 4002801 of rows 01..05, weighted by the markers present in its row.
 void berechneGewichteteSumme(const Berechnungslauf& lauf) {
     const Zugriff z = lauf.zugriff();
-    const FeldListe ziel{"4002807"};
-    const FeldListe quelle{"4002801"};
-    if (!alleFelderVorhandenGleich(z, ziel, "01", instanz, false)) return;
+    const FeldListe& ziel = gewichtetZiel;
+    const FeldListe& quelle = gewichtetQuelle;
+    if (!alleFelderVorhandenGleich(z, ziel, ersteZeile, instanzNr, false)) return;
     bool quelleDa = false;
     for (int zeile = 1; zeile <= 5 && !quelleDa; ++zeile)
-        quelleDa = irgendeinFeldVorhandenGleich(z, quelle, zeilenText(zeile), instanz, true);
+        quelleDa = irgendeinFeldVorhandenGleich(z, quelle, zeile, instanzNr, true);
     if (!quelleDa) return;
 
     double summe = 0.0;
     for (int zeile = 1; zeile <= 5; ++zeile) {
-        const std::string_view zeilenNr = zeilenText(zeile);
-        if (!irgendeinFeldVorhandenGleich(z, quelle, zeilenNr, instanz, true)) continue;
-        const auto wert = static_cast<double>(z.zahl("4002801", zeilenNr, instanz));
+        if (!irgendeinFeldVorhandenGleich(z, quelle, zeile, instanzNr, true)) continue;
+        const auto wert = static_cast<double>(z.zahlInZeile("4002801", zeile, instanzNr));
         for (const Gewicht& g : gewichte)
-            if (z.vorhanden(g.merkmal, zeilenNr, instanz)) summe += wert * g.faktor;
+            if (z.vorhandenInZeile(g.merkmal, zeile, instanzNr)) summe += wert * g.faktor;
     }
     // The whole-number part: the text before the decimal comma.
     if (summe >= 0) lauf.setze("4002807", quor::common::left(quor::common::double2String(summe, 2), ","));

@@ -82,10 +82,11 @@ int zeilenBis(int zeilen) { return std::min(zeilen, 99); }
 }  // namespace
 
 bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+    const int instanzNr = koordinate(instanz);
     bool keines = true;
     for (const auto& [feld, zeilen] : tabelle)
         for (int n = 1; n <= zeilenBis(zeilen); ++n)
-            if (z.vorhanden(feld, zeilenText(n), instanz)) keines = false;
+            if (z.vorhandenInZeile(feld, n, instanzNr)) keines = false;
     return keines;
 }
 
@@ -95,9 +96,10 @@ bool einFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::s
 
 void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
                               std::string_view instanz, int fehler) {
+    const int instanzNr = koordinate(instanz);
     for (const auto& [feld, zeilen] : tabelle)
         for (int n = 1; n <= zeilenBis(zeilen); ++n)
-            if (z.vorhanden(feld, zeilenText(n), instanz)) z.melde(feld, fehler, zeilenText(n), instanz);
+            if (z.vorhandenInZeile(feld, n, instanzNr)) z.melde(feld, fehler, zeilenText(n), instanz);
 }
 
 bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,

@@ -40,20 +40,27 @@ void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle
                               std::string_view instanz, int fehler);
 
 // Inline: the follow-up computations ask most of their questions through these two, mostly with
-// one field, so the call would cost as much as the loop.
+// one field, so the call would cost as much as the loop. Zeile and Instanz come as texts or, in
+// loops over rows, as the numbers koordinate gives for them.
 // Stops at the first field whose presence equals soll.
-inline bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
-                                         std::string_view instanz, bool soll) {
+inline bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, int zeile, int instanz, bool soll) {
     for (const std::string& feld : liste)
-        if (z.vorhanden(feld, zeile, instanz) == soll) return true;
+        if (z.vorhandenInZeile(feld, zeile, instanz) == soll) return true;
     return false;
 }
+inline bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+                                         std::string_view instanz, bool soll) {
+    return irgendeinFeldVorhandenGleich(z, liste, koordinate(zeile), koordinate(instanz), soll);
+}
 // Stops at the first field whose presence differs from soll.
+inline bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, int zeile, int instanz, bool soll) {
+    for (const std::string& feld : liste)
+        if (z.vorhandenInZeile(feld, zeile, instanz) != soll) return false;
+    return true;
+}
 inline bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
                                       std::string_view instanz, bool soll) {
-    for (const std::string& feld : liste)
-        if (z.vorhanden(feld, zeile, instanz) != soll) return false;
-    return true;
+    return alleFelderVorhandenGleich(z, liste, koordinate(zeile), koordinate(instanz), soll);
 }
 
 // Some, but not all, of the listed fields are given.

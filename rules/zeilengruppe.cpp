@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/zeilen.h"
 #include "rules/primitive.h"
 #include "rules/regelgruppen.h"
 
@@ -15,14 +16,14 @@ constexpr std::string_view betrag = "4002801";
 constexpr std::array<std::string_view, 5> alternativen{"4002802", "4002803", "4002804", "4002805", "4002806"};
 
 struct Gruppenzeile {
-    std::string_view zeile;
+    int zeile;  // Zeile n is zeilenText(n)
     int zeilenFehler;        // 4002801 without alternative, or an alternative without 4002801
     int hunderterFehler;     // 4002801 not a whole multiple of 100
     int alternativenFehler;  // more than one alternative
 };
 constexpr Gruppenzeile gruppenzeilen[] = {
-    {"01", 40001, 40006, 40011}, {"02", 40002, 40007, 40012}, {"03", 40003, 40008, 40013},
-    {"04", 40004, 40009, 40014}, {"05", 40005, 40010, 40015},
+    {1, 40001, 40006, 40011}, {2, 40002, 40007, 40012}, {3, 40003, 40008, 40013},
+    {4, 40004, 40009, 40014}, {5, 40005, 40010, 40015},
 };
 
 // Every firing rule of the group marks the group as not to be trusted by later rules.
@@ -31,34 +32,36 @@ void setzeZeilenFehler(RegelKontext& k) {
     k.zeilenGruppeOk = false;
 }
 
-int zaehleAlternativen(const RegelKontext& k, std::string_view zeile) {
+int zaehleAlternativen(const RegelKontext& k, int zeile) {
     int anzahl = 0;
     for (std::string_view feld : alternativen)
-        if (k.vorhanden(feld, zeile, instanz)) ++anzahl;
+        if (k.vorhandenInZeile(feld, zeile)) ++anzahl;
     return anzahl;
 }
 
 void pruefeBetragMitAlternative(RegelKontext& k, const Gruppenzeile& z) {
-    const bool mitBetrag = k.vorhanden(betrag, z.zeile, instanz);
+    const bool mitBetrag = k.vorhandenInZeile(betrag, z.zeile);
     const bool mitAlternative = zaehleAlternativen(k, z.zeile) > 0;
     if (mitBetrag == mitAlternative) return;
     setzeZeilenFehler(k);
-    meldeWennVorhanden(k, betrag, z.zeile, instanz, z.zeilenFehler);
-    for (std::string_view feld : alternativen) meldeWennVorhanden(k, feld, z.zeile, instanz, z.zeilenFehler);
+    const std::string_view zeile = zeilenText(z.zeile);
+    meldeWennVorhanden(k, betrag, zeile, instanz, z.zeilenFehler);
+    for (std::string_view feld : alternativen) meldeWennVorhanden(k, feld, zeile, instanz, z.zeilenFehler);
 }
 
 void pruefeVolleHunderter(RegelKontext& k, const Gruppenzeile& z) {
-    if (!k.vorhanden(betrag, z.zeile, instanz)) return;
-    const std::int64_t wert = k.zahl(betrag, z.zeile, instanz);
+    if (!k.vorhandenInZeile(betrag, z.zeile)) return;
+    const std::int64_t wert = k.zahlInZeile(betrag, z.zeile);
     if (wert % 100 == 0) return;
     setzeZeilenFehler(k);
-    k.melde(betrag, z.hunderterFehler, z.zeile, instanz);
+    k.melde(betrag, z.hunderterFehler, zeilenText(z.zeile), instanz);
 }
 
 void pruefeEineAlternative(RegelKontext& k, const Gruppenzeile& z) {
     if (zaehleAlternativen(k, z.zeile) <= 1) return;
     setzeZeilenFehler(k);
-    for (std::string_view feld : alternativen) meldeWennVorhanden(k, feld, z.zeile, instanz, z.alternativenFehler);
+    for (std::string_view feld : alternativen)
+        meldeWennVorhanden(k, feld, zeilenText(z.zeile), instanz, z.alternativenFehler);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/dbendsv.h"
 #include "data/feldzugriff.h"
@@ -24,11 +25,12 @@ constinit thread_local quor::data::PruefErgebnis* aktuellesPruefErgebnis = nullp
 
 namespace {
 
-const std::string gewst = "Plausi GewSt";
-const std::string jahressteuern = "Plausi Jahressteuern";
+const std::string fortschrittsLogger = "morvane.Morvane";
+constexpr std::string_view gewst = "Plausi GewSt";
+constexpr std::string_view jahressteuern = "Plausi Jahressteuern";
 
-void trace(const std::string& zeile, const std::string& kategorie = gewst) {
-    traceZeile("morvane.Morvane", kategorie, zeile);
+void trace(std::string_view zeile, std::string_view kategorie = gewst) {
+    traceZeile(fortschrittsLogger, kategorie, zeile);
 }
 
 // The progress dialog of one run: closed on every way out, exceptions included.
@@ -48,10 +50,11 @@ public:
     Dialog& operator=(const Dialog&) = delete;
 
     bool offen() const { return offen_; }
-    void zeige(const std::string& label, const std::string& text, short prozent) const {
+    void zeige(std::string_view label, std::string_view text, short prozent) const {
         if (!offen_) return;
         const std::string b = " ";
-        quor::common::updateDialog("Plausibilit\xE4tspr\xFC" "fung", b, b, b, b, b, b, b, label, text, prozent, 100);
+        quor::common::updateDialog("Plausibilit\xE4tspr\xFC" "fung", b, b, b, b, b, b, b, std::string(label),
+                                   std::string(text), prozent, 100);
     }
     void schliesse() {
         if (offen_) quor::common::closeDialog();

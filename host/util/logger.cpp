@@ -1,5 +1,6 @@
 #include "quor/logger/logger.h"
 
+#include <atomic>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -13,6 +14,9 @@ namespace {
 struct Verzeichnis {
     std::shared_mutex mutex;
     std::unordered_map<std::string, std::unique_ptr<Logger>> logger;
+    // False while getInstance could answer nothing but null (none registered, or all removed):
+    // a process without loggers then asks no lock and no map.
+    std::atomic<bool> sichtbare{false};
 };
 
 // Never destroyed, so that services holding a logger may still trace while the process ends.
@@ -28,6 +32,7 @@ Logger::Logger(std::string name, Ausgabe ausgabe, bool traceAktiv)
 
 Logger* Logger::getInstance(const std::string& name) {
     Verzeichnis& v = verzeichnis();
+    if (!v.sichtbare.load(std::memory_order_acquire)) return nullptr;
     std::shared_lock sperre(v.mutex);
     const auto eintrag = v.logger.find(name);
     if (eintrag == v.logger.end() || eintrag->second->stumm_.load()) return nullptr;
@@ -37,6 +42,7 @@ Logger* Logger::getInstance(const std::string& name) {
 Logger* Logger::registriere(const std::string& name, Ausgabe ausgabe, bool traceAktiv) {
     Verzeichnis& v = verzeichnis();
     std::unique_lock sperre(v.mutex);
+    v.sichtbare.store(true, std::memory_order_release);
     std::unique_ptr<Logger>& eintrag = v.logger[name];
     if (!eintrag) {
         eintrag = std::make_unique<Logger>(name, std::move(ausgabe), traceAktiv);
@@ -55,6 +61,7 @@ Logger* Logger::registriere(const std::string& name, Ausgabe ausgabe, bool trace
 void Logger::entferneAlle() {
     Verzeichnis& v = verzeichnis();
     std::unique_lock sperre(v.mutex);
+    v.sichtbare.store(false, std::memory_order_release);
     for (auto& [name, logger] : v.logger) {
         logger->stumm_.store(true);
         // The host may release whatever its output wrote to.

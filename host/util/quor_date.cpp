@@ -1,15 +1,20 @@
 #include "quor/common/quor_date.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace quor::common {
 
 namespace {
 
+// As printf's "%0*d": zeros between the sign and the digits up to the width, sign included.
 void haengeAn(std::string& ziel, int wert, int stellen) {
     char puffer[16];
-    const int laenge = std::snprintf(puffer, sizeof puffer, "%0*d", stellen, wert);
-    if (laenge > 0) ziel.append(puffer, static_cast<std::size_t>(laenge));
+    const auto ende = std::to_chars(puffer, puffer + sizeof puffer, wert).ptr;
+    const auto laenge = static_cast<int>(ende - puffer);
+    const bool negativ = wert < 0;
+    if (negativ) ziel += '-';
+    if (stellen > laenge) ziel.append(static_cast<std::size_t>(stellen - laenge), '0');
+    ziel.append(puffer + (negativ ? 1 : 0), ende);
 }
 
 }  // namespace

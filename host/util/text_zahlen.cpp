@@ -39,23 +39,32 @@ Zahlteile zerlege(std::string_view text, bool mitBruch) {
     return teile;
 }
 
-// The magnitude is capped at the largest one the type can hold, so no step overflows.
+// Blanks, sign, then the digits up to the first other character; the magnitude is capped at the
+// largest one the type can hold, so no step overflows.
 template <typename T>
 T leseGanzzahl(std::string_view text) {
     static_assert(std::numeric_limits<T>::is_signed && sizeof(T) <= sizeof(std::uint64_t));
-    const Zahlteile teile = zerlege(text, false);
-    const std::uint64_t grenze = static_cast<std::uint64_t>(std::numeric_limits<T>::max()) +
-                                 (teile.negativ ? 1u : 0u);
+    const char* zeichen = text.data();
+    const char* const ende = zeichen + text.size();
+    while (zeichen != ende && istLeer(*zeichen)) ++zeichen;
+    bool negativ = false;
+    if (zeichen != ende && (*zeichen == '+' || *zeichen == '-')) negativ = *zeichen++ == '-';
+    const std::uint64_t grenze = static_cast<std::uint64_t>(std::numeric_limits<T>::max()) + (negativ ? 1u : 0u);
+    // betrag * 10 + ziffer > grenze, asked without dividing at every digit, and only once the
+    // number is long enough to reach the limit at all.
+    const std::uint64_t zehntel = grenze / 10;
+    const std::uint64_t rest = grenze % 10;
     std::uint64_t betrag = 0;
-    for (char c : teile.ganz) {
-        const auto ziffer = static_cast<std::uint64_t>(c - '0');
-        if (betrag > (grenze - ziffer) / 10) {
+    for (int stellen = 0; zeichen != ende && istZiffer(*zeichen); ++zeichen, ++stellen) {
+        const auto ziffer = static_cast<std::uint64_t>(*zeichen - '0');
+        const bool kannUeberlaufen = stellen >= std::numeric_limits<T>::digits10;
+        if (kannUeberlaufen && (betrag > zehntel || (betrag == zehntel && ziffer > rest))) {
             betrag = grenze;
             break;
         }
         betrag = betrag * 10 + ziffer;
     }
-    if (!teile.negativ) return static_cast<T>(betrag);
+    if (!negativ) return static_cast<T>(betrag);
     if (betrag == grenze) return std::numeric_limits<T>::min();
     return static_cast<T>(-static_cast<T>(betrag));
 }
