@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -41,7 +42,7 @@ void fuehreNacheinanderAus(AuftragsQuelle& quelle, const Bearbeitung& bearbeite,
 class Ring {
 public:
     Ring(std::size_t groesse, unsigned parallel, const Bearbeitung& bearbeite)
-        : plaetze_(groesse), parallel_(parallel), bearbeite_(bearbeite) {}
+        : plaetze_(groesse), schub_(std::max<std::size_t>(1, groesse / 4)), parallel_(parallel), bearbeite_(bearbeite) {}
 
     ~Ring() {
         {
@@ -65,7 +66,9 @@ public:
         arbeit_.notify_one();
     }
 
-    // Hands on the oldest result; without warten only when it is already there.
+    // Hands on the oldest result; without warten only when it is already there. Waiting, the
+    // reading thread sleeps until a batch of results is ready (or all that are in flight), so
+    // that a full ring costs one wake-up per batch rather than one per job.
     bool gibAb(Abgabe& abgabe, bool warten) {
         if (leer()) return false;
         Platz& platz = plaetze_[abgegeben_ % plaetze_.size()];
@@ -75,10 +78,11 @@ public:
             sperre.unlock();
             abgabe.leeren();
             sperre.lock();
-            fertig_.wait(sperre, [&platz] { return platz.fertig; });
+            fertig_.wait(sperre, [this] { return genugFertig(); });
         }
         Erledigt erledigt = std::move(platz.erledigt);
         platz.fertig = false;
+        --fertige_;
         ++abgegeben_;
         sperre.unlock();
         abgabe.abgeben(std::move(erledigt));
@@ -104,19 +108,26 @@ private:
             Platz& platz = plaetze_[nummer % plaetze_.size()];
             Erledigt erledigt = bearbeiteSicher(bearbeite_, platz.auftrag);
             platz.auftrag = Auftrag();
-            bool aeltester;
+            bool wecken;
             {
                 std::lock_guard sperre(mutex_);
                 platz.erledigt = std::move(erledigt);
                 platz.fertig = true;
-                aeltester = nummer == abgegeben_;
+                ++fertige_;
+                wecken = genugFertig();
             }
-            // Only the oldest result is ever waited for.
-            if (aeltester) fertig_.notify_one();
+            if (wecken) fertig_.notify_one();
         }
     }
 
+    // Under mutex_: the oldest result is ready, and with it a batch or every job in flight.
+    bool genugFertig() const {
+        return plaetze_[abgegeben_ % plaetze_.size()].fertig &&
+               (fertige_ >= schub_ || fertige_ == gelesen_ - abgegeben_);
+    }
+
     std::vector<Platz> plaetze_;
+    std::size_t schub_;
     unsigned parallel_;
     const Bearbeitung& bearbeite_;
     std::vector<std::thread> arbeiter_;
@@ -128,6 +139,8 @@ private:
     std::size_t gelesen_ = 0;
     std::size_t vergeben_ = 0;
     std::size_t abgegeben_ = 0;
+    // Results ready and not yet handed on.
+    std::size_t fertige_ = 0;
     bool ende_ = false;
 };
 
