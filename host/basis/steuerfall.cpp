@@ -220,7 +220,7 @@ inline bool QuorSteuerFallBase::sucheDirekt(std::string_view feldkennung, int in
     return true;
 }
 
-[[gnu::noinline]] bool QuorSteuerFallBase::vorhandenAllgemein(std::string_view feldkennung, int instanz,
+[[gnu::noinline]] bool QuorSteuerFallBase::vorhandenAllgemein(int, std::string_view feldkennung, int instanz,
                                                               int zeile) const {
     return suche(feldkennung, instanz, zeile) != kein;
 }
@@ -237,13 +237,13 @@ bool QuorSteuerFallBase::hatFeld(const char* feldkennung, int instanz, int zeile
     const std::string_view text(feldkennung);
     std::uint32_t position = kein;
     if (sucheDirekt(text, instanz, zeile, position)) return position != kein;
-    return vorhandenAllgemein(text, instanz, zeile);
+    return vorhandenAllgemein(0, text, instanz, zeile);
 }
 
-bool QuorSteuerFallBase::istFeldVorhanden(int, std::string_view feldkennung, int instanz, int zeile) const {
+bool QuorSteuerFallBase::istFeldVorhanden(int reserviert, std::string_view feldkennung, int instanz, int zeile) const {
     std::uint32_t position = kein;
     if (sucheDirekt(feldkennung, instanz, zeile, position)) return position != kein;
-    return vorhandenAllgemein(feldkennung, instanz, zeile);
+    return vorhandenAllgemein(reserviert, feldkennung, instanz, zeile);
 }
 
 bool QuorSteuerFallBase::hatVordruck(const VordruckId& vordruck, int) const {

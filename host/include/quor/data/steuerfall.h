@@ -194,7 +194,9 @@ private:
     QUOR_STEUERFALL_INTERN bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
                                             std::uint32_t& position) const;
     QUOR_STEUERFALL_INTERN void speichere(std::string&& feldkennung, int instanz, int zeile, std::string&& wert);
-    QUOR_STEUERFALL_INTERN bool vorhandenAllgemein(std::string_view feldkennung, int instanz, int zeile) const;
+    // Shaped like istFeldVorhanden, so that the query hands on to it without moving its arguments.
+    QUOR_STEUERFALL_INTERN bool vorhandenAllgemein(int reserviert, std::string_view feldkennung, int instanz,
+                                                   int zeile) const;
 #undef QUOR_STEUERFALL_INTERN
 
     Fallkennung kennung_;
