@@ -5,10 +5,14 @@
 
 namespace pluvik::cli {
 
+namespace {
+bool istZiffer(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') < 10; }
+}  // namespace
+
 std::optional<FeldAdresse> leseFeldAdresse(std::string_view text) {
     // One pass: the Feldkennung's digits, then up to two numbers, each after a '/'.
     std::size_t i = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    while (i < text.size() && istZiffer(text[i])) ++i;
     if (i == 0 || (i < text.size() && text[i] != '/')) return std::nullopt;
     FeldAdresse adresse;
     adresse.feldkennung = text.substr(0, i);
@@ -17,7 +21,7 @@ std::optional<FeldAdresse> leseFeldAdresse(std::string_view text) {
         if (i == text.size()) return adresse;
         const std::size_t anfang = ++i;  // past the '/'
         std::int64_t wert = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        for (; i < text.size() && istZiffer(text[i]); ++i) {
             wert = wert * 10 + (text[i] - '0');
             if (wert > INT_MAX) return std::nullopt;
         }

@@ -132,7 +132,11 @@ private:
     }
     // A text, key or number literal within --max-value, with the parts read so far.
     bool passt(json::string_view s, json::error_code& ec, const char* was = "text") {
-        if (teil_.size() + s.size() <= grenzen_.maxWert) return true;
+        if (teil_.size() + s.size() <= grenzen_.maxWert) [[likely]]
+            return true;
+        return zuLang(was, ec);
+    }
+    [[gnu::cold, gnu::noinline]] bool zuLang(const char* was, json::error_code& ec) {
         return ueberschritten(std::string(was) + " longer than " + std::to_string(grenzen_.maxWert) +
                                   " bytes (--max-value sets the limit)",
                               ec);
@@ -205,15 +209,14 @@ private:
     }
     // One more value, within the limits.
     bool zaehleWert(json::error_code& ec) {
-        if (++werte_ > grenzen_.maxWerte())
-            return ueberschritten("more than " + std::to_string(grenzen_.maxWerte()) +
-                                      " JSON values (--max-fields sets the limit)",
-                                  ec);
-        if (imFeldObjekt() && felderImObjekt() >= grenzen_.maxFelder)
-            return ueberschritten("felder: more than " + std::to_string(grenzen_.maxFelder) +
-                                      " fields (--max-fields sets the limit)",
-                                  ec);
+        if (++werte_ > grenzen_.maxWerte()) [[unlikely]]
+            return zuViele("more than " + std::to_string(grenzen_.maxWerte()) + " JSON values", ec);
+        if (imFeldObjekt() && felderImObjekt() >= grenzen_.maxFelder) [[unlikely]]
+            return zuViele("felder: more than " + std::to_string(grenzen_.maxFelder) + " fields", ec);
         return true;
+    }
+    [[gnu::cold, gnu::noinline]] bool zuViele(const std::string& was, json::error_code& ec) {
+        return ueberschritten(was + " (--max-fields sets the limit)", ec);
     }
 
     // Open containers, innermost last, each with the name of its member being read.

@@ -160,7 +160,7 @@ void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::st
     speichere(std::string(schluessel.feldkennung), schluessel.instanz, schluessel.zeile, std::string(wert));
 }
 
-void QuorSteuerFallBase::uebernimmWert(std::string feldkennung, int instanz, int zeile, std::string wert) {
+void QuorSteuerFallBase::uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert) {
     speichere(std::move(feldkennung), instanz, zeile, std::move(wert));
 }
 

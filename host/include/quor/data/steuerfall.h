@@ -126,7 +126,7 @@ public:
     // Room for this many field values, so that filling a case of known size allocates once.
     void reserviere(std::size_t felder);
     // setWert taking the Feldkennung and the value over instead of copying them.
-    void uebernimmWert(std::string feldkennung, int instanz, int zeile, std::string wert);
+    void uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert);
     const std::string& getAngabeH() const { return angabeH_; }
     const FallKopf& kopf() const { return kopf_; }
     std::size_t anzahlFelder() const { return eintraege_.size(); }
