@@ -20,7 +20,8 @@ public:
 using Bearbeitung = std::function<Erledigt(const Auftrag&)>;
 
 // Runs every job of the source through bearbeite, up to `parallel` at once, and hands each result
-// to abgabe in the order of the jobs. The source is read on the calling thread; at most
+// to abgabe in the order of the jobs; the calling thread is one of the `parallel`, checking jobs
+// while the results it waits for are not ready. The source is read on the calling thread; at most
 // auftraegeImFlug(parallel) jobs are read but not yet handed on, so memory stays bounded. With
 // parallel 1 everything runs on the calling thread. An exception from bearbeite becomes an input
 // error of that job.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -81,6 +82,39 @@ TEST(StapelLauf, ergebnisseInAuftragsreihenfolgeUndBegrenztImFlug) {
         // Everything handed on is passed on at the end.
         EXPECT_EQ(sammler.seitLeeren, 0u);
         EXPECT_GT(sammler.geleert, 0u);
+    }
+}
+
+// -j N checks at most N jobs at once, the calling thread among them, so that N = cores never
+// runs more threads than cores.
+TEST(StapelLauf, derAufrufendeThreadPrueftMitHoechstensParallelZugleich) {
+    for (const unsigned parallel : {2u, 4u}) {
+        SCOPED_TRACE(parallel);
+        std::atomic<unsigned> zugleich = 0;
+        std::atomic<unsigned> hoechstens = 0;
+        std::atomic<bool> aufrufenderPrueft = false;
+        const std::thread::id aufrufender = std::this_thread::get_id();
+        // Jobs far slower than reading one, so that the ring fills and the calling thread waits.
+        constexpr std::size_t anzahl = 800;
+        Zaehlquelle quelle(anzahl);
+        Sammler sammler(quelle);
+        fuehreStapelAus(
+            quelle, parallel,
+            [&](const Auftrag& a) {
+                const unsigned jetzt = ++zugleich;
+                unsigned bisher = hoechstens.load();
+                while (jetzt > bisher && !hoechstens.compare_exchange_weak(bisher, jetzt)) {
+                }
+                if (std::this_thread::get_id() == aufrufender) aufrufenderPrueft = true;
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                Erledigt erledigt = ungleichAufwendig(a);
+                --zugleich;
+                return erledigt;
+            },
+            sammler);
+        ASSERT_EQ(sammler.ergebnisse.size(), anzahl);
+        EXPECT_LE(hoechstens.load(), parallel);
+        EXPECT_TRUE(aufrufenderPrueft.load());
     }
 }
 
