@@ -95,6 +95,7 @@ public:
     }
 
     bool hatVorrat() const override { return leser_ && leser_->hatVorrat(); }
+    bool wartetAufEingabe() const override { return leser_ && leser_->wartetAufEingabe(); }
 
     Umfang umfang() const override {
         return Umfang{fertigeBytes_ + (leser_ ? leser_->verbraucht() : 0), gesamt_};

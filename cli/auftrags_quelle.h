@@ -16,8 +16,11 @@ public:
     // The next job, or nothing at the end. An input that cannot be read becomes a job carrying its
     // lesefehler, and the source goes on with the next input.
     virtual std::optional<Auftrag> naechster() = 0;
-    // True when the next job is at hand without waiting for input.
+    // True when the next job is at hand without reading input.
     virtual bool hatVorrat() const = 0;
+    // True when the next job waits for input that has not arrived yet (a pipe that is quiet for
+    // now), so that whoever asks for it should first pass on every result it holds.
+    virtual bool wartetAufEingabe() const { return false; }
     virtual Umfang umfang() const = 0;
 };
 

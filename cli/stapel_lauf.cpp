@@ -197,6 +197,10 @@ void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, const Bearbeitun
         while (ring.gibAb(abgabe, false)) {
         }
         while (ring.voll()) ring.gibAb(abgabe, true);
+        // A producer that waits for the answers before it sends more would otherwise wait forever.
+        if (quelle.wartetAufEingabe())
+            while (ring.gibAb(abgabe, true)) {
+            }
         if (!quelle.hatVorrat()) abgabe.leeren();
         std::optional<Auftrag> auftrag = quelle.naechster();
         if (!auftrag) break;

@@ -1,6 +1,7 @@
 #include "cli/zeilen_leser.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,12 @@ ZeilenLeser::ZeilenLeser(const std::string& pfad, std::size_t maxLaenge)
         }
         if (S_ISREG(info.st_mode)) groesse_ = static_cast<std::uint64_t>(info.st_size);
     }
+}
+
+bool ZeilenLeser::wartetAufEingabe() const {
+    if (hatVorrat() || amEnde_ || groesse_) return false;
+    pollfd bereit{fd_, POLLIN, 0};
+    return ::poll(&bereit, 1, 0) == 0;
 }
 
 ZeilenLeser::~ZeilenLeser() {

@@ -27,6 +27,9 @@ public:
     std::optional<std::uint64_t> groesse() const { return groesse_; }
     // True while bytes read ahead are waiting, so that the next line may come without a read.
     bool hatVorrat() const { return anfang_ < ende_; }
+    // True when the next line needs bytes that have not arrived yet: nothing buffered, and the
+    // input is a pipe or terminal with nothing to read at the moment (a file never waits).
+    bool wartetAufEingabe() const;
 
 private:
     bool fuelle();

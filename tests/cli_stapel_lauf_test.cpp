@@ -118,6 +118,42 @@ TEST(StapelLauf, derAufrufendeThreadPrueftMitHoechstensParallelZugleich) {
     }
 }
 
+// Before the batch waits for input that has not arrived, every result it holds is passed on: a
+// producer that waits for the answers before it writes more must not wait forever.
+TEST(StapelLauf, gibtAllesAbBevorEsAufEingabeWartet) {
+    class MitPausen : public Zaehlquelle {
+    public:
+        using Zaehlquelle::Zaehlquelle;
+        bool wartetAufEingabe() const override { return gelesen() % 10 == 0 && gelesen() > 0; }
+        std::optional<Auftrag> naechster() override {
+            if (wartetAufEingabe() && abgegeben) ausstehendBeiPause = std::max(ausstehendBeiPause, gelesen() - *abgegeben);
+            return Zaehlquelle::naechster();
+        }
+        const std::size_t* abgegeben = nullptr;
+        std::size_t ausstehendBeiPause = 0;
+    };
+    for (const unsigned parallel : {1u, 2u, 8u}) {
+        SCOPED_TRACE(parallel);
+        MitPausen quelle(500);
+        Sammler sammler(quelle);
+        std::size_t abgegeben = 0;
+        quelle.abgegeben = &abgegeben;
+        struct Zaehlend : Abgabe {
+            Sammler& ziel;
+            std::size_t& zahl;
+            Zaehlend(Sammler& s, std::size_t& z) : ziel(s), zahl(z) {}
+            void abgeben(Erledigt&& e) override {
+                ziel.abgeben(std::move(e));
+                ++zahl;
+            }
+            void leeren() override { ziel.leeren(); }
+        } zaehlend(sammler, abgegeben);
+        fuehreStapelAus(quelle, parallel, ungleichAufwendig, zaehlend);
+        ASSERT_EQ(sammler.ergebnisse.size(), 500u);
+        EXPECT_EQ(quelle.ausstehendBeiPause, 0u);
+    }
+}
+
 TEST(StapelLauf, leertVorDemWartenAufEingabe) {
     Zaehlquelle quelle(12);
     Sammler sammler(quelle);

@@ -103,6 +103,33 @@ TEST_F(ZeilenLeserTest, verbrauchtZaehltBisZumEndeDerZeileUndVorratBleibtGepuffe
     EXPECT_FALSE(leser.hatVorrat());
 }
 
+// A quiet pipe makes the next line wait; a file, buffered bytes, a pipe with bytes in it or a
+// closed one do not.
+TEST_F(ZeilenLeserTest, wartetNurAufEineStillePipe) {
+    ZeilenLeser ausDatei(datei("eins\n"), 100);
+    EXPECT_FALSE(ausDatei.wartetAufEingabe());
+
+    int enden[2];
+    ASSERT_EQ(::pipe(enden), 0);
+    ZeilenLeser leser("/dev/fd/" + std::to_string(enden[0]), 100);
+    ::close(enden[0]);
+    EXPECT_TRUE(leser.wartetAufEingabe());
+    ASSERT_EQ(::write(enden[1], "eins\nzw", 7), 7);
+    EXPECT_FALSE(leser.wartetAufEingabe());
+    std::string text;
+    bool zuLang = false;
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(text, "eins");
+    EXPECT_FALSE(leser.wartetAufEingabe());  // "zw" is buffered
+    ASSERT_EQ(::write(enden[1], "ei\n", 3), 3);
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(text, "zwei");
+    EXPECT_TRUE(leser.wartetAufEingabe());
+    ::close(enden[1]);
+    EXPECT_FALSE(leser.wartetAufEingabe());
+    EXPECT_FALSE(leser.naechste(text, zuLang));
+}
+
 TEST_F(ZeilenLeserTest, unlesbareEingabenSindEingabefehler) {
     const std::string fehlt = ::testing::TempDir() + "pluvik_gibt_es_nicht.jsonl";
     try {
