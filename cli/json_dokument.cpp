@@ -163,8 +163,13 @@ private:
         return w;
     }
     bool oeffne(JsonWert::Art art) {
+        // The document and its "fall" hold a handful of members: room for them at once spares
+        // their lists the first growths. Deeper values get none, so that many small ones cannot
+        // add up to much memory.
+        constexpr std::size_t einigeMitglieder = 16;
         JsonWert w;
         w.art = art;
+        if (art == JsonWert::Art::objekt && offen_.size() <= 1) w.mitglieder.reserve(einigeMitglieder);
         offen_.push_back(std::move(w));
         schluessel_.emplace_back();
         return true;

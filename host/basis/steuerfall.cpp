@@ -105,23 +105,26 @@ std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung) {
         textIds_.emplace(std::string(feldkennung), id);
         return id;
     }
-    const auto einfuegen = [this](KurzeKennung neu) {
-        std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_, kurzeMaske_);
-        while (kurzeIds_[platz].id != kein) platz = (platz + 1) & kurzeMaske_;
-        kurzeIds_[platz] = neu;
-    };
     // At most a quarter full, so that nearly every query decides at its first slot.
-    if (kennungen_.size() * 4 > kurzeIds_.size()) {
-        std::vector<KurzeKennung> alt(std::max<std::size_t>(128, kurzeIds_.size() * 2));
-        alt.swap(kurzeIds_);
-        kurzeVerschiebung_ = std::countl_zero(static_cast<std::uint64_t>(kurzeIds_.size())) + 1;
-        kurzePlaetze_ = kurzeIds_.data();
-        kurzeMaske_ = kurzeIds_.size() - 1;
-        for (const KurzeKennung& k : alt)
-            if (k.id != kein) einfuegen(k);
-    }
-    einfuegen(KurzeKennung{kurzerText(feldkennung), id});
+    if (kennungen_.size() * 4 > kurzeIds_.size()) vergroessereKurzeTabelle(std::max<std::size_t>(128, kurzeIds_.size() * 2));
+    fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), id});
     return id;
+}
+
+void QuorSteuerFallBase::fuegeKurzEin(KurzeKennung neu) {
+    std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_, kurzeMaske_);
+    while (kurzeIds_[platz].id != kein) platz = (platz + 1) & kurzeMaske_;
+    kurzeIds_[platz] = neu;
+}
+
+void QuorSteuerFallBase::vergroessereKurzeTabelle(std::size_t groesse) {
+    std::vector<KurzeKennung> alt(groesse);
+    alt.swap(kurzeIds_);
+    kurzeVerschiebung_ = std::countl_zero(static_cast<std::uint64_t>(kurzeIds_.size())) + 1;
+    kurzePlaetze_ = kurzeIds_.data();
+    kurzeMaske_ = kurzeIds_.size() - 1;
+    for (const KurzeKennung& k : alt)
+        if (k.id != kein) fuegeKurzEin(k);
 }
 
 inline std::uint32_t QuorSteuerFallBase::suche(std::uint32_t id, int instanz, int zeile) const {
@@ -154,6 +157,15 @@ inline std::uint32_t QuorSteuerFallBase::suche(std::string_view feldkennung, int
 void QuorSteuerFallBase::reserviere(std::size_t felder) {
     eintraege_.reserve(felder);
     kennungen_.reserve(felder);
+    // A declaration of some size has a few dozen Feldkennungen and a few of them in rows: room
+    // for that much up front spares the table its first growths, without sizing it by a heavy
+    // case's thousands of rows.
+    constexpr std::size_t vieleFelder = 32;
+    if (felder < vieleFelder) return;
+    constexpr std::size_t ueblicheKennungen = 64;
+    constexpr std::size_t ueblicheZeilenbloecke = 8;
+    if (kurzeIds_.size() < 4 * ueblicheKennungen) vergroessereKurzeTabelle(4 * ueblicheKennungen);
+    zeilen_.reserve(ueblicheZeilenbloecke * zeilenJeBlock);
 }
 
 void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {

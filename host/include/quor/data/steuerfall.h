@@ -180,12 +180,19 @@ private:
         std::size_t operator()(std::string_view text) const noexcept;
     };
     class Iterator;
+    struct KurzeKennung {
+        std::uint64_t text = 0;
+        std::uint32_t id = kein;
+    };
 
     // Hidden, so that the library binds the lookup to itself and can inline it into every query.
 #define QUOR_STEUERFALL_INTERN __attribute__((visibility("hidden")))
     QUOR_STEUERFALL_INTERN std::uint32_t kennungId(std::string_view feldkennung) const;
     QUOR_STEUERFALL_INTERN std::uint32_t langeKennungId(std::string_view feldkennung) const;
     QUOR_STEUERFALL_INTERN std::uint32_t neueKennungId(std::string_view feldkennung);
+    // Both keep the table a power of two in size.
+    QUOR_STEUERFALL_INTERN void fuegeKurzEin(KurzeKennung neu);
+    QUOR_STEUERFALL_INTERN void vergroessereKurzeTabelle(std::size_t groesse);
     // Position of the field in insertion order, or kein; a coordinate of 0 matches any.
     QUOR_STEUERFALL_INTERN std::uint32_t suche(std::string_view feldkennung, int instanz, int zeile) const;
     QUOR_STEUERFALL_INTERN std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;
@@ -205,10 +212,6 @@ private:
     std::vector<Kennung> kennungen_;
     // Feldkennungen of seven characters by their bytes read as one number (open addressing);
     // any other text by the text.
-    struct KurzeKennung {
-        std::uint64_t text = 0;
-        std::uint32_t id = kein;
-    };
     std::vector<KurzeKennung> kurzeIds_;
     // The table as the queries read it: a single empty slot until the first Feldkennung, so that
     // no query needs to ask whether there is a table.
