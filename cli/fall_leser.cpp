@@ -175,15 +175,16 @@ public:
 
     std::string text(const JsonWert& wert, const std::string& ort) const {
         erwarte(wert, Art::text, ort);
-        return latin1(wert.text, ort);
+        return latin1(wert.text, [&ort] { return ort; });
     }
 
-    std::string latin1(const std::string& utf8, const std::string& ort) const {
-        if (istAscii(utf8)) return utf8;
+    // ortVon gives the place for the error message, built only when there is one.
+    template <typename OrtVon>
+    std::string latin1(std::string_view utf8, const OrtVon& ortVon) const {
         try {
             return utf8NachLatin1(utf8);
         } catch (const KodierungsFehler& e) {
-            fehler(ort, e.what());
+            fehler(ortVon(), e.what());
         }
     }
 
@@ -333,10 +334,7 @@ private:
             adressen.push_back(*adresse);
             std::string feldWert;
             if (feld.art == Art::text) {
-                if (istAscii(text))
-                    feldWert = text;
-                else if (!utf8NachLatin1(text, feldWert))
-                    feldWert = latin1(std::string(text), ort());
+                feldWert = latin1(text, ort);
             } else if (feld.art == Art::ganzzahl) {
                 feldWert = std::to_string(feld.ganzzahl);
             } else if (feld.art == Art::grosseGanzzahl) {

@@ -20,11 +20,10 @@ public:
     static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
     static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
 
-    Aufbau(const Grenzen& grenzen, bool felderFlach, std::string_view dokument)
-        : grenzen_(grenzen), felderFlach_(felderFlach), dokument_(dokument) {
+    Aufbau(const Grenzen& grenzen, std::string_view dokument) : grenzen_(grenzen), dokument_(dokument) {
         // A field takes at least a dozen bytes ("\"1\":\"x\","); guessing from the length spares
         // the list most of its growing, without trusting a long document to be all fields.
-        if (felderFlach_) felder.reserve(std::min<std::size_t>({dokument.size() / 24, grenzen.maxFelder, 4096}));
+        felder.reserve(std::min<std::size_t>({dokument.size() / 24, grenzen.maxFelder, 4096}));
     }
 
     JsonWert wurzel;
@@ -38,7 +37,7 @@ public:
     bool on_array_begin(json::error_code&) { return oeffne(JsonWert::Art::liste); }
     bool on_array_end(std::size_t, json::error_code& ec) { return schliesse(ec); }
     bool on_object_begin(json::error_code&) {
-        if (felderFlach_ && !imFeldObjekt_ && !felderGesehen_ && offen_.size() == 1 &&
+        if (!imFeldObjekt_ && !felderGesehen_ && offen_.size() == 1 &&
             offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder") {
             imFeldObjekt_ = true;
             felderGesehen_ = true;
@@ -141,11 +140,11 @@ private:
                                   " bytes (--max-value sets the limit)",
                               ec);
     }
-    // The object of the member "felder" of the document, as a tree or flat.
+    // An object of the document's member "felder": the first, read flat, or a second one, which
+    // goes into the tree (and is refused as a duplicate member).
     bool imFeldObjekt() const {
         if (direktImFeldObjekt()) return true;
-        // Read flat, a "felder" object in the tree can only be a second one.
-        if (felderFlach_ && !felderGesehen_) return false;
+        if (!felderGesehen_) return false;
         return offen_.size() == 2 && offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder" &&
                offen_[1].art == JsonWert::Art::objekt;
     }
@@ -230,9 +229,8 @@ private:
     std::string teil_;
     const Grenzen& grenzen_;
     std::size_t werte_ = 0;
-    // Whether the fields are kept flat, and the state of doing so: only the first "felder"
-    // object is (a second one is a duplicate member the case reader refuses).
-    bool felderFlach_;
+    // Only the first "felder" object is read flat (a second one is a duplicate member the case
+    // reader refuses).
     bool imFeldObjekt_ = false;
     bool felderGesehen_ = false;
     std::string_view feldName_;
@@ -257,15 +255,13 @@ std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, st
     return {zeile, spalte};
 }
 
-namespace {
-
-Aufbau lies(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile, const Grenzen& grenzen,
-            bool felderFlach) {
+JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
+                              const Grenzen& grenzen) {
     json::parse_options optionen;
     // Encoding errors are reported with the member they occur in, by the case reader.
     optionen.allow_invalid_utf8 = true;
     optionen.max_depth = grenzen.maxTiefe;
-    json::basic_parser<Aufbau> parser(optionen, grenzen, felderFlach, dokument);
+    json::basic_parser<Aufbau> parser(optionen, grenzen, dokument);
     json::error_code fehler;
     const std::size_t gelesen = parser.write_some(false, dokument.data(), dokument.size(), fehler);
     std::string grund;
@@ -283,19 +279,7 @@ Aufbau lies(std::string_view dokument, const std::string& quelle, std::size_t er
         throw EingabeFehler(quelle + ":" + std::to_string(ersteZeile + zeile - 1) + ":" + std::to_string(spalte) +
                             ": " + grund);
     }
-    return std::move(parser.handler());
-}
-
-}  // namespace
-
-JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
-                  const Grenzen& grenzen) {
-    return std::move(lies(dokument, quelle, ersteZeile, grenzen, false).wurzel);
-}
-
-JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
-                              const Grenzen& grenzen) {
-    Aufbau aufbau = lies(dokument, quelle, ersteZeile, grenzen, true);
+    Aufbau& aufbau = parser.handler();
     return JsonFallDokument{std::move(aufbau.wurzel), std::move(aufbau.felder), std::move(aufbau.kopien)};
 }
 

@@ -61,10 +61,6 @@ struct JsonFallDokument {
 // Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON"; LINE counts from ersteZeile (a
 // line of JSON Lines is read as a document of its own). A document past one of the limits (depth,
 // values, fields, length of a text) is "QUELLE:LINE:COLUMN: WHAT (--max-OPTION sets the limit)".
-JsonWert leseJson(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile = 1,
-                  const Grenzen& grenzen = {});
-
-// The same reading, with the fields apart.
 JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile = 1,
                               const Grenzen& grenzen = {});
 

@@ -55,9 +55,12 @@ std::uint32_t codePunktAn(std::string_view text, std::size_t i, std::size_t laen
 }  // namespace
 
 std::string utf8NachLatin1(std::string_view utf8) {
-    std::string aus;
-    aus.reserve(utf8.size());
+    // Nearly every text is ASCII, which reads the same in both: its leading run is copied whole.
     std::size_t i = 0;
+    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+    std::string aus(utf8.substr(0, i));
+    if (i == utf8.size()) return aus;
+    aus.reserve(utf8.size());
     while (i < utf8.size()) {
         const std::size_t laenge = zeichenLaenge(utf8, i);
         if (laenge == 0) ungueltig(i);
@@ -67,26 +70,6 @@ std::string utf8NachLatin1(std::string_view utf8) {
         i += laenge;
     }
     return aus;
-}
-
-bool utf8NachLatin1(std::string_view utf8, std::string& latin1) {
-    latin1.clear();
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        // Runs of ASCII, nearly every text, are copied whole.
-        std::size_t ascii = i;
-        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-        latin1.append(utf8, i, ascii - i);
-        i = ascii;
-        if (i == utf8.size()) break;
-        const std::size_t laenge = zeichenLaenge(utf8, i);
-        if (laenge == 0) return false;
-        const std::uint32_t cp = codePunktAn(utf8, i, laenge);
-        if (cp > 0xFF) return false;
-        latin1.push_back(static_cast<char>(cp));
-        i += laenge;
-    }
-    return true;
 }
 
 std::string gueltigesUtf8(std::string_view text) {

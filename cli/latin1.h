@@ -15,14 +15,6 @@ public:
 
 // Throws KodierungsFehler with a short reason ("character U+20AC is outside Latin-1").
 std::string utf8NachLatin1(std::string_view utf8);
-// ASCII reads the same in both.
-inline bool istAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-// The same into latin1, without a reason: false for text that is not Latin-1 in UTF-8.
-bool utf8NachLatin1(std::string_view utf8, std::string& latin1);
 std::string latin1NachUtf8(std::string_view latin1);
 
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD, for names taken

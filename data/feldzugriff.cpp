@@ -36,10 +36,19 @@ std::string feldWert(const char*, const std::string&, std::string_view feld, std
     return aktuellerSteuerfall->getWert(&flag, feld, koordinate(instanz), koordinate(zeile));
 }
 
-std::int64_t feldWertGanzzahlAn(std::string_view feld, int zeile, int instanz) {
-    if (!feldVorhandenAn(feld, zeile, instanz)) return 0;
+namespace {
+
+// The value text of a present field (a presence question, then the value), else empty.
+std::string_view wertWennVorhanden(std::string_view feld, int zeile, int instanz) {
+    if (!feldVorhandenAn(feld, zeile, instanz)) return {};
     bool flag = false;
-    const std::string& text = aktuellerSteuerfall->getWert(&flag, feld, instanz, zeile);
+    return aktuellerSteuerfall->getWert(&flag, feld, instanz, zeile);
+}
+
+}  // namespace
+
+std::int64_t feldWertGanzzahlAn(std::string_view feld, int zeile, int instanz) {
+    const std::string_view text = wertWennVorhanden(feld, zeile, instanz);
     return text.empty() ? 0 : string2Int64(text);
 }
 
@@ -50,11 +59,7 @@ std::int64_t feldWertGanzzahl(const char*, const std::string&, std::string_view 
 
 double feldWertDezimal(const char*, const std::string&, std::string_view feld,
                        std::string_view zeile, std::string_view instanz) {
-    const int zeileNr = koordinate(zeile);
-    const int instanzNr = koordinate(instanz);
-    if (!feldVorhandenAn(feld, zeileNr, instanzNr)) return 0.0;
-    bool flag = false;
-    const std::string& text = aktuellerSteuerfall->getWert(&flag, feld, instanzNr, zeileNr);
+    const std::string_view text = wertWennVorhanden(feld, koordinate(zeile), koordinate(instanz));
     return text.empty() ? 0.0 : string2Double(text);
 }
 

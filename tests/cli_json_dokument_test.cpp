@@ -11,7 +11,7 @@ namespace {
 using Art = JsonWert::Art;
 
 TEST(JsonDokument, behaeltReihenfolgeUndDoppelteNamen) {
-    const JsonWert w = leseJson(R"({"b": 1, "a": [true, null, "x"], "b": -2, "c": {"d": 1.5}})", "t");
+    const JsonWert w = leseJsonFall(R"({"b": 1, "a": [true, null, "x"], "b": -2, "c": {"d": 1.5}})", "t").wurzel;
     ASSERT_EQ(w.art, Art::objekt);
     ASSERT_EQ(w.mitglieder.size(), 4u);
     EXPECT_EQ(w.mitglieder[0].name, "b");
@@ -41,7 +41,7 @@ TEST(JsonDokument, zahlenArten) {
                            {"1e2", Art::kommazahl},
                            {"1.0", Art::kommazahl}};
     for (const Fall& f : faelle) {
-        const JsonWert w = leseJson(std::string("[") + f.text + "]", "t");
+        const JsonWert w = leseJsonFall(std::string("[") + f.text + "]", "t").wurzel;
         ASSERT_EQ(w.elemente.size(), 1u);
         EXPECT_EQ(w.elemente[0].art, f.art) << f.text;
         EXPECT_EQ(w.elemente[0].text, f.text);
@@ -50,7 +50,7 @@ TEST(JsonDokument, zahlenArten) {
 
 TEST(JsonDokument, langeTexteUndEscapes) {
     const std::string lang(100000, 'x');
-    const JsonWert w = leseJson("[\"" + lang + "\", \"a\\\"\\\\\\n\\u00e4\"]", "t");
+    const JsonWert w = leseJsonFall("[\"" + lang + "\", \"a\\\"\\\\\\n\\u00e4\"]", "t").wurzel;
     EXPECT_EQ(w.elemente[0].text, lang);
     EXPECT_EQ(w.elemente[1].text, "a\"\\\n\xC3\xA4");
 }
@@ -65,7 +65,7 @@ TEST(JsonDokument, zeileUndSpalteZaehlenZeichen) {
 
 TEST(JsonDokument, fehlerNennenQuelleUndPosition) {
     try {
-        leseJson("{\n  \"a\": tru\n}", "datei.json");
+        leseJsonFall("{\n  \"a\": tru\n}", "datei.json");
         FAIL();
     } catch (const EingabeFehler& e) {
         EXPECT_EQ(std::string(e.what()).rfind("datei.json:2:", 0), 0u) << e.what();

@@ -168,15 +168,9 @@ void QuorSteuerFallBase::reserviere(std::size_t felder) {
     zeilen_.reserve(ueblicheZeilenbloecke * zeilenJeBlock);
 }
 
-void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {
-    speichere(std::string(schluessel.feldkennung), schluessel.instanz, schluessel.zeile, std::string(wert));
-}
-
-void QuorSteuerFallBase::uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert) {
-    speichere(std::move(feldkennung), instanz, zeile, std::move(wert));
-}
-
-void QuorSteuerFallBase::speichere(std::string&& feldkennung, int instanz, int zeile, std::string&& wert) {
+// Copies or moves the texts as the caller hands them, the Feldkennung only for a new field.
+template <typename KennungsText, typename WertText>
+void QuorSteuerFallBase::speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert) {
     std::uint32_t id = kennungId(feldkennung);
     if (id == kein) id = neueKennungId(feldkennung);
     // A query's coordinate of 0 matches any field; a key's 0 is a coordinate like any other.
@@ -187,11 +181,11 @@ void QuorSteuerFallBase::speichere(std::string&& feldkennung, int instanz, int z
         vorhanden = it->second;
     }
     if (vorhanden != kein) {
-        eintraege_[vorhanden].wert = std::move(wert);
+        eintraege_[vorhanden].wert = std::forward<WertText>(wert);
         return;
     }
     const auto position = static_cast<std::uint32_t>(eintraege_.size());
-    eintraege_.emplace_back(std::move(feldkennung), instanz, zeile, std::move(wert));
+    eintraege_.emplace_back(std::forward<KennungsText>(feldkennung), instanz, zeile, std::forward<WertText>(wert));
     Kennung& k = kennungen_[id];
     if (k.letzte == kein)
         k.erste = position;
@@ -209,6 +203,14 @@ void QuorSteuerFallBase::speichere(std::string&& feldkennung, int instanz, int z
     } else {
         uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
     }
+}
+
+void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {
+    speichere(schluessel.feldkennung, schluessel.instanz, schluessel.zeile, wert);
+}
+
+void QuorSteuerFallBase::uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert) {
+    speichere(std::move(feldkennung), instanz, zeile, std::move(wert));
 }
 
 // The query nearly every rule makes, a seven-character Feldkennung at Instanz 1 and Zeile 1..99,

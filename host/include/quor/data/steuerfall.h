@@ -144,8 +144,11 @@ private:
         // The next position holding the same Feldkennung, in insertion order.
         std::uint32_t naechsteGleicheKennung = kein;
 
-        Eintrag(std::string&& feldkennung, int instanz, int zeile, std::string&& w)
-            : schluessel(std::move(feldkennung), instanz, zeile), wert(std::move(w)) {}
+        // The texts copied or moved as given.
+        template <typename KennungsText, typename WertText>
+        Eintrag(KennungsText&& feldkennung, int instanz, int zeile, WertText&& w)
+            : schluessel(std::string(std::forward<KennungsText>(feldkennung)), instanz, zeile),
+              wert(std::forward<WertText>(w)) {}
         // FeldSchluessel can only be copied; moving its text keeps a growing case from copying
         // every value again.
         Eintrag(Eintrag&& anderer) noexcept
@@ -200,7 +203,8 @@ private:
     QUOR_STEUERFALL_INTERN std::uint32_t sucheUebrige(std::uint32_t id, int instanz, int zeile) const;
     QUOR_STEUERFALL_INTERN bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
                                             std::uint32_t& position) const;
-    QUOR_STEUERFALL_INTERN void speichere(std::string&& feldkennung, int instanz, int zeile, std::string&& wert);
+    template <typename KennungsText, typename WertText>
+    QUOR_STEUERFALL_INTERN void speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert);
     // Shaped like istFeldVorhanden, so that the query hands on to it without moving its arguments.
     QUOR_STEUERFALL_INTERN bool vorhandenAllgemein(int reserviert, std::string_view feldkennung, int instanz,
                                                    int zeile) const;
