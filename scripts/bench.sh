@@ -3,7 +3,8 @@
 #   1. pluvik_bench (Google Benchmark): one validation per case kind against its floor, the plug-in
 #      as a shared library, and the command's per-case batch steps;
 #   2. `pluvik check --jsonl` end to end over generated typical cases with -j 1 and -j <cores>
-#      (cases per second, scaling, peak RSS), plus a run over a tenth of the cases for the RSS.
+#      (cases per second, scaling, peak RSS), plus a run over a tenth of the cases for the RSS, and
+#      <cores> independent `-j 1` processes over a share each: the machine's own scaling.
 #
 # usage: scripts/bench.sh [BUILD_DIR]          (default: build-bench)
 # environment: BENCH_FAELLE (cases in the JSON Lines file, default 100000), BENCH_JOBS (default:
@@ -79,5 +80,33 @@ for j in $jobsListe; do
   printf '%-6s %9s %10s %9s %9s %8s %12s %12s %7s\n' "$j" "$s" "$rate" "$skal" "$jeJob" "$cpu" "$cpuJeFall" "$(mb "$rss")" "$st"
 done
 echo "# goal: per-job scaling >= 0.80 up to the cores; peak RSS < 100 MB"
+
+# What the machine itself gives with every core busy: $kerne independent `-j 1` processes, each
+# over its own ${kerne}th of the cases, share nothing but the hardware. Their scaling is the most
+# any -j $kerne can reach here; the last column compares -j $kerne with it.
+if [ "$kerne" -gt 1 ]; then
+  mkdir "$arbeit/teile"
+  split -n "l/$kerne" -d -a 3 "$arbeit/faelle.jsonl" "$arbeit/teile/t"
+  besteW="" besteC=""
+  for _ in $(seq "$laeufe"); do
+    anfang=$(date +%s.%N)
+    for teil in "$arbeit"/teile/t*; do
+      /usr/bin/time -f '%U %S' -o "$teil.zeit" "$pluvik" check --jsonl --quiet -j 1 "$teil" >/dev/null &
+    done
+    wait
+    w=$(awk -v a="$anfang" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - a }')
+    c=$(cat "$arbeit"/teile/*.zeit | awk '{ c += $1 + $2 } END { printf "%.2f", c }')
+    rm -f "$arbeit"/teile/*.zeit
+    if [ -z "$besteW" ] || awk -v a="$w" -v b="$besteW" 'BEGIN { exit !(a < b) }'; then besteW=$w besteC=$c; fi
+  done
+  rateP=$(awk -v n="$faelle" -v s="$besteW" 'BEGIN { printf "%.0f", n / s }')
+  skalP=$(awk -v a="$rateP" -v b="$rate1" 'BEGIN { printf "%.2f", a / b }')
+  echo
+  printf '%-22s %9s %10s %9s %9s %12s %18s\n' processes seconds cases/s scaling per-process "CPU us/case" "-j $kerne / these"
+  printf '%-22s %9s %10s %9s %9s %12s %18s\n' "$kerne x -j 1, 1/$kerne each" "$besteW" "$rateP" "$skalP" \
+    "$(awk -v s="$skalP" -v j="$kerne" 'BEGIN { printf "%.2f", s / j }')" \
+    "$(awk -v c="$besteC" -v n="$faelle" 'BEGIN { printf "%.1f", c * 1e6 / n }')" \
+    "$(awk -v a="$rate" -v b="$rateP" 'BEGIN { printf "%.2f", a / b }')"
+fi
 read -r _ rssz _ _ _ < <(lauf "$arbeit/zehntel.jsonl" "$kerne")
 echo "# peak RSS over $((faelle / 10)) cases with -j $kerne: $(mb "$rssz") MB (the same as over $faelle: independent of the input's length)"
