@@ -90,7 +90,7 @@ TEST(HostSteuerfall, AntwortetWieDieListeSeinerFelder) {
     std::vector<std::string> gefragt = sonderKennungen;
     for (std::size_t i = sonderKennungen.size(); i < kennungen.size(); i += 10) gefragt.push_back(kennungen[i]);
     gefragt.insert(gefragt.end(), {"4003702", "9999999", "40000000", "400000"});
-    const std::vector<int> fragen = {0, 1, 2, 12, 13, 98, 99, 100, -1, INT_MAX, INT_MIN};
+    const std::vector<int> fragen = {0, 1, 2, 12, 13, 63, 64, 65, 98, 99, 100, -1, INT_MAX, INT_MIN};
     for (const std::string& k : gefragt)
         for (int instanz : fragen)
             for (int zeile : fragen) {

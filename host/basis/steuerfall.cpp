@@ -84,13 +84,15 @@ QuorSteuerFallBase::QuorSteuerFallBase(Fallkennung kennung, FallKopf kopf)
 
 QuorSteuerFallBase::~QuorSteuerFallBase() { delete iterator_; }
 
+inline std::size_t QuorSteuerFallBase::kurzerPlatzVon(std::uint64_t text) const {
+    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_, kurzeMaske_);
+    while (kurzePlaetze_[platz].id != kein && kurzePlaetze_[platz].text != text) platz = (platz + 1) & kurzeMaske_;
+    return platz;
+}
+
 inline std::uint32_t QuorSteuerFallBase::kennungId(std::string_view feldkennung) const {
     if (feldkennung.size() != kurzeLaenge) return langeKennungId(feldkennung);
-    const std::uint64_t text = kurzerText(feldkennung);
-    for (std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_, kurzeMaske_);; platz = (platz + 1) & kurzeMaske_) {
-        const KurzeKennung& k = kurzePlaetze_[platz];
-        if (k.id == kein || k.text == text) return k.id;
-    }
+    return kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
 }
 
 [[gnu::noinline]] std::uint32_t QuorSteuerFallBase::langeKennungId(std::string_view feldkennung) const {
@@ -203,6 +205,11 @@ void QuorSteuerFallBase::speichere(KennungsText&& feldkennung, int instanz, int 
     } else {
         uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
     }
+    const std::string& kennung = eintraege_[position].schluessel.feldkennung;
+    if (kennung.size() == kurzeLaenge && instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile) {
+        const auto bit = static_cast<unsigned>(zeile - 1);
+        kurzeIds_[kurzerPlatzVon(kurzerText(kennung))].zeilen[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
 }
 
 void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {
@@ -218,10 +225,7 @@ void QuorSteuerFallBase::uebernimmWert(std::string&& feldkennung, int instanz, i
 inline bool QuorSteuerFallBase::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
                                             std::uint32_t& position) const {
     if (feldkennung.size() != kurzeLaenge || instanz != 1 || zeile < 1 || zeile > letzteDirekteZeile) return false;
-    const std::uint64_t text = kurzerText(feldkennung);
-    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_, kurzeMaske_);
-    while (kurzePlaetze_[platz].id != kein && kurzePlaetze_[platz].text != text) platz = (platz + 1) & kurzeMaske_;
-    const std::uint32_t id = kurzePlaetze_[platz].id;
+    const std::uint32_t id = kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
     if (id == kein) {
         position = kein;
     } else {
@@ -255,9 +259,10 @@ bool QuorSteuerFallBase::hatFeld(const char* feldkennung, int instanz, int zeile
 }
 
 bool QuorSteuerFallBase::istFeldVorhanden(int reserviert, std::string_view feldkennung, int instanz, int zeile) const {
-    std::uint32_t position = kein;
-    if (sucheDirekt(feldkennung, instanz, zeile, position)) return position != kein;
-    return vorhandenAllgemein(reserviert, feldkennung, instanz, zeile);
+    if (feldkennung.size() != kurzeLaenge || instanz != 1 || zeile < 1 || zeile > letzteDirekteZeile)
+        return vorhandenAllgemein(reserviert, feldkennung, instanz, zeile);
+    const auto bit = static_cast<unsigned>(zeile - 1);
+    return (kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].zeilen[bit / 64] >> (bit % 64)) & 1;
 }
 
 bool QuorSteuerFallBase::hatVordruck(const VordruckId& vordruck, int) const {

@@ -186,6 +186,9 @@ private:
     struct KurzeKennung {
         std::uint64_t text = 0;
         std::uint32_t id = kein;
+        // Which of Zeilen 1..99 at Instanz 1 the Feldkennung has (bit Zeile - 1), so that the
+        // presence query nearly every rule makes ends at its slot.
+        std::uint64_t zeilen[2] = {0, 0};
     };
 
     // Hidden, so that the library binds the lookup to itself and can inline it into every query.
@@ -196,6 +199,8 @@ private:
     // Both keep the table a power of two in size.
     QUOR_STEUERFALL_INTERN void fuegeKurzEin(KurzeKennung neu);
     QUOR_STEUERFALL_INTERN void vergroessereKurzeTabelle(std::size_t groesse);
+    // The slot of a seven-character Feldkennung: its own, or the empty one where it would go.
+    QUOR_STEUERFALL_INTERN std::size_t kurzerPlatzVon(std::uint64_t text) const;
     // Position of the field in insertion order, or kein; a coordinate of 0 matches any.
     QUOR_STEUERFALL_INTERN std::uint32_t suche(std::string_view feldkennung, int instanz, int zeile) const;
     QUOR_STEUERFALL_INTERN std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;
