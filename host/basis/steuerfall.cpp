@@ -100,7 +100,7 @@ inline std::uint32_t QuorSteuerFallBase::kennungId(std::string_view feldkennung)
     return it == textIds_.end() ? kein : it->second;
 }
 
-std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung) {
+std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung, std::size_t& platz) {
     const auto id = static_cast<std::uint32_t>(kennungen_.size());
     kennungen_.emplace_back();
     if (feldkennung.size() != kurzeLaenge) {
@@ -109,14 +109,15 @@ std::uint32_t QuorSteuerFallBase::neueKennungId(std::string_view feldkennung) {
     }
     // At most a quarter full, so that nearly every query decides at its first slot.
     if (kennungen_.size() * 4 > kurzeIds_.size()) vergroessereKurzeTabelle(std::max<std::size_t>(128, kurzeIds_.size() * 2));
-    fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), id});
+    platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), id});
     return id;
 }
 
-void QuorSteuerFallBase::fuegeKurzEin(KurzeKennung neu) {
+std::size_t QuorSteuerFallBase::fuegeKurzEin(KurzeKennung neu) {
     std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_, kurzeMaske_);
     while (kurzeIds_[platz].id != kein) platz = (platz + 1) & kurzeMaske_;
     kurzeIds_[platz] = neu;
+    return platz;
 }
 
 void QuorSteuerFallBase::vergroessereKurzeTabelle(std::size_t groesse) {
@@ -173,8 +174,17 @@ void QuorSteuerFallBase::reserviere(std::size_t felder) {
 // Copies or moves the texts as the caller hands them, the Feldkennung only for a new field.
 template <typename KennungsText, typename WertText>
 void QuorSteuerFallBase::speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert) {
-    std::uint32_t id = kennungId(feldkennung);
-    if (id == kein) id = neueKennungId(feldkennung);
+    // The slot of a seven-character Feldkennung, for its row bits.
+    std::size_t platz = 0;
+    const bool kurz = std::string_view(feldkennung).size() == kurzeLaenge;
+    std::uint32_t id = kein;
+    if (kurz) {
+        platz = kurzerPlatzVon(kurzerText(feldkennung));
+        id = kurzePlaetze_[platz].id;
+    } else {
+        id = langeKennungId(feldkennung);
+    }
+    if (id == kein) id = neueKennungId(feldkennung, platz);
     // A query's coordinate of 0 matches any field; a key's 0 is a coordinate like any other.
     std::uint32_t vorhanden = kein;
     if (instanz != 0 && zeile != 0) {
@@ -205,10 +215,9 @@ void QuorSteuerFallBase::speichere(KennungsText&& feldkennung, int instanz, int 
     } else {
         uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
     }
-    const std::string& kennung = eintraege_[position].schluessel.feldkennung;
-    if (kennung.size() == kurzeLaenge && instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile) {
+    if (kurz && instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile) {
         const auto bit = static_cast<unsigned>(zeile - 1);
-        kurzeIds_[kurzerPlatzVon(kurzerText(kennung))].zeilen[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        kurzeIds_[platz].zeilen[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
 }
 

@@ -195,9 +195,10 @@ private:
 #define QUOR_STEUERFALL_INTERN __attribute__((visibility("hidden")))
     QUOR_STEUERFALL_INTERN std::uint32_t kennungId(std::string_view feldkennung) const;
     QUOR_STEUERFALL_INTERN std::uint32_t langeKennungId(std::string_view feldkennung) const;
-    QUOR_STEUERFALL_INTERN std::uint32_t neueKennungId(std::string_view feldkennung);
-    // Both keep the table a power of two in size.
-    QUOR_STEUERFALL_INTERN void fuegeKurzEin(KurzeKennung neu);
+    // For a seven-character Feldkennung, platz becomes its slot.
+    QUOR_STEUERFALL_INTERN std::uint32_t neueKennungId(std::string_view feldkennung, std::size_t& platz);
+    // Both keep the table a power of two in size; fuegeKurzEin answers the slot it filled.
+    QUOR_STEUERFALL_INTERN std::size_t fuegeKurzEin(KurzeKennung neu);
     QUOR_STEUERFALL_INTERN void vergroessereKurzeTabelle(std::size_t groesse);
     // The slot of a seven-character Feldkennung: its own, or the empty one where it would go.
     QUOR_STEUERFALL_INTERN std::size_t kurzerPlatzVon(std::uint64_t text) const;
