@@ -105,6 +105,11 @@ public:
         platzFuer(1);
         setze(c);
     }
+    // A member after the first: the comma, then its name.
+    void naechstes(std::string_view glied) {
+        zeichen(',');
+        name(glied);
+    }
 
 private:
     static constexpr std::size_t maskiertHoechstens = 6;  // \u00xx
@@ -163,17 +168,13 @@ void schreibeMeldungen(JsonZeile& z, const quor::data::PruefErgebnis& pruefErgeb
         z.zeichen('{');
         z.name("art");
         z.text(artText(m.art));
-        z.zeichen(',');
-        z.name("fehlerart");
+        z.naechstes("fehlerart");
         z.zahl(m.fehlerart.code);
-        z.zeichen(',');
-        z.name("fehlernummer");
+        z.naechstes("fehlernummer");
         z.zahl(m.fehlernummer.nummer);
-        z.zeichen(',');
-        z.name("text");
+        z.naechstes("text");
         z.text(fehlerText(m.fehlernummer.nummer));
-        z.zeichen(',');
-        z.name("felder");
+        z.naechstes("felder");
         z.zeichen('[');
         bool erstesFeld = true;
         for (const quor::data::GemeldetesFeld& f : m.felder) {
@@ -182,11 +183,9 @@ void schreibeMeldungen(JsonZeile& z, const quor::data::PruefErgebnis& pruefErgeb
             z.zeichen('{');
             z.name("feldkennung");
             z.latin1Text(f.feldkennung);
-            z.zeichen(',');
-            z.name("zeile");
+            z.naechstes("zeile");
             z.zahl(f.zeile);
-            z.zeichen(',');
-            z.name("instanz");
+            z.naechstes("instanz");
             z.zahl(f.instanz);
             z.zeichen('}');
         }
@@ -215,28 +214,21 @@ void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
     z.text(e.schluessel);
     z.zeichen(':');
     z.text(gueltigesUtf8(e.datei));
-    z.zeichen(',');
-    z.name("ergebnis");
+    z.naechstes("ergebnis");
     z.zahl(e.ergebnis);
-    z.zeichen(',');
-    z.name("meldungen");
+    z.naechstes("meldungen");
     schreibeMeldungen(z, e.pruefErgebnis);
-    z.zeichen(',');
-    z.name("felder");
+    z.naechstes("felder");
     schreibeFelder(z, e.fall);
-    z.zeichen(',');
-    z.name("fall");
+    z.naechstes("fall");
     z.zeichen('{');
     z.name("teil1");
     z.latin1Text(teile.teil1);
-    z.zeichen(',');
-    z.name("teil2");
+    z.naechstes("teil2");
     z.latin1Text(teile.teil2);
-    z.zeichen(',');
-    z.name("teil3");
+    z.naechstes("teil3");
     z.latin1Text(teile.teil3);
-    z.zeichen(',');
-    z.name("angabeH");
+    z.naechstes("angabeH");
     z.latin1Text(e.fall.getAngabeH());
     z.zeichen('}');
     z.zeichen('}');
@@ -260,8 +252,7 @@ std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& f
         z.zeichen('{');
         z.name("quelle");
         z.text(gueltigesUtf8(quelle));
-        z.zeichen(',');
-        z.name("fehler");
+        z.naechstes("fehler");
         z.text(gueltigesUtf8(fehler));
         z.zeichen('}');
     }

@@ -58,6 +58,9 @@ namespace {
 constexpr int letzteDirekteZeile = 99;
 constexpr std::size_t zeilenJeBlock = letzteDirekteZeile - 1;  // Zeilen 2..99
 
+// Instanz 1, Zeile 1..99: the coordinates nearly every query asks for, kept by index and row bit.
+constexpr bool direkt(int instanz, int zeile) { return instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile; }
+
 // The seven bytes of a Feldkennung such as "4003701" as one number: two overlapping four-byte
 // reads, so that distinct texts give distinct numbers and nothing past the text is read.
 std::uint64_t kurzerText(std::string_view text) {
@@ -131,7 +134,7 @@ void QuorSteuerFallBase::vergroessereKurzeTabelle(std::size_t groesse) {
 }
 
 inline std::uint32_t QuorSteuerFallBase::suche(std::uint32_t id, int instanz, int zeile) const {
-    if (instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile) {
+    if (direkt(instanz, zeile)) {
         const Kennung& k = kennungen_[id];
         if (zeile == 1) return k.zeile1;
         return k.zeilenblock == kein ? kein : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
@@ -204,18 +207,20 @@ void QuorSteuerFallBase::speichere(KennungsText&& feldkennung, int instanz, int 
     else
         eintraege_[k.letzte].naechsteGleicheKennung = position;
     k.letzte = position;
-    if (instanz == 1 && zeile == 1) {
+    if (!direkt(instanz, zeile)) {
+        uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
+        return;
+    }
+    if (zeile == 1) {
         k.zeile1 = position;
-    } else if (instanz == 1 && zeile >= 2 && zeile <= letzteDirekteZeile) {
+    } else {
         if (k.zeilenblock == kein) {
             k.zeilenblock = static_cast<std::uint32_t>(zeilen_.size());
             zeilen_.resize(zeilen_.size() + zeilenJeBlock, kein);
         }
         zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)] = position;
-    } else {
-        uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
     }
-    if (kurz && instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile) {
+    if (kurz) {
         const auto bit = static_cast<unsigned>(zeile - 1);
         kurzeIds_[platz].zeilen[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
@@ -233,7 +238,7 @@ void QuorSteuerFallBase::uebernimmWert(std::string&& feldkennung, int instanz, i
 // answered without a call; false for any other query, which the general search answers.
 inline bool QuorSteuerFallBase::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
                                             std::uint32_t& position) const {
-    if (feldkennung.size() != kurzeLaenge || instanz != 1 || zeile < 1 || zeile > letzteDirekteZeile) return false;
+    if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile)) return false;
     const std::uint32_t id = kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
     if (id == kein) {
         position = kein;
@@ -268,7 +273,7 @@ bool QuorSteuerFallBase::hatFeld(const char* feldkennung, int instanz, int zeile
 }
 
 bool QuorSteuerFallBase::istFeldVorhanden(int reserviert, std::string_view feldkennung, int instanz, int zeile) const {
-    if (feldkennung.size() != kurzeLaenge || instanz != 1 || zeile < 1 || zeile > letzteDirekteZeile)
+    if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile))
         return vorhandenAllgemein(reserviert, feldkennung, instanz, zeile);
     const auto bit = static_cast<unsigned>(zeile - 1);
     return (kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].zeilen[bit / 64] >> (bit % 64)) & 1;
