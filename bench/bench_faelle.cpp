@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "cli/latin1.h"
+#include "io/latin1.h"
 
 namespace pluvik::bench {
 
@@ -173,7 +173,7 @@ namespace {
 
 void jsonText(std::string& aus, const std::string& latin1) {
     aus += '"';
-    for (char c : cli::latin1NachUtf8(latin1)) {
+    for (char c : io::latin1NachUtf8(latin1)) {
         if (c == '"' || c == '\\') {
             aus += '\\';
             aus += c;

@@ -20,7 +20,7 @@
 
 #include "bench/bench_faelle.h"
 #include "bench/messfall.h"
-#include "cli/fall_leser.h"
+#include "io/fall_leser.h"
 #include "quor/logger/logger.h"
 #include "service/pluvik_validierungs_service.h"
 
@@ -225,7 +225,7 @@ int folge(const std::vector<pluvik::bench::Fallvorlage>& faelle, const std::stri
         return 1;
     }
     try {
-        const pluvik::cli::GelesenerFall gelesen = pluvik::cli::leseFall(dokument, name);
+        const pluvik::io::GelesenerFall gelesen = pluvik::io::leseFall(dokument, name);
         ProtokollFall fall(gelesen.fall->getFallkennung(), gelesen.fall->kopf(), aus);
         for (std::size_t i = 0; i < gelesen.fall->anzahlFelder(); ++i)
             fall.setWert(gelesen.fall->schluesselAn(i), gelesen.fall->wertAn(i), true);

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_faelle.h"
-#include "cli/ergebnis_schreiber.h"
-#include "cli/fall_leser.h"
+#include "io/ergebnis_schreiber.h"
+#include "io/fall_leser.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "service/pluvik_validierungs_service.h"
 
@@ -26,7 +26,7 @@ void faelleJeSekunde(benchmark::State& state) {
 void lesen(benchmark::State& state) {
     const std::string dokument = alsJson(typischerFall());
     for (auto _ : state) {
-        cli::GelesenerFall gelesen = cli::leseFall(dokument, datei);
+        io::GelesenerFall gelesen = io::leseFall(dokument, datei);
         benchmark::DoNotOptimize(gelesen.fall.get());
     }
     state.counters["Bytes"] = static_cast<double>(dokument.size());
@@ -36,17 +36,17 @@ void lesen(benchmark::State& state) {
 void validieren(benchmark::State& state) {
     const std::string dokument = alsJson(typischerFall());
     PluvikValidierungsService* dienst = PluvikValidierungsService::instanz();
-    std::vector<cli::GelesenerFall> faelle;
+    std::vector<io::GelesenerFall> faelle;
     std::size_t naechster = stapel;
     for (auto _ : state) {
         if (naechster == stapel) {
             state.PauseTiming();
             faelle.clear();
-            for (std::size_t i = 0; i < stapel; ++i) faelle.push_back(cli::leseFall(dokument, datei));
+            for (std::size_t i = 0; i < stapel; ++i) faelle.push_back(io::leseFall(dokument, datei));
             naechster = 0;
             state.ResumeTiming();
         }
-        cli::GelesenerFall& g = faelle[naechster++];
+        io::GelesenerFall& g = faelle[naechster++];
         quor::data::PruefErgebnis ergebnis;
         benchmark::DoNotOptimize(dienst->validate(*g.fall, g.unterfallart, g.zeitraum, ergebnis, 0, nullptr));
     }
@@ -54,14 +54,14 @@ void validieren(benchmark::State& state) {
 }
 
 void schreiben(benchmark::State& state) {
-    cli::GelesenerFall g = cli::leseFall(alsJson(typischerFall()), datei);
+    io::GelesenerFall g = io::leseFall(alsJson(typischerFall()), datei);
     quor::data::PruefErgebnis pruefErgebnis;
     const int code = PluvikValidierungsService::instanz()->validate(*g.fall, g.unterfallart, g.zeitraum,
                                                                      pruefErgebnis, 0, nullptr);
-    const cli::FallErgebnis ergebnis{datei, code, *g.fall, pruefErgebnis};
+    const io::FallErgebnis ergebnis{datei, code, *g.fall, pruefErgebnis};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string zeile = cli::ergebnisAlsJson(ergebnis);
+        std::string zeile = io::ergebnisAlsJson(ergebnis);
         bytes = zeile.size();
         benchmark::DoNotOptimize(zeile.data());
     }
@@ -74,10 +74,10 @@ void gesamt(benchmark::State& state) {
     const std::string dokument = alsJson(typischerFall());
     PluvikValidierungsService* dienst = PluvikValidierungsService::instanz();
     for (auto _ : state) {
-        cli::GelesenerFall g = cli::leseFall(dokument, datei);
+        io::GelesenerFall g = io::leseFall(dokument, datei);
         quor::data::PruefErgebnis pruefErgebnis;
         const int code = dienst->validate(*g.fall, g.unterfallart, g.zeitraum, pruefErgebnis, 0, nullptr);
-        std::string zeile = cli::ergebnisAlsJson(cli::FallErgebnis{datei, code, *g.fall, pruefErgebnis});
+        std::string zeile = io::ergebnisAlsJson(io::FallErgebnis{datei, code, *g.fall, pruefErgebnis});
         benchmark::DoNotOptimize(zeile.data());
     }
     faelleJeSekunde(state);

@@ -8,7 +8,7 @@
 
 #include "bench/bench_faelle.h"
 #include "bench/messfall.h"
-#include "cli/plugin_lader.h"
+#include "laden/plugin_lader.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "service/pluvik_validierungs_service.h"
 
@@ -41,7 +41,7 @@ void setzeZaehler(benchmark::State& state, const Messfall& m, double nsJeValidie
 
 // The plug-in as the command loads it (libpluvik.so through dlopen), loaded once.
 quor::service::ValidierungsService* geladenerDienst() {
-    static const cli::GeladenesPlugin plugin = cli::ladePlugin(PLUVIK_PLUGIN);
+    static const laden::GeladenesPlugin plugin = laden::ladePlugin(PLUVIK_PLUGIN);
     return plugin.service;
 }
 

@@ -68,7 +68,7 @@ void pluginOption(CLI::App& befehl, std::string& ziel) {
 }
 
 // Every limit is a setting with a generous default; past one a document is an input error.
-void grenzOptionen(CLI::App& befehl, Grenzen& grenzen) {
+void grenzOptionen(CLI::App& befehl, io::Grenzen& grenzen) {
     befehl.add_option("--max-input", grenzen.maxEingabe,
                       "The largest case file (or field-format table) in bytes; a larger one is an input error, "
                       "read no further (default: 67108864)")
@@ -77,7 +77,7 @@ void grenzOptionen(CLI::App& befehl, Grenzen& grenzen) {
     befehl.add_option("--max-depth", grenzen.maxTiefe,
                       "How deep arrays and objects may nest in a case document (default: 64)")
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, hoechsteTiefe));
+        ->check(CLI::Range(std::size_t{1}, io::hoechsteTiefe));
     befehl.add_option("--max-fields", grenzen.maxFelder,
                       "The most fields of a case; the document may hold 10000 JSON values besides them "
                       "(default: 100000)")

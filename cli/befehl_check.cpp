@@ -3,16 +3,16 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/auftrag_pruefung.h"
-#include "cli/auftrags_quelle.h"
+#include "stapel/auftrag_pruefung.h"
+#include "stapel/auftrags_quelle.h"
 #include "cli/befehle.h"
-#include "cli/eingabe_datei.h"
-#include "cli/eingabe_fehler.h"
+#include "io/eingabe_datei.h"
+#include "io/eingabe_fehler.h"
 #include "cli/fehler_kanal.h"
 #include "cli/fortschritt.h"
-#include "cli/latin1.h"
-#include "cli/plugin_lader.h"
-#include "cli/stapel_lauf.h"
+#include "io/latin1.h"
+#include "laden/plugin_lader.h"
+#include "stapel/stapel_lauf.h"
 #include "cli/zusammenfassung.h"
 #include "quor/common/dialog.h"
 #include "quor/common/einstellungen.h"
@@ -32,7 +32,7 @@ constexpr const char* loggerNamen[] = {
 class HostAusgaben {
 public:
     HostAusgaben(const CheckOptionen& optionen, FehlerKanal& kanal) : trace_(optionen.trace), dialog_(optionen.dialog) {
-        const auto zeile = [&kanal](const std::string& text) { kanal.zeile(latin1NachUtf8(text)); };
+        const auto zeile = [&kanal](const std::string& text) { kanal.zeile(io::latin1NachUtf8(text)); };
         if (trace_)
             for (const char* name : loggerNamen) quor::logger::Logger::registriere(name, zeile);
         if (dialog_) {
@@ -56,12 +56,12 @@ private:
 };
 
 void setzeFeldformate(const std::string& pfad, std::size_t maxGroesse) {
-    const std::string text = leseEingabeDatei(pfad, maxGroesse);
+    const std::string text = io::leseEingabeDatei(pfad, maxGroesse);
     try {
         quor::data::setzeFeldformatTabelle(
             std::make_shared<const quor::data::FeldformatTabelle>(quor::data::FeldformatTabelle::leseText(text, pfad)));
     } catch (const quor::data::FeldformatFehler& e) {
-        throw EingabeFehler(e.what());
+        throw io::EingabeFehler(e.what());
     }
 }
 
@@ -76,13 +76,13 @@ private:
 };
 
 // Writes each result as it comes, in input order, and keeps the totals.
-class Ausgabe : public Abgabe {
+class Ausgabe : public stapel::Abgabe {
 public:
-    Ausgabe(std::ostream& aus, FehlerKanal& kanal, bool leise, const AuftragsQuelle& quelle,
+    Ausgabe(std::ostream& aus, FehlerKanal& kanal, bool leise, const stapel::AuftragsQuelle& quelle,
             Fortschritt* fortschritt, const Stoppuhr& uhr)
         : aus_(aus), kanal_(kanal), leise_(leise), quelle_(quelle), fortschritt_(fortschritt), uhr_(uhr) {}
 
-    void abgeben(Erledigt&& erledigt) override {
+    void abgeben(stapel::Erledigt&& erledigt) override {
         aus_.write(erledigt.aus.data(), static_cast<std::streamsize>(erledigt.aus.size()));
         if (!erledigt.fehler.empty()) {
             if (!erledigt.fehlerImErgebnis) ++ohneErgebnis_;
@@ -100,7 +100,7 @@ private:
     std::ostream& aus_;
     FehlerKanal& kanal_;
     bool leise_;
-    const AuftragsQuelle& quelle_;
+    const stapel::AuftragsQuelle& quelle_;
     Fortschritt* fortschritt_;
     const Stoppuhr& uhr_;
     Zusammenfassung zusammenfassung_;
@@ -111,15 +111,15 @@ unsigned parallelitaet(const CheckOptionen& optionen) {
     if (optionen.jobs > 0) return optionen.jobs;
     // Trace and dialog lines stay in case order.
     if (optionen.trace || optionen.dialog) return 1;
-    return verfuegbareKerne();
+    return stapel::verfuegbareKerne();
 }
 
-std::unique_ptr<AuftragsQuelle> auftraege(const CheckOptionen& optionen) {
-    const Benennung benennung{optionen.standardEingabe, optionen.ersteZeile};
-    if (!optionen.jsonl) return dateiAuftraege(optionen.dateien, benennung);
+std::unique_ptr<stapel::AuftragsQuelle> auftraege(const CheckOptionen& optionen) {
+    const stapel::Benennung benennung{optionen.standardEingabe, optionen.ersteZeile};
+    if (!optionen.jsonl) return stapel::dateiAuftraege(optionen.dateien, benennung);
     std::vector<std::string> dateien = optionen.dateien;
     if (dateien.empty()) dateien.push_back("-");
-    return zeilenAuftraege(std::move(dateien), benennung, optionen.maxZeile);
+    return stapel::zeilenAuftraege(std::move(dateien), benennung, optionen.maxZeile);
 }
 
 int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
@@ -134,16 +134,16 @@ int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss) {
     try {
         if (!optionen.feldformate.empty()) setzeFeldformate(optionen.feldformate, optionen.grenzen.maxEingabe);
-    } catch (const EingabeFehler& e) {
+    } catch (const io::EingabeFehler& e) {
         fehler << "pluvik: " << e.what() << '\n';
         return 2;
     }
     FehlerKanal kanal(fehler);
     const HostAusgaben hostAusgaben(optionen, kanal);
-    GeladenesPlugin plugin;
+    laden::GeladenesPlugin plugin;
     try {
-        plugin = ladePlugin(optionen.plugin.empty() ? standardPluginPfad() : optionen.plugin);
-    } catch (const PluginFehler& e) {
+        plugin = laden::ladePlugin(optionen.plugin.empty() ? laden::standardPluginPfad() : optionen.plugin);
+    } catch (const laden::PluginFehler& e) {
         kanal.zeile(std::string("pluvik: ") + e.what());
         return 2;
     }
@@ -154,12 +154,12 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
     const bool zeigeZusammenfassung = optionen.summary || (stapel && !optionen.quiet && anschluss.fehlerAmTerminal);
 
     const Stoppuhr uhr;
-    const std::unique_ptr<AuftragsQuelle> quelle = auftraege(optionen);
+    const std::unique_ptr<stapel::AuftragsQuelle> quelle = auftraege(optionen);
     std::optional<Fortschritt> fortschritt;
     if (zeigeFortschritt) fortschritt.emplace(kanal);
     Ausgabe ausgabe(aus, kanal, optionen.quiet, *quelle, fortschritt ? &*fortschritt : nullptr, uhr);
-    const PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung, optionen.grenzen};
-    fuehreStapelAus(*quelle, parallelitaet(optionen), [&rahmen](const Auftrag& a) { return pruefeAuftrag(a, rahmen); },
+    const stapel::PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung, optionen.grenzen};
+    stapel::fuehreStapelAus(*quelle, parallelitaet(optionen), [&rahmen](const stapel::Auftrag& a) { return stapel::pruefeAuftrag(a, rahmen); },
                     ausgabe);
     if (fortschritt) fortschritt->ende();
     if (zeigeZusammenfassung)

@@ -1,9 +1,9 @@
 #include <ostream>
 
 #include "cli/befehle.h"
-#include "cli/latin1.h"
-#include "cli/plugin_lader.h"
-#include "cli/registrierung_pruefung.h"
+#include "io/latin1.h"
+#include "laden/plugin_lader.h"
+#include "laden/registrierung_pruefung.h"
 
 namespace pluvik::cli {
 
@@ -14,9 +14,9 @@ void zeigeErweiterung(const quor::common::QuorValidierungsServiceErweiterung& er
     aus << "  service factory: " << erweiterung.getServiceFactoryName() << '\n';
     aus << "  case types:\n";
     for (const auto& [unterfallart, zeitraeume] : erweiterung.getVeranlagungszeitraumUnterfallartMap()) {
-        aus << "    " << unterfallartText(unterfallart) << ':';
+        aus << "    " << laden::unterfallartText(unterfallart) << ':';
         for (const quor::data::Veranlagungszeitraum& zeitraum : zeitraeume)
-            aus << ' ' << latin1NachUtf8(zeitraum.getText());
+            aus << ' ' << io::latin1NachUtf8(zeitraum.getText());
         aus << '\n';
     }
     aus << "  preconditions:";
@@ -31,16 +31,16 @@ void zeigeErweiterung(const quor::common::QuorValidierungsServiceErweiterung& er
 }  // namespace
 
 int fuehreInfoAus(const InfoOptionen& optionen, std::ostream& aus, std::ostream& fehler) {
-    GeladenesPlugin plugin;
+    laden::GeladenesPlugin plugin;
     try {
-        plugin = ladePlugin(optionen.plugin.empty() ? standardPluginPfad() : optionen.plugin);
-    } catch (const PluginFehler& e) {
+        plugin = laden::ladePlugin(optionen.plugin.empty() ? laden::standardPluginPfad() : optionen.plugin);
+    } catch (const laden::PluginFehler& e) {
         fehler << "pluvik: " << e.what() << '\n';
         return 2;
     }
     aus << "plug-in: " << plugin.pfad << '\n';
-    aus << "product version: " << latin1NachUtf8(plugin.produktVersion) << '\n';
-    aus << "file version: " << latin1NachUtf8(plugin.fileVersion) << '\n';
+    aus << "product version: " << io::latin1NachUtf8(plugin.produktVersion) << '\n';
+    aus << "file version: " << io::latin1NachUtf8(plugin.fileVersion) << '\n';
     aus << "extension types:";
     for (const quor::common::tag_erweiterung_typ typ : plugin.erweiterungsTypen) aus << ' ' << typ;
     aus << '\n';

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/grenzen.h"
+#include "io/grenzen.h"
 
 namespace pluvik::cli {
 
@@ -20,7 +20,7 @@ struct CheckOptionen {
     std::string standardEingabe = "-";  // the name results give standard input
     std::size_t ersteZeile = 1;         // JSON Lines: the number of each input's first line
     std::size_t maxZeile = std::size_t{64} << 20;  // JSON Lines: longer lines are input errors
-    Grenzen grenzen;          // what one case document may hold
+    io::Grenzen grenzen;          // what one case document may hold
     std::string feldformate;  // empty: the bundled table
     bool trace = false;
     bool dialog = false;

@@ -20,7 +20,7 @@ std::string dauer(double sekunden) {
 
 }  // namespace
 
-std::string Fortschritt::text(std::size_t faelle, double sekunden, const Umfang& umfang) {
+std::string Fortschritt::text(std::size_t faelle, double sekunden, const stapel::Umfang& umfang) {
     std::string zeile = std::to_string(faelle) + (faelle == 1 ? " case" : " cases");
     if (sekunden > 0.0)
         zeile += ", " + std::to_string(static_cast<long long>(static_cast<double>(faelle) / sekunden)) + " cases/s";
@@ -32,7 +32,7 @@ std::string Fortschritt::text(std::size_t faelle, double sekunden, const Umfang&
     return zeile;
 }
 
-void Fortschritt::fall(double sekunden, const Umfang& umfang) {
+void Fortschritt::fall(double sekunden, const stapel::Umfang& umfang) {
     ++faelle_;
     if (letzte_ >= 0.0 && sekunden - letzte_ < abstand_) return;
     letzte_ = sekunden;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "cli/auftrag.h"
+#include "stapel/auftrag.h"
 #include "cli/fehler_kanal.h"
 
 namespace pluvik::cli {
@@ -16,11 +16,11 @@ public:
     explicit Fortschritt(FehlerKanal& kanal, double abstand = 0.25) : kanal_(kanal), abstand_(abstand) {}
 
     // One more case handed on, `sekunden` after the start.
-    void fall(double sekunden, const Umfang& umfang);
+    void fall(double sekunden, const stapel::Umfang& umfang);
     void ende() { kanal_.fortschrittLoeschen(); }
 
     // "1200 cases, 800 cases/s" with ", 40%, 0:03 left" when the size is known.
-    static std::string text(std::size_t faelle, double sekunden, const Umfang& umfang);
+    static std::string text(std::size_t faelle, double sekunden, const stapel::Umfang& umfang);
 
 private:
     FehlerKanal& kanal_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/fehlertexte.h"
+#include "io/fehlertexte.h"
 
 namespace pluvik::cli {
 
@@ -15,11 +15,11 @@ std::string anzahl(std::size_t n, const char* einzahl, const char* mehrzahl) {
 
 }  // namespace
 
-void Zusammenfassung::zaehle(const Erledigt& erledigt) {
+void Zusammenfassung::zaehle(const stapel::Erledigt& erledigt) {
     switch (erledigt.ausgang) {
-        case Erledigt::Ausgang::bestanden: ++bestanden_; break;
-        case Erledigt::Ausgang::nichtBestanden: ++nichtBestanden_; break;
-        case Erledigt::Ausgang::eingabeFehler: ++eingabeFehler_; break;
+        case stapel::Erledigt::Ausgang::bestanden: ++bestanden_; break;
+        case stapel::Erledigt::Ausgang::nichtBestanden: ++nichtBestanden_; break;
+        case stapel::Erledigt::Ausgang::eingabeFehler: ++eingabeFehler_; break;
     }
     for (const int nummer : erledigt.fehlernummern) ++meldungen_[nummer];
 }
@@ -38,7 +38,7 @@ std::vector<std::string> Zusammenfassung::zeilen(double sekunden, std::size_t ha
         char puffer[48];
         std::snprintf(puffer, sizeof puffer, "%9zu  %6d", wieOft, nummer);
         std::string zeile = puffer;
-        const std::string_view text = fehlerText(nummer);
+        const std::string_view text = io::fehlerText(nummer);
         if (!text.empty()) zeile += "  " + std::string(text);
         zeilen.push_back(std::move(zeile));
     }

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/auftrag.h"
+#include "stapel/auftrag.h"
 
 namespace pluvik::cli {
 
 // The totals of a batch, shown at its end.
 class Zusammenfassung {
 public:
-    void zaehle(const Erledigt& erledigt);
+    void zaehle(const stapel::Erledigt& erledigt);
 
     // "Summary: 5 cases, 2 passed, 2 not passed, 1 input error", the most frequent error numbers
     // (by reports; equal counts by number) with their texts, and the time with cases per second.

@@ -7,7 +7,7 @@
 #include "quor/common/text.h"
 #include "quor/data/daten_service.h"
 #include "quor/logger/logger.h"
-#include "service/trace.h"
+#include "data/trace.h"
 
 namespace pluvik {
 

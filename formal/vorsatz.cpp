@@ -5,7 +5,7 @@
 
 #include "quor/common/text.h"
 #include "quor/logger/logger.h"
-#include "service/trace.h"
+#include "data/trace.h"
 
 namespace pluvik {
 

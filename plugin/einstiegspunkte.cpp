@@ -5,7 +5,7 @@
 #include "plugin/registrierung.h"
 #include "quor/logger/logger.h"
 #include "service/pluvik_validierungs_service.h"
-#include "service/trace.h"
+#include "data/trace.h"
 
 namespace {
 

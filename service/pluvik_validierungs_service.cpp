@@ -4,7 +4,7 @@
 #include <mutex>
 #include <new>
 
-#include "service/trace.h"
+#include "data/trace.h"
 #include "service/validierungs_pipeline.h"
 
 namespace pluvik {

@@ -15,7 +15,7 @@
 #include "rules/folgeberechnung.h"
 #include "rules/logische_plausipruefung.h"
 #include "service/interne_werte.h"
-#include "service/trace.h"
+#include "data/trace.h"
 
 namespace pluvik {
 

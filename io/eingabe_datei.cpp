@@ -1,0 +1,66 @@
+#include "io/eingabe_datei.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "io/eingabe_fehler.h"
+
+namespace pluvik::io {
+
+namespace {
+
+[[noreturn]] void nichtLesbar(const std::string& pfad, const std::string& grund) {
+    throw EingabeFehler(pfad + ": cannot read: " + grund);
+}
+
+[[noreturn]] void zuLang(const std::string& pfad, std::size_t maxGroesse) {
+    throw EingabeFehler(pfad + ": input longer than " + std::to_string(maxGroesse) +
+                        " bytes (--max-input sets the limit)");
+}
+
+// Reads no more than one buffer past the limit, so an endless input ends too.
+std::string leseAlles(int fd, const std::string& pfad, std::size_t maxGroesse) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxGroesse)
+        zuLang(pfad, maxGroesse);
+    std::string inhalt;
+    char puffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n == 0) return inhalt;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            nichtLesbar(pfad, std::strerror(errno));
+        }
+        inhalt.append(puffer, static_cast<std::size_t>(n));
+        if (inhalt.size() > maxGroesse) zuLang(pfad, maxGroesse);
+    }
+}
+
+}  // namespace
+
+std::string leseEingabeDatei(const std::string& pfad, std::size_t maxGroesse) {
+    if (pfad == "-") return leseAlles(STDIN_FILENO, pfad, maxGroesse);
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) nichtLesbar(pfad, std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        nichtLesbar(pfad, "is a directory");
+    }
+    try {
+        std::string inhalt = leseAlles(fd, pfad, maxGroesse);
+        ::close(fd);
+        return inhalt;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
+}  // namespace pluvik::io

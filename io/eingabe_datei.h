@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace pluvik::io {
+
+// The whole content of the file, or of standard input for "-". Throws EingabeFehler
+// "PATH: cannot read: REASON", or "PATH: input longer than N bytes (--max-input sets the limit)"
+// past maxGroesse bytes.
+std::string leseEingabeDatei(const std::string& pfad,
+                             std::size_t maxGroesse = std::numeric_limits<std::size_t>::max());
+
+}  // namespace pluvik::io

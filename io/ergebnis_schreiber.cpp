@@ -1,0 +1,282 @@
+#include "io/ergebnis_schreiber.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "io/fehlertexte.h"
+#include "io/feld_text.h"
+#include "io/latin1.h"
+
+namespace pluvik::io {
+
+namespace {
+
+using quor::data::MeldungsArt;
+
+const char* artText(MeldungsArt art) {
+    switch (art) {
+        case MeldungsArt::fall: return "fall";
+        case MeldungsArt::feld: return "feld";
+        case MeldungsArt::feldliste: return "feldliste";
+    }
+    return "";
+}
+
+// One line of JSON written straight into one buffer, escaped the way boost::json serializes:
+// '"', '\\', \b \t \n \f \r, other control characters as \u00xx, everything else as it is.
+// Each piece first makes room for its longest form, so the bytes go in without further checks.
+class JsonZeile {
+public:
+    explicit JsonZeile(std::string& aus) : aus_(aus) {}
+    ~JsonZeile() { aus_.resize(laenge_); }
+    JsonZeile(const JsonZeile&) = delete;
+    JsonZeile& operator=(const JsonZeile&) = delete;
+
+    // A text already in UTF-8.
+    void text(std::string_view utf8) {
+        platzFuer(2 + maskiertHoechstens * utf8.size());
+        setze('"');
+        std::size_t frei = 0;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const auto b = static_cast<unsigned char>(utf8[i]);
+            if (b >= 0x20 && b != '"' && b != '\\') continue;
+            setze(utf8.substr(frei, i - frei));
+            maskiere(b);
+            frei = i + 1;
+        }
+        setze(utf8.substr(frei));
+        setze('"');
+    }
+
+    // A Latin-1 text, turned into UTF-8 on the way; ASCII runs are copied in one piece.
+    void latin1Text(std::string_view latin1) {
+        platzFuer(2 + maskiertHoechstens * latin1.size());
+        setze('"');
+        std::size_t frei = 0;
+        for (std::size_t i = 0; i < latin1.size(); ++i) {
+            const auto b = static_cast<unsigned char>(latin1[i]);
+            if (b >= 0x20 && b < 0x80 && b != '"' && b != '\\') continue;
+            setze(latin1.substr(frei, i - frei));
+            if (b >= 0x80) {
+                setze(static_cast<char>(0xC0 | (b >> 6)));
+                setze(static_cast<char>(0x80 | (b & 0x3F)));
+            } else {
+                maskiere(b);
+            }
+            frei = i + 1;
+        }
+        setze(latin1.substr(frei));
+        setze('"');
+    }
+
+    // "Feldkennung/Zeile/Instanz" as a text.
+    void feldAdresse(std::string_view feldkennung, int zeile, int instanz) {
+        // The key is Latin-1 like every text; digits need no more work.
+        if (!nurDruckbaresAscii(feldkennung)) {
+            latin1Text(feldAdresseText(feldkennung, zeile, instanz));
+            return;
+        }
+        platzFuer(feldkennung.size() + 2 * zahlHoechstens + 4);
+        setze('"');
+        setze(feldkennung);
+        setze('/');
+        setzeZahl(zeile);
+        setze('/');
+        setzeZahl(instanz);
+        setze('"');
+    }
+
+    void zahl(long long wert) {
+        platzFuer(zahlHoechstens);
+        setzeZahl(wert);
+    }
+
+    // A member name without anything to escape, with its colon.
+    void name(std::string_view name) {
+        platzFuer(name.size() + 3);
+        setze('"');
+        setze(name);
+        setze('"');
+        setze(':');
+    }
+
+    void zeichen(char c) {
+        platzFuer(1);
+        setze(c);
+    }
+    // A member after the first: the comma, then its name.
+    void naechstes(std::string_view glied) {
+        zeichen(',');
+        name(glied);
+    }
+
+private:
+    static constexpr std::size_t maskiertHoechstens = 6;  // \u00xx
+    static constexpr std::size_t zahlHoechstens = 20;     // -9223372036854775808
+
+    static bool nurDruckbaresAscii(std::string_view text) {
+        for (const char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') return false;
+        }
+        return true;
+    }
+
+    void platzFuer(std::size_t bytes) {
+        if (aus_.size() - laenge_ < bytes) aus_.resize(std::max(2 * aus_.size(), laenge_ + bytes));
+    }
+    void setze(char c) { aus_[laenge_++] = c; }
+    void setze(std::string_view text) {
+        text.copy(aus_.data() + laenge_, text.size());
+        laenge_ += text.size();
+    }
+    void setzeZahl(long long wert) {
+        char* const anfang = aus_.data() + laenge_;
+        laenge_ += static_cast<std::size_t>(std::to_chars(anfang, anfang + zahlHoechstens, wert).ptr - anfang);
+    }
+
+    void maskiere(unsigned char b) {
+        static constexpr char hex[] = "0123456789abcdef";
+        setze('\\');
+        switch (b) {
+            case '"': setze('"'); return;
+            case '\\': setze('\\'); return;
+            case '\b': setze('b'); return;
+            case '\t': setze('t'); return;
+            case '\n': setze('n'); return;
+            case '\f': setze('f'); return;
+            case '\r': setze('r'); return;
+            default:
+                setze("u00");
+                setze(hex[b >> 4]);
+                setze(hex[b & 15]);
+        }
+    }
+
+    std::string& aus_;
+    // Bytes written; aus_ beyond them is room.
+    std::size_t laenge_ = 0;
+};
+
+void schreibeMeldungen(JsonZeile& z, const quor::data::PruefErgebnis& pruefErgebnis) {
+    z.zeichen('[');
+    bool erste = true;
+    for (const quor::data::Meldung& m : pruefErgebnis.meldungen()) {
+        if (!erste) z.zeichen(',');
+        erste = false;
+        z.zeichen('{');
+        z.name("art");
+        z.text(artText(m.art));
+        z.naechstes("fehlerart");
+        z.zahl(m.fehlerart.code);
+        z.naechstes("fehlernummer");
+        z.zahl(m.fehlernummer.nummer);
+        z.naechstes("text");
+        z.text(fehlerText(m.fehlernummer.nummer));
+        z.naechstes("felder");
+        z.zeichen('[');
+        bool erstesFeld = true;
+        for (const quor::data::GemeldetesFeld& f : m.felder) {
+            if (!erstesFeld) z.zeichen(',');
+            erstesFeld = false;
+            z.zeichen('{');
+            z.name("feldkennung");
+            z.latin1Text(f.feldkennung);
+            z.naechstes("zeile");
+            z.zahl(f.zeile);
+            z.naechstes("instanz");
+            z.zahl(f.instanz);
+            z.zeichen('}');
+        }
+        z.zeichen(']');
+        z.zeichen('}');
+    }
+    z.zeichen(']');
+}
+
+// The case store holds every (Feldkennung, Zeile, Instanz) once, so the keys are distinct.
+void schreibeFelder(JsonZeile& z, const quor::data::QuorSteuerFallBase& fall) {
+    z.zeichen('{');
+    for (std::size_t i = 0; i < fall.anzahlFelder(); ++i) {
+        if (i > 0) z.zeichen(',');
+        const quor::data::FeldSchluessel& s = fall.schluesselAn(i);
+        z.feldAdresse(s.feldkennung, s.zeile, s.instanz);
+        z.zeichen(':');
+        z.latin1Text(fall.wertAn(i));
+    }
+    z.zeichen('}');
+}
+
+void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
+    const quor::data::OrdnungsbegriffTeile& teile = e.fall.getFallkennung().getOrdnungsbegriffTeile();
+    z.zeichen('{');
+    z.text(e.schluessel);
+    z.zeichen(':');
+    z.text(gueltigesUtf8(e.datei));
+    z.naechstes("ergebnis");
+    z.zahl(e.ergebnis);
+    z.naechstes("meldungen");
+    schreibeMeldungen(z, e.pruefErgebnis);
+    z.naechstes("felder");
+    schreibeFelder(z, e.fall);
+    z.naechstes("fall");
+    z.zeichen('{');
+    z.name("teil1");
+    z.latin1Text(teile.teil1);
+    z.naechstes("teil2");
+    z.latin1Text(teile.teil2);
+    z.naechstes("teil3");
+    z.latin1Text(teile.teil3);
+    z.naechstes("angabeH");
+    z.latin1Text(e.fall.getAngabeH());
+    z.zeichen('}');
+    z.zeichen('}');
+}
+
+}  // namespace
+
+std::string ergebnisAlsJson(const FallErgebnis& e) {
+    std::string aus(256 + 32 * e.fall.anzahlFelder(), '\0');
+    {
+        JsonZeile z(aus);
+        schreibeErgebnis(z, e);
+    }
+    return aus;
+}
+
+std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler) {
+    std::string aus;
+    {
+        JsonZeile z(aus);
+        z.zeichen('{');
+        z.name("quelle");
+        z.text(gueltigesUtf8(quelle));
+        z.naechstes("fehler");
+        z.text(gueltigesUtf8(fehler));
+        z.zeichen('}');
+    }
+    return aus;
+}
+
+std::string ergebnisAlsText(const FallErgebnis& e) {
+    const auto& meldungen = e.pruefErgebnis.meldungen();
+    std::string text = e.datei + ": " + (e.ergebnis == 0 ? "bestanden" : "nicht bestanden");
+    if (!meldungen.empty())
+        text += " (" + std::to_string(meldungen.size()) + (meldungen.size() == 1 ? " Meldung)" : " Meldungen)");
+    text += '\n';
+    for (const quor::data::Meldung& m : meldungen) {
+        text += "  " + std::to_string(m.fehlernummer.nummer);
+        for (const quor::data::GemeldetesFeld& f : m.felder)
+            text += ' ' + latin1NachUtf8(feldAdresseText(f.feldkennung, f.zeile, f.instanz));
+        const std::string_view beschreibung = fehlerText(m.fehlernummer.nummer);
+        if (!beschreibung.empty()) {
+            text += ": ";
+            text += beschreibung;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace pluvik::io

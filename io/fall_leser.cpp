@@ -1,0 +1,370 @@
+#include "io/fall_leser.h"
+
+#include <climits>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "io/eingabe_fehler.h"
+#include "io/feld_adressmenge.h"
+#include "io/feld_text.h"
+#include "io/json_dokument.h"
+#include "io/latin1.h"
+#include "io/zeitpunkt.h"
+
+namespace pluvik::io {
+
+namespace {
+
+using quor::data::FallKopf;
+using quor::data::OrdnungsbegriffTeile;
+using Art = JsonWert::Art;
+
+struct TextImKopf {
+    const char* name;
+    std::string FallKopf::*ziel;
+};
+constexpr TextImKopf kopfTexte[] = {
+    {"vorsatzCode", &FallKopf::vorsatzCode}, {"ordnungsbegriffArt", &FallKopf::ordnungsbegriffArt},
+    {"angabeA", &FallKopf::angabeA},         {"angabeB", &FallKopf::angabeB},
+    {"angabeC", &FallKopf::angabeC},         {"angabeD", &FallKopf::angabeD},
+    {"angabeE", &FallKopf::angabeE},         {"angabeG", &FallKopf::angabeG},
+    {"angabeI", &FallKopf::angabeI},         {"angabeJ", &FallKopf::angabeJ},
+    {"angabeK", &FallKopf::angabeK},         {"angabeL", &FallKopf::angabeL},
+    {"angabeM", &FallKopf::angabeM},
+};
+
+struct TeilDerKennung {
+    const char* name;
+    std::string OrdnungsbegriffTeile::*ziel;
+};
+constexpr TeilDerKennung kennungsTeile[] = {
+    {"teil1", &OrdnungsbegriffTeile::teil1},
+    {"teil2", &OrdnungsbegriffTeile::teil2},
+    {"teil3", &OrdnungsbegriffTeile::teil3},
+};
+
+struct ZahlImKopf {
+    const char* name;
+    int FallKopf::*ziel;
+};
+constexpr ZahlImKopf kopfZahlen[] = {
+    {"finanzamtsnummer", &FallKopf::finanzamtsnummer},
+    {"angabeF", &FallKopf::angabeF},
+};
+
+struct ZeitpunktImKopf {
+    const char* name;
+    std::optional<quor::common::QuorDate> FallKopf::*ziel;
+};
+constexpr ZeitpunktImKopf kopfZeitpunkte[] = {
+    {"ersterZeitpunkt", &FallKopf::ersterZeitpunkt},
+    {"zweiterZeitpunkt", &FallKopf::zweiterZeitpunkt},
+};
+
+constexpr const char* fallListen[] = {"datenLieferant", "vordrucke"};
+constexpr const char* obersteMitglieder[] = {"unterfallart", "zeitraum", "zeitraumFormat", "fall",
+                                             "felder"};
+
+// A member name as it appears in a path: bare when it is a plain word, else quoted.
+// A name of more than this many bytes is shown by its start and its length only.
+constexpr std::size_t langerName = 200;
+
+std::string zitiert(std::string_view ganz) {
+    std::string_view name = ganz;
+    if (ganz.size() > langerName) {
+        name = ganz.substr(0, langerName);
+        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.remove_suffix(1);
+        if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.remove_suffix(1);
+    }
+    std::string aus = "\"";
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            aus += '\\';
+            aus += c;
+        } else if (b < 0x20) {
+            char puffer[8];
+            std::snprintf(puffer, sizeof puffer, "\\u%04x", static_cast<unsigned>(b));
+            aus += puffer;
+        } else {
+            aus += c;
+        }
+    }
+    if (name.size() < ganz.size()) return aus + "...\" (" + std::to_string(ganz.size()) + " bytes)";
+    return aus + "\"";
+}
+
+bool istWort(std::string_view name) {
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+std::string pfad(const std::string& oben, std::string_view name) {
+    const std::string teil = istWort(name) ? std::string(name) : zitiert(name);
+    return oben.empty() ? teil : oben + "." + teil;
+}
+
+const char* artName(Art art) {
+    switch (art) {
+        case Art::objekt: return "an object";
+        case Art::liste: return "an array";
+        case Art::text: return "a string";
+        case Art::ganzzahl:
+        case Art::grosseGanzzahl: return "an integer";
+        case Art::kommazahl: return "a number with a fraction or exponent";
+        case Art::wahrheitswert: return "a boolean";
+        case Art::null: return "null";
+    }
+    return "a value";
+}
+
+template <std::size_t N>
+std::string aufzaehlung(const char* const (&namen)[N]) {
+    std::string aus;
+    for (const char* name : namen) aus += (aus.empty() ? "" : ", ") + std::string(name);
+    return aus;
+}
+
+std::string fallMitglieder() {
+    std::string namen;
+    const auto dazu = [&namen](const char* name) { namen += (namen.empty() ? "" : ", ") + std::string(name); };
+    for (const auto& m : kennungsTeile) dazu(m.name);
+    for (const auto& m : kopfTexte) dazu(m.name);
+    for (const auto& m : kopfZahlen) dazu(m.name);
+    for (const auto& m : kopfZeitpunkte) dazu(m.name);
+    for (const char* name : fallListen) dazu(name);
+    return namen;
+}
+
+class Leser {
+public:
+    // The document's own lines are counted from ersteZeile of datei; quelle names it in every other error.
+    Leser(const std::string& quelle, const std::string& datei, std::size_t ersteZeile, const Grenzen& grenzen)
+        : quelle_(quelle), datei_(datei), ersteZeile_(ersteZeile), grenzen_(grenzen) {}
+
+    [[noreturn]] void fehler(const std::string& ort, const std::string& grund) const {
+        throw EingabeFehler(quelle_ + ": " + ort + ": " + grund);
+    }
+
+    void erwarte(const JsonWert& wert, Art art, const std::string& ort) const {
+        if (wert.art != art)
+            fehler(ort, std::string("expected ") + artName(art) + ", got " + artName(wert.art));
+    }
+
+    // Member names must be unique in every object of the document.
+    void pruefeEindeutig(const JsonWert& objekt, const std::string& ort) const {
+        // Header objects have a few members: comparing each with those before is cheapest.
+        constexpr std::size_t wenige = 32;
+        const auto& mitglieder = objekt.mitglieder;
+        if (mitglieder.size() <= wenige) {
+            for (std::size_t i = 1; i < mitglieder.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (mitglieder[i].name == mitglieder[j].name) fehler(pfad(ort, mitglieder[i].name), "duplicate member");
+            return;
+        }
+        std::set<std::string_view> namen;
+        for (const auto& [name, wert] : mitglieder)
+            if (!namen.insert(name).second) fehler(pfad(ort, name), "duplicate member");
+    }
+
+    std::string text(const JsonWert& wert, const std::string& ort) const {
+        erwarte(wert, Art::text, ort);
+        return latin1(wert.text, [&ort] { return ort; });
+    }
+
+    // ortVon gives the place for the error message, built only when there is one.
+    template <typename OrtVon>
+    std::string latin1(std::string_view utf8, const OrtVon& ortVon) const {
+        try {
+            return utf8NachLatin1(utf8);
+        } catch (const KodierungsFehler& e) {
+            fehler(ortVon(), e.what());
+        }
+    }
+
+    std::int64_t ganzzahl(const JsonWert& wert, const std::string& ort, std::int64_t kleinste,
+                          std::int64_t groesste) const {
+        switch (wert.art) {
+            case Art::ganzzahl:
+                if (wert.ganzzahl >= kleinste && wert.ganzzahl <= groesste) return wert.ganzzahl;
+                break;
+            case Art::grosseGanzzahl:
+                break;
+            case Art::kommazahl:
+                // An integer literal beyond 64 bits arrives as a double too.
+                if (wert.text.find_first_of(".eE") != std::string::npos)
+                    fehler(ort, "expected an integer, got " + wert.text);
+                break;
+            default:
+                fehler(ort, std::string("expected an integer, got ") + artName(wert.art));
+        }
+        fehler(ort, "integer " + wert.text + " out of range (" + std::to_string(kleinste) + " to " +
+                        std::to_string(groesste) + ")");
+    }
+
+    int intZahl(const JsonWert& wert, const std::string& ort) const {
+        return static_cast<int>(ganzzahl(wert, ort, INT_MIN, INT_MAX));
+    }
+
+    GelesenerFall lese(std::string_view dokument) {
+        const JsonFallDokument gelesen = leseJsonFall(dokument, datei_, ersteZeile_, grenzen_);
+        const JsonWert& wurzel = gelesen.wurzel;
+        if (wurzel.art != Art::objekt)
+            throw EingabeFehler(quelle_ + ": expected an object as the document, got " +
+                                artName(wurzel.art));
+        pruefeEindeutig(wurzel, "");
+        const JsonWert* unterfallart = nullptr;
+        const JsonWert* zeitraum = nullptr;
+        const JsonWert* format = nullptr;
+        const JsonWert* fall = nullptr;
+        const JsonWert* felder = nullptr;
+        for (const auto& [name, wert] : wurzel.mitglieder) {
+            if (name == "unterfallart") unterfallart = &wert;
+            else if (name == "zeitraum") zeitraum = &wert;
+            else if (name == "zeitraumFormat") format = &wert;
+            else if (name == "fall") fall = &wert;
+            else if (name == "felder") felder = &wert;
+            else fehler(pfad("", name), "unknown member (expected " + aufzaehlung(obersteMitglieder) + ")");
+        }
+        if (!unterfallart) fehler("unterfallart", "required member missing");
+        if (!zeitraum) fehler("zeitraum", "required member missing");
+
+        quor::data::Unterfallart art = leseUnterfallart(*unterfallart);
+        quor::data::Veranlagungszeitraum periode = leseZeitraum(*zeitraum, format);
+        OrdnungsbegriffTeile teile;
+        FallKopf kopf;
+        if (fall) leseFallDaten(*fall, teile, kopf);
+        auto steuerfall = std::make_unique<quor::data::QuorErklSteuerFall>(
+            quor::data::Fallkennung(std::move(teile), art, periode), std::move(kopf));
+        if (felder) {
+            erwarte(*felder, Art::objekt, "felder");
+            leseFelder(gelesen.felder, *steuerfall);
+        }
+        return GelesenerFall{std::move(steuerfall), std::move(art), std::move(periode)};
+    }
+
+private:
+    quor::data::Unterfallart leseUnterfallart(const JsonWert& wert) const {
+        if (wert.art == Art::text) return quor::data::Unterfallart(text(wert, "unterfallart"));
+        if (wert.art == Art::ganzzahl || wert.art == Art::grosseGanzzahl || wert.art == Art::kommazahl)
+            return quor::data::Unterfallart(intZahl(wert, "unterfallart"));
+        fehler("unterfallart", std::string("expected an integer code or a string, got ") + artName(wert.art));
+    }
+
+    quor::data::Veranlagungszeitraum leseZeitraum(const JsonWert& wert, const JsonWert* format) const {
+        const long nummer = static_cast<long>(ganzzahl(wert, "zeitraum", LONG_MIN, LONG_MAX));
+        const std::string formatText = format ? text(*format, "zeitraumFormat") : std::string("YYYY");
+        quor::data::Veranlagungszeitraum periode(nummer, formatText);
+        if (periode.hatFormatFehler())
+            fehler("zeitraum", wert.text + " does not match the format " + zitiert(latin1NachUtf8(formatText)));
+        return periode;
+    }
+
+    void leseFallDaten(const JsonWert& fall, OrdnungsbegriffTeile& teile, FallKopf& kopf) const {
+        erwarte(fall, Art::objekt, "fall");
+        pruefeEindeutig(fall, "fall");
+        for (const auto& [name, wert] : fall.mitglieder) {
+            const std::string ort = pfad("fall", name);
+            if (leseFallMitglied(name, wert, ort, teile, kopf)) continue;
+            fehler(ort, "unknown member (expected one of " + fallMitglieder() + ")");
+        }
+    }
+
+    bool leseFallMitglied(const std::string& name, const JsonWert& wert, const std::string& ort,
+                          OrdnungsbegriffTeile& teile, FallKopf& kopf) const {
+        for (const auto& m : kennungsTeile)
+            if (name == m.name) return (teile.*m.ziel = text(wert, ort), true);
+        for (const auto& m : kopfTexte)
+            if (name == m.name) return (kopf.*m.ziel = text(wert, ort), true);
+        for (const auto& m : kopfZahlen)
+            if (name == m.name) return (kopf.*m.ziel = intZahl(wert, ort), true);
+        for (const auto& m : kopfZeitpunkte) {
+            if (name != m.name) continue;
+            const std::string zeitText = text(wert, ort);
+            auto zeitpunkt = leseZeitpunkt(zeitText);
+            if (!zeitpunkt)
+                fehler(ort, "malformed timestamp " + zitiert(latin1NachUtf8(zeitText)) +
+                                " (expected a valid YYYY-MM-DDTHH:MM:SS)");
+            kopf.*m.ziel = std::move(zeitpunkt);
+            return true;
+        }
+        if (name == "datenLieferant") {
+            if (wert.art != Art::liste || wert.elemente.size() != 4)
+                fehler(ort, "expected an array of exactly 4 strings (name, street, postcode, town)");
+            kopf.datenLieferant.name = text(wert.elemente[0], ort + "[0]");
+            kopf.datenLieferant.strasse = text(wert.elemente[1], ort + "[1]");
+            kopf.datenLieferant.plz = text(wert.elemente[2], ort + "[2]");
+            kopf.datenLieferant.ort = text(wert.elemente[3], ort + "[3]");
+            return true;
+        }
+        if (name == "vordrucke") {
+            erwarte(wert, Art::liste, ort);
+            for (std::size_t i = 0; i < wert.elemente.size(); ++i)
+                kopf.vordrucke.emplace_back(text(wert.elemente[i], ort + "[" + std::to_string(i) + "]"));
+            return true;
+        }
+        return false;
+    }
+
+    // In document order, each member's key first, then whether it repeats an earlier one, then its value.
+    void leseFelder(const std::vector<JsonFeld>& felder, quor::data::QuorSteuerFallBase& fall) const {
+        fall.reserviere(felder.size());
+        std::vector<FeldAdresse> adressen;
+        adressen.reserve(felder.size());
+        FeldAdressmenge gesehen(felder.size());
+        for (const JsonFeld& feld : felder) {
+            const std::string_view name = feld.name;
+            const std::string_view text = feld.text;
+            const auto ort = [name] { return "felder." + zitiert(name); };
+            const std::optional<FeldAdresse> adresse = leseFeldAdresse(name);
+            if (!adresse)
+                fehler(ort(), "malformed field key (expected Feldkennung[/Zeile[/Instanz]] of decimal "
+                              "digits, numbers up to 2147483647)");
+            if (const std::size_t frueher = gesehen.fuegeEin(*adresse, adressen.size(), adressen);
+                frueher != FeldAdressmenge::neu)
+                fehler(ort(), "duplicate field " +
+                                  feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
+                                  " (first given as " + zitiert(felder[frueher].name) + ")");
+            adressen.push_back(*adresse);
+            std::string feldWert;
+            if (feld.art == Art::text) {
+                feldWert = latin1(text, ort);
+            } else if (feld.art == Art::ganzzahl) {
+                feldWert = std::to_string(feld.ganzzahl);
+            } else if (feld.art == Art::grosseGanzzahl) {
+                feldWert = std::to_string(feld.grosseGanzzahl);
+            } else if (feld.art == Art::kommazahl && text.find_first_of(".eE") == std::string_view::npos) {
+                feldWert = text;  // an integer beyond 64 bits, as written
+            } else {
+                fehler(ort(), std::string("expected a string or an integer, got ") + artName(feld.art));
+            }
+            fall.uebernimmWert(std::string(adresse->feldkennung), adresse->instanz, adresse->zeile,
+                               std::move(feldWert));
+        }
+    }
+
+    const std::string& quelle_;
+    const std::string& datei_;
+    std::size_t ersteZeile_;
+    const Grenzen& grenzen_;
+};
+
+}  // namespace
+
+GelesenerFall leseFall(std::string_view dokument, const std::string& quelle, const Grenzen& grenzen) {
+    return Leser(quelle, quelle, 1, grenzen).lese(dokument);
+}
+
+GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer,
+                            const Grenzen& grenzen) {
+    const std::string quelle = datei + ":" + std::to_string(zeilenNummer);
+    return Leser(quelle, datei, zeilenNummer, grenzen).lese(zeile);
+}
+
+}  // namespace pluvik::io

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "io/grenzen.h"
+#include "quor/data/steuerfall.h"
+#include "quor/data/unterfallart.h"
+#include "quor/data/veranlagungszeitraum.h"
+
+namespace pluvik::io {
+
+// A case document as the command checks it: the case with its fields in document order, and the
+// case type and period to validate it under (the same the case's Fallkennung carries).
+struct GelesenerFall {
+    std::unique_ptr<quor::data::QuorErklSteuerFall> fall;
+    quor::data::Unterfallart unterfallart;
+    quor::data::Veranlagungszeitraum zeitraum;
+};
+
+// Reads a case document (JSON, UTF-8). Throws EingabeFehler naming the source and what is wrong:
+// "case.json:3:7: invalid JSON: ...", "case.json: fall.angabeF: expected an integer, got a string",
+// "case.json: felder.\"40x1\": malformed field key ...".
+// Past a limit of grenzen the document is an input error naming the limit's option.
+GelesenerFall leseFall(std::string_view dokument, const std::string& quelle, const Grenzen& grenzen = {});
+
+// Reads one line of JSON Lines as a case document; errors name "datei:zeile" ("cases.jsonl:7:
+// fall.angabeF: ...", and "cases.jsonl:7:15: invalid JSON: ..." with the column).
+GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer,
+                            const Grenzen& grenzen = {});
+
+}  // namespace pluvik::io

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "io/feld_text.h"
+
+namespace pluvik::io {
+
+// The field addresses of one document seen so far, to find a repeated one without allocating per
+// field: open addressing over positions in the caller's list of addresses.
+class FeldAdressmenge {
+public:
+    static constexpr std::size_t neu = SIZE_MAX;
+
+    explicit FeldAdressmenge(std::size_t hoechstens)
+        : plaetze_(std::bit_ceil(std::max<std::size_t>(16, 2 * hoechstens)), leer) {}
+
+    // The position of an equal address in adressen, or neu after noting position for it.
+    std::size_t fuegeEin(const FeldAdresse& adresse, std::size_t position, const std::vector<FeldAdresse>& adressen) {
+        const std::size_t maske = plaetze_.size() - 1;
+        for (std::size_t platz = hash(adresse) & maske;; platz = (platz + 1) & maske) {
+            const std::uint32_t belegt = plaetze_[platz];
+            if (belegt == leer) {
+                plaetze_[platz] = static_cast<std::uint32_t>(position);
+                return neu;
+            }
+            const FeldAdresse& frueher = adressen[belegt];
+            if (frueher.zeile == adresse.zeile && frueher.instanz == adresse.instanz &&
+                frueher.feldkennung == adresse.feldkennung)
+                return belegt;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t leer = UINT32_MAX;
+
+    static std::size_t hash(const FeldAdresse& a) {
+        std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a: the Feldkennungen are short
+        for (const char c : a.feldkennung) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.zeile)) << 32) ^
+             static_cast<std::uint32_t>(a.instanz);
+        h *= 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    std::vector<std::uint32_t> plaetze_;
+};
+
+}  // namespace pluvik::io

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One unit of a batch: a case to check (a whole file or one line of JSON Lines) or an input that
+// could not be read, and what checking it left behind.
+namespace pluvik::stapel {
+
+struct Auftrag {
+    std::string datei;       // as results name it: the path as given, or the name chosen for "-"
+    std::string pfad;        // whole-file cases: the path to read ("-" for standard input)
+    std::size_t zeile = 0;   // JSON Lines: the line's number; 0 for a whole file
+    std::string text;        // JSON Lines: the line
+    std::string lesefehler;  // set when reading failed; then there is no case
+
+    bool istZeile() const { return zeile != 0; }
+    // "datei", or "datei:zeile" for a line.
+    std::string quelle() const { return istZeile() ? datei + ":" + std::to_string(zeile) : datei; }
+};
+
+struct Erledigt {
+    enum class Ausgang { bestanden, nichtBestanden, eingabeFehler };
+    Ausgang ausgang = Ausgang::eingabeFehler;
+    std::string aus;          // complete lines for standard output
+    std::string fehler;       // a line for stderr (without "pluvik: "), empty when there is none
+    bool fehlerImErgebnis = false;  // the error is also a result line in aus
+    std::vector<int> fehlernummern;  // every report, in order
+};
+
+// How far a batch's input has got, in bytes or in files; gesamt when it is known in advance.
+struct Umfang {
+    std::uint64_t bisher = 0;
+    std::optional<std::uint64_t> gesamt;
+};
+
+}  // namespace pluvik::stapel

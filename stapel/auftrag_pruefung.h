@@ -1,0 +1,22 @@
+#pragma once
+
+#include "stapel/auftrag.h"
+#include "io/grenzen.h"
+#include "laden/plugin_lader.h"
+
+namespace pluvik::stapel {
+
+struct PruefRahmen {
+    const laden::GeladenesPlugin& plugin;
+    bool json = false;               // whole files: JSON result lines instead of text
+    bool ohneRegistrierung = false;  // also cases whose case type or year the plug-in did not register
+    io::Grenzen grenzen{};               // what one case document may hold
+};
+
+// Reads, checks and writes one job, each with its own case and collector; safe on several threads
+// at once. Never throws for bad input: a case that cannot be used is an input error whose line
+// names the source ("FILE: ..." or "FILE:LINE: ..."); a line of JSON Lines then also gets the
+// result line {"quelle", "fehler"}.
+Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);
+
+}  // namespace pluvik::stapel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stapel/auftrag.h"
+
+namespace pluvik::stapel {
+
+// Hands out a batch's jobs in input order.
+class AuftragsQuelle {
+public:
+    virtual ~AuftragsQuelle() = default;
+    // The next job, or nothing at the end. An input that cannot be read becomes a job carrying its
+    // lesefehler, and the source goes on with the next input.
+    virtual std::optional<Auftrag> naechster() = 0;
+    // True when the next job is at hand without reading input.
+    virtual bool hatVorrat() const = 0;
+    // True when the next job waits for input that has not arrived yet (a pipe that is quiet for
+    // now), so that whoever asks for it should first pass on every result it holds.
+    virtual bool wartetAufEingabe() const { return false; }
+    virtual Umfang umfang() const = 0;
+};
+
+struct Benennung {
+    std::string standardEingabe = "-";  // the name results give "-"
+    std::size_t ersteZeile = 1;         // the number of each input's first line
+};
+
+// One job per file, read by whoever checks it; umfang counts files.
+std::unique_ptr<AuftragsQuelle> dateiAuftraege(std::vector<std::string> dateien, Benennung benennung);
+
+// One job per non-blank line of each input in turn (lines of blanks, tabs or a carriage return
+// alone are skipped but counted); a line longer than maxZeile bytes is a job with lesefehler;
+// umfang counts bytes.
+std::unique_ptr<AuftragsQuelle> zeilenAuftraege(std::vector<std::string> dateien, Benennung benennung,
+                                                std::size_t maxZeile);
+
+}  // namespace pluvik::stapel

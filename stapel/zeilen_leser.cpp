@@ -1,0 +1,90 @@
+#include "stapel/zeilen_leser.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "io/eingabe_fehler.h"
+
+namespace pluvik::stapel {
+
+namespace {
+
+constexpr std::size_t pufferGroesse = 1 << 16;
+
+}  // namespace
+
+ZeilenLeser::ZeilenLeser(const std::string& pfad, std::size_t maxLaenge)
+    : pfad_(pfad), maxLaenge_(maxLaenge), puffer_(pufferGroesse, '\0') {
+    if (pfad == "-") {
+        fd_ = STDIN_FILENO;
+    } else {
+        fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw io::EingabeFehler(pfad + ": cannot read: " + std::strerror(errno));
+        eigenerFd_ = true;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            if (eigenerFd_) ::close(fd_);
+            throw io::EingabeFehler(pfad + ": cannot read: is a directory");
+        }
+        if (S_ISREG(info.st_mode)) groesse_ = static_cast<std::uint64_t>(info.st_size);
+    }
+}
+
+bool ZeilenLeser::wartetAufEingabe() const {
+    if (hatVorrat() || amEnde_ || groesse_) return false;
+    pollfd bereit{fd_, POLLIN, 0};
+    return ::poll(&bereit, 1, 0) == 0;
+}
+
+ZeilenLeser::~ZeilenLeser() {
+    if (eigenerFd_) ::close(fd_);
+}
+
+bool ZeilenLeser::fuelle() {
+    if (amEnde_) return false;
+    while (true) {
+        const ssize_t n = ::read(fd_, puffer_.data(), puffer_.size());
+        if (n > 0) {
+            anfang_ = 0;
+            ende_ = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            amEnde_ = true;
+            return false;
+        }
+        if (errno != EINTR) throw io::EingabeFehler(pfad_ + ": cannot read: " + std::strerror(errno));
+    }
+}
+
+bool ZeilenLeser::naechste(std::string& text, bool& zuLang) {
+    text.clear();
+    zuLang = false;
+    bool etwasGelesen = false;
+    while (true) {
+        if (anfang_ == ende_ && !fuelle()) return etwasGelesen;
+        etwasGelesen = true;
+        const char* von = puffer_.data() + anfang_;
+        const auto* neueZeile = static_cast<const char*>(std::memchr(von, '\n', ende_ - anfang_));
+        const std::size_t stueck = neueZeile ? static_cast<std::size_t>(neueZeile - von) : ende_ - anfang_;
+        if (!zuLang && text.size() + stueck > maxLaenge_) {
+            zuLang = true;
+            text.clear();
+            text.shrink_to_fit();
+        }
+        if (!zuLang) text.append(von, stueck);
+        const std::size_t genommen = stueck + (neueZeile ? 1 : 0);
+        anfang_ += genommen;
+        verbraucht_ += genommen;
+        if (neueZeile) return true;
+    }
+}
+
+}  // namespace pluvik::stapel

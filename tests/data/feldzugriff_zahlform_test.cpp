@@ -1,0 +1,179 @@
+// The field access with Zeile and Instanz as numbers asks the case exactly what the text form
+// asks, and answers the same.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/feldzugriff.h"
+#include "quor/data/feld_schluessel.h"
+#include "rules/primitive.h"
+#include "support/test_fall.h"
+
+namespace pluvik {
+namespace {
+
+using quor::data::FeldSchluessel;
+
+// Records every presence and value question as "art feld/instanz/zeile".
+class FragenderFall : public quor::data::QuorErklSteuerFall {
+public:
+    FragenderFall()
+        : QuorErklSteuerFall(quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{"2801012345678", "", ""},
+                                                     quor::data::Unterfallart(20),
+                                                     quor::data::Veranlagungszeitraum(2008, "YYYY")),
+                             test::basisKopf()) {}
+
+    bool istFeldVorhanden(int reserviert, std::string_view feld, int instanz, int zeile) const override {
+        fragen.push_back("v " + adresse(feld, instanz, zeile));
+        return QuorErklSteuerFall::istFeldVorhanden(reserviert, feld, instanz, zeile);
+    }
+    const std::string& getWert(bool* flag, std::string_view feld, int instanz, int zeile) const override {
+        fragen.push_back("w " + adresse(feld, instanz, zeile));
+        return QuorErklSteuerFall::getWert(flag, feld, instanz, zeile);
+    }
+    void setze(const std::string& feld, int instanz, int zeile, const std::string& wert) {
+        setWert(FeldSchluessel(feld, instanz, zeile), wert, true);
+    }
+
+    mutable std::vector<std::string> fragen;
+
+private:
+    static std::string adresse(std::string_view feld, int instanz, int zeile) {
+        return std::string(feld) + "/" + std::to_string(instanz) + "/" + std::to_string(zeile);
+    }
+};
+
+class FeldzugriffZahlform : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fall.setze("4003701", 1, 1, "30100");
+        fall.setze("4003701", 1, 99, "00042");
+        fall.setze("4003701", 1, 7, "");
+        fall.setze("4003701", 2, 3, "-12");
+        fall.setze("4003701", 1, 0, "5");
+        fall.setze("4003701", 1, INT_MAX, "9");
+        aktuellerSteuerfall = &fall;
+        aktuellesPruefErgebnis = &ergebnis;
+    }
+    FragenderFall fall;
+    quor::data::PruefErgebnis ergebnis;
+    const std::string jahr = "2008";
+    Zugriff z{"", jahr};
+};
+
+TEST(FeldzugriffKoordinate, WieString2LongInnerhalbVonInt) {
+    const struct {
+        const char* text;
+        int zahl;
+    } faelle[] = {
+        {"01", 1},          {"09", 9},        {"10", 10},       {"99", 99},
+        {"00", 0},          {"00001", 1},     {"00002", 2},     {"1", 1},
+        {"001", 1},         {"", 0},          {"?", 0},         {"??", 0},
+        {"?????", 0},       {"+3", 3},        {" 7", 7},        {"-5", -5},
+        {"1x", 1},          {"x1", 0},        {"0000000001", 1}, {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX}, {"99999999999999999999", INT_MAX}, {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN}, {"123456789", 123456789},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(koordinate(f.text), f.zahl) << '"' << f.text << '"';
+}
+
+TEST_F(FeldzugriffZahlform, VorhandenUndZahlFragenWieDieTextform) {
+    const char* const zeilen[] = {"01", "99", "07", "03", "00", "1", "001", "??", "", "2147483647", "-1", "5x"};
+    const char* const instanzen[] = {"00001", "00002", "1", "?????", "00000"};
+    for (const char* zeile : zeilen) {
+        for (const char* instanz : instanzen) {
+            SCOPED_TRACE(std::string(zeile) + " " + instanz);
+            fall.fragen.clear();
+            const bool daText = z.vorhanden("4003701", zeile, instanz);
+            const std::int64_t zahlText = z.zahl("4003701", zeile, instanz);
+            const std::vector<std::string> fragenText = fall.fragen;
+
+            fall.fragen.clear();
+            const bool daZahl = z.vorhandenInZeile("4003701", koordinate(zeile), koordinate(instanz));
+            const std::int64_t zahlZahl = z.zahlInZeile("4003701", koordinate(zeile), koordinate(instanz));
+            EXPECT_EQ(daZahl, daText);
+            EXPECT_EQ(zahlZahl, zahlText);
+            EXPECT_EQ(fall.fragen, fragenText);
+        }
+    }
+}
+
+TEST_F(FeldzugriffZahlform, WerteDerZeilen) {
+    const struct {
+        int zeile;
+        int instanz;
+        std::int64_t zahl;
+        std::vector<std::string> fragen;
+    } faelle[] = {
+        {1, 1, 30100, {"v 4003701/1/1", "w 4003701/1/1"}},
+        {99, 1, 42, {"v 4003701/1/99", "w 4003701/1/99"}},
+        {7, 1, 0, {"v 4003701/1/7", "w 4003701/1/7"}},  // present, empty
+        {8, 1, 0, {"v 4003701/1/8"}},                   // absent: the value is not asked
+        {3, 2, -12, {"v 4003701/2/3", "w 4003701/2/3"}},
+        {3, 1, 0, {"v 4003701/1/3"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        fall.fragen.clear();
+        EXPECT_EQ(z.zahlInZeile("4003701", f.zeile, f.instanz), f.zahl);
+        EXPECT_EQ(fall.fragen, f.fragen);
+    }
+    // The default Instanz is the first.
+    fall.fragen.clear();
+    EXPECT_TRUE(z.vorhandenInZeile("4003701", 99));
+    EXPECT_EQ(fall.fragen, std::vector<std::string>{"v 4003701/1/99"});
+}
+
+TEST_F(FeldzugriffZahlform, ListenprimitiveFragenWieDieTextform) {
+    const FeldListe liste{"4003702", "4003701", "4004302"};
+    const char* const zeilen[] = {"01", "03", "99", "1", "??"};
+    for (const char* zeile : zeilen) {
+        for (const char* instanz : {"00001", "00002"}) {
+            for (bool soll : {false, true}) {
+                SCOPED_TRACE(std::string(zeile) + " " + instanz + " " + (soll ? "soll" : "nicht"));
+                fall.fragen.clear();
+                const bool irgendeinText = irgendeinFeldVorhandenGleich(z, liste, zeile, instanz, soll);
+                const bool alleText = alleFelderVorhandenGleich(z, liste, zeile, instanz, soll);
+                const std::vector<std::string> fragenText = fall.fragen;
+
+                fall.fragen.clear();
+                const int zeileNr = koordinate(zeile);
+                const int instanzNr = koordinate(instanz);
+                EXPECT_EQ(irgendeinFeldVorhandenGleich(z, liste, zeileNr, instanzNr, soll), irgendeinText);
+                EXPECT_EQ(alleFelderVorhandenGleich(z, liste, zeileNr, instanzNr, soll), alleText);
+                EXPECT_EQ(fall.fragen, fragenText);
+            }
+        }
+    }
+}
+
+// The table primitives convert their Instanz text once and still ask every (field, row) pair.
+TEST_F(FeldzugriffZahlform, TabellenprimitiveMitInstanztext) {
+    const FeldZeilenTabelle tabelle{{"4003701", 3}, {"4003501", 1}};
+    const struct {
+        const char* instanz;
+        bool keines;
+        std::vector<std::string> meldungen;
+    } faelle[] = {
+        {"00001", false, {"40400 4003701/1/1"}},
+        {"00002", false, {"40400 4003701/3/2"}},
+        {"1", false, {"40400 4003701/1/1"}},
+        {"00003", true, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.instanz);
+        fall.fragen.clear();
+        ergebnis.leeren();
+        EXPECT_EQ(keinFeldVorhanden(z, tabelle, f.instanz), f.keines);
+        ASSERT_EQ(fall.fragen.size(), 4u);
+        EXPECT_EQ(fall.fragen.front(), std::string("v 4003501/") + std::to_string(koordinate(f.instanz)) + "/1");
+        meldeAnVorhandenenZeilen(z, tabelle, f.instanz, 40400);
+        EXPECT_EQ(test::meldungen(ergebnis), f.meldungen);
+    }
+}
+
+}  // namespace
+}  // namespace pluvik

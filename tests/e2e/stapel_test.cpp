@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/stapel_hilfe.h"
+#include "support/prozess.h"
+
+// `pluvik check --jsonl`: JSON Lines in, one result line per case out, in input order.
+namespace pluvik::test {
+namespace {
+
+namespace json = boost::json;
+
+const std::string programm = PLUVIK_BIN;
+
+std::string fixture(const std::string& name) { return std::string(PLUVIK_FIXTURES) + "/cli/" + name; }
+
+Lauf pluvik(const std::vector<std::string>& argumente, const std::string& eingabe = "/dev/null") {
+    return fuehreAus(programm, argumente, eingabe);
+}
+
+bool beginntMit(const std::string& text, const std::string& anfang) { return text.rfind(anfang, 0) == 0; }
+
+std::vector<json::object> jsonZeilen(const std::string& aus) {
+    std::vector<json::object> objekte;
+    for (const std::string& zeile : zeilen(aus)) objekte.push_back(json::parse(zeile).as_object());
+    return objekte;
+}
+
+// stapel.jsonl: 1 clean, 2 header error, 3 empty, 4 blanks and a tab, 5 a syntax error, 6 an
+// unknown member, 7 an unregistered year, 8 clean with CRLF, 9 header error without a final newline.
+TEST(PluvikStapel, EineErgebniszeileJeFallInEingabereihenfolge) {
+    const std::string datei = fixture("stapel.jsonl");
+    const Lauf lauf = pluvik({"check", "--jsonl", datei});
+    EXPECT_EQ(lauf.status, 2);
+    const std::vector<json::object> ergebnisse = jsonZeilen(lauf.aus);
+    ASSERT_EQ(ergebnisse.size(), 7u) << lauf.aus;
+    const int zeilenNummern[] = {1, 2, 5, 6, 7, 8, 9};
+    for (std::size_t i = 0; i < ergebnisse.size(); ++i) {
+        EXPECT_EQ(ergebnisse[i].at("quelle").as_string(), datei + ":" + std::to_string(zeilenNummern[i]));
+        EXPECT_EQ(ergebnisse[i].count("datei"), 0u);
+    }
+    EXPECT_EQ(ergebnisse[0].at("ergebnis").as_int64(), 0);
+    EXPECT_EQ(ergebnisse[1].at("ergebnis").as_int64(), 1);
+    EXPECT_EQ(ergebnisse[1].at("meldungen").at(0).at("fehlernummer").as_int64(), 10070);
+    EXPECT_EQ(ergebnisse[5].at("ergebnis").as_int64(), 0);
+    EXPECT_EQ(ergebnisse[6].at("ergebnis").as_int64(), 1);
+
+    // A bad line: {"quelle", "fehler"}, the text naming the line (and the column for bad JSON).
+    for (const std::size_t i : {2u, 3u, 4u}) EXPECT_EQ(ergebnisse[i].size(), 2u) << json::serialize(ergebnisse[i]);
+    EXPECT_EQ(ergebnisse[2].at("fehler").as_string(), datei + ":5:39: invalid JSON: syntax error");
+    EXPECT_TRUE(beginntMit(std::string(ergebnisse[3].at("fehler").as_string()), datei + ":6: fall.angabeX: unknown member"));
+    EXPECT_EQ(ergebnisse[4].at("fehler").as_string(),
+              datei + ":7: year 2011 is not registered for case type 20 (--ignore-registration checks it anyway)");
+
+    // The same texts on stderr, one line each.
+    const std::vector<std::string> fehler = zeilen(lauf.fehler);
+    ASSERT_EQ(fehler.size(), 3u) << lauf.fehler;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(fehler[i], "pluvik: " + std::string(ergebnisse[2 + i].at("fehler").as_string()));
+
+    const Lauf leise = pluvik({"check", "--jsonl", "--quiet", datei});
+    EXPECT_EQ(leise.status, 2);
+    EXPECT_EQ(leise.aus, lauf.aus);
+    EXPECT_EQ(leise.fehler, "");
+}
+
+// A case's result line is its --json result with "quelle" in place of "datei".
+TEST(PluvikStapel, ErgebnisWieBeiJsonMitQuelle) {
+    const std::string fall = fixture("kopf_fehler.json");
+    const TempDatei eingabe("pluvik_ein_fall.jsonl", alsZeile(fall) + "\n");
+    const Lauf einzeln = pluvik({"check", "--json", fall});
+    const Lauf zeile = pluvik({"check", "--jsonl", eingabe.pfad()});
+    ASSERT_EQ(einzeln.status, 1);
+    ASSERT_EQ(zeile.status, 1);
+    const std::string erwartet = "{\"quelle\":\"" + eingabe.pfad() + ":1\"" +
+                                 einzeln.aus.substr(std::string("{\"datei\":\"" + fall + "\"").size());
+    EXPECT_EQ(zeile.aus, erwartet);
+}
+
+TEST(PluvikStapel, StandardeingabeMitNameUndErsterZeile) {
+    struct Fall {
+        std::vector<std::string> argumente;
+        const char* quelleDerZweiten;
+    };
+    const Fall faelle[] = {
+        {{"check", "--jsonl"}, "-:2"},
+        {{"check", "--jsonl", "-"}, "-:2"},
+        {{"check", "--jsonl", "--stdin-name", "faelle.jsonl", "-"}, "faelle.jsonl:2"},
+        {{"check", "--jsonl", "--stdin-name", "faelle.jsonl", "--first-line", "1001"}, "faelle.jsonl:1002"},
+    };
+    const TempDatei eingabe("pluvik_stdin.jsonl",
+                            alsZeile(fixture("sauber.json")) + "\n" + alsZeile(fixture("kopf_fehler.json")) + "\n");
+    for (const Fall& f : faelle) {
+        const Lauf lauf = pluvik(f.argumente, eingabe.pfad());
+        EXPECT_EQ(lauf.status, 1) << lauf.fehler;
+        const std::vector<json::object> ergebnisse = jsonZeilen(lauf.aus);
+        ASSERT_EQ(ergebnisse.size(), 2u);
+        EXPECT_EQ(ergebnisse[1].at("quelle").as_string(), f.quelleDerZweiten);
+    }
+}
+
+TEST(PluvikStapel, Ausgangsstatus) {
+    const std::string sauber = alsZeile(fixture("sauber.json")) + "\n";
+    const std::string befund = alsZeile(fixture("kopf_fehler.json")) + "\n";
+    const std::string kaputt = "{\"unterfallart\": 20\n";
+    const std::string fehlt = ::testing::TempDir() + "pluvik_gibt_es_nicht.jsonl";
+    struct Fall {
+        std::string inhalt;
+        std::vector<std::string> mehr;
+        int status;
+    };
+    const Fall faelle[] = {
+        {"", {}, 0},
+        {sauber + sauber, {}, 0},
+        {sauber + befund, {}, 1},
+        {befund + kaputt + sauber, {}, 2},
+        {befund + kaputt, {"--exit-zero"}, 0},
+        {sauber, {fehlt}, 2},
+        {sauber, {fehlt, "--exit-zero"}, 2},
+    };
+    for (const Fall& f : faelle) {
+        const TempDatei eingabe("pluvik_status.jsonl", f.inhalt);
+        std::vector<std::string> argumente{"check", "--jsonl", "--quiet", eingabe.pfad()};
+        argumente.insert(argumente.end(), f.mehr.begin(), f.mehr.end());
+        const Lauf lauf = pluvik(argumente);
+        EXPECT_EQ(lauf.status, f.status) << f.inhalt << lauf.fehler;
+    }
+    // An unreadable input has no result line: its error stays on stderr even with --quiet.
+    const Lauf unlesbar = pluvik({"check", "--jsonl", "--quiet", fehlt});
+    EXPECT_EQ(unlesbar.aus, "");
+    EXPECT_EQ(unlesbar.fehler, "pluvik: " + fehlt + ": cannot read: No such file or directory\n");
+}
+
+TEST(PluvikStapel, ZuLangeZeileIstEingabefehlerDieserZeile) {
+    const std::string sauber = alsZeile(fixture("sauber.json"));
+    const TempDatei eingabe("pluvik_lang.jsonl", sauber + "\n" + std::string(5000, ' ') + "x\n" + sauber + "\n");
+    const std::string grenze = std::to_string(sauber.size());
+    const Lauf lauf = pluvik({"check", "--jsonl", "--max-line", grenze, eingabe.pfad()});
+    EXPECT_EQ(lauf.status, 2);
+    const std::vector<json::object> ergebnisse = jsonZeilen(lauf.aus);
+    ASSERT_EQ(ergebnisse.size(), 3u);
+    EXPECT_EQ(ergebnisse[0].at("ergebnis").as_int64(), 0);
+    EXPECT_EQ(ergebnisse[1].at("fehler").as_string(), eingabe.pfad() + ":2: line longer than " + grenze + " bytes");
+    EXPECT_EQ(ergebnisse[2].at("ergebnis").as_int64(), 0);
+}
+
+TEST(PluvikStapel, ZusammenfassungAufStderrMitSummary) {
+    const std::string datei = fixture("stapel.jsonl");
+    const Lauf ohne = pluvik({"check", "--jsonl", "--quiet", datei});
+    EXPECT_EQ(ohne.fehler, "");
+    const Lauf mit = pluvik({"check", "--jsonl", "--quiet", "--summary", datei});
+    EXPECT_EQ(mit.aus, ohne.aus);
+    const std::vector<std::string> z = zeilen(mit.fehler);
+    ASSERT_EQ(z.size(), 4u) << mit.fehler;
+    EXPECT_EQ(z[0], "Summary: 7 cases, 2 passed, 2 not passed, 3 input errors");
+    EXPECT_EQ(z[1], "Most frequent error numbers (reports):");
+    EXPECT_EQ(z[2], "        2   10070  Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4");
+    EXPECT_TRUE(beginntMit(z[3], "Time: ")) << z[3];
+    // Not a terminal: no progress line and no summary unless asked for.
+    const Lauf still = pluvik({"check", "--jsonl", fixture("stapel.jsonl")});
+    EXPECT_EQ(zeilen(still.fehler).size(), 3u);
+}
+
+// Whole files in a batch are checked in parallel too, their results in the order given.
+TEST(PluvikStapel, DateienParallelInGegebenerReihenfolge) {
+    std::vector<std::string> dateien;
+    for (int i = 0; i < 12; ++i)
+        for (const char* name : {"sauber.json", "kopf_fehler.json", "syntaxfehler.json", "unterfallart_13.json"})
+            dateien.push_back(fixture(name));
+    for (const bool json : {false, true}) {
+        std::vector<std::string> eins{"check", "-j", "1"};
+        std::vector<std::string> acht{"check", "-j", "8"};
+        if (json) {
+            eins.push_back("--json");
+            acht.push_back("--json");
+        }
+        eins.insert(eins.end(), dateien.begin(), dateien.end());
+        acht.insert(acht.end(), dateien.begin(), dateien.end());
+        const Lauf a = pluvik(eins);
+        const Lauf b = pluvik(acht);
+        EXPECT_EQ(a.status, 2);
+        EXPECT_EQ(b.status, 2);
+        EXPECT_EQ(a.aus, b.aus);
+        EXPECT_EQ(a.fehler, b.fehler);
+        EXPECT_EQ(zeilen(a.fehler).size(), 24u);
+    }
+}
+
+TEST(PluvikStapel, HilfeNenntDieStapelOptionen) {
+    const Lauf check = pluvik({"check", "--help"});
+    EXPECT_EQ(check.status, 0);
+    for (const char* teil : {"--jsonl", "-j", "--jobs", "--quiet", "--summary", "--exit-zero", "--stdin-name",
+                             "--first-line", "--max-line", "quelle", "fehler", "Blank lines", "progress"})
+        EXPECT_NE(check.aus.find(teil), std::string::npos) << teil;
+    const Lauf haupt = pluvik({"--help"});
+    EXPECT_NE(haupt.aus.find("--jsonl"), std::string::npos);
+}
+
+TEST(PluvikStapel, FalscheStapelAufrufe) {
+    const std::vector<std::vector<std::string>> faelle = {
+        {"check", "-j", "0", "a.json"}, {"check", "-j", "x", "a.json"}, {"check", "--first-line", "0", "--jsonl"},
+        {"check", "--max-line", "-1", "--jsonl"}, {"check", "--stdin-name"},
+        {"check", "--jsonl", "--first-line", "18446744073709551615"},
+    };
+    for (const auto& argumente : faelle) {
+        const Lauf lauf = pluvik(argumente);
+        EXPECT_EQ(lauf.status, 2) << argumente[1];
+        EXPECT_EQ(lauf.aus, "");
+        EXPECT_NE(lauf.fehler, "");
+    }
+}
+
+}  // namespace
+}  // namespace pluvik::test

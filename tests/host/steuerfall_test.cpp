@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quor/data/feld_schluessel.h"
+#include "quor/data/steuerfall.h"
+#include "support/test_fall.h"
+
+// The case store against a plain list of its writes: every query must give what a walk over the
+// fields in insertion order gives, whatever the Feldkennung's text and the coordinates.
+namespace pluvik {
+namespace {
+
+using quor::data::FeldSchluessel;
+using quor::data::QuorErklSteuerFall;
+
+struct Feld {
+    std::string kennung;
+    int instanz;
+    int zeile;
+    std::string wert;
+};
+
+// The first field in insertion order that the query matches; a coordinate 0 of the query matches any.
+const Feld* gesucht(const std::vector<Feld>& felder, const std::string& kennung, int instanz, int zeile) {
+    for (const Feld& f : felder)
+        if (f.kennung == kennung && (instanz == 0 || f.instanz == instanz) && (zeile == 0 || f.zeile == zeile))
+            return &f;
+    return nullptr;
+}
+
+// A write replaces the value of the field with exactly these coordinates, or appends a field.
+void schreibe(std::vector<Feld>& felder, const Feld& neu) {
+    for (Feld& f : felder)
+        if (f.kennung == neu.kennung && f.instanz == neu.instanz && f.zeile == neu.zeile) {
+            f.wert = neu.wert;
+            return;
+        }
+    felder.push_back(neu);
+}
+
+// Texts of seven characters (digits, letters, a NUL, bytes above 127), shorter and longer ones.
+const std::vector<std::string> sonderKennungen = {
+    "4003701", "4003710", "400370A", std::string("40037\0" "1", 7), "\xFF" "003701", "0000000",
+    "", "1", "400370", "40037011", "???????", "4003701 ",
+};
+const std::vector<int> koordinaten = {1, 2, 12, 98, 99, 100, 0, -1, 3, INT_MAX, INT_MIN};
+
+std::uint32_t naechsteZahl(std::uint32_t& zustand) {
+    zustand = zustand * 1664525u + 1013904223u;
+    return zustand >> 8;
+}
+
+quor::data::Fallkennung kennung() {
+    return quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{"2801012345678", "", ""},
+                                   quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2008, "YYYY"));
+}
+
+TEST(HostSteuerfall, AntwortetWieDieListeSeinerFelder) {
+    // 300 distinct seven-digit Feldkennungen grow the lookup table several times over.
+    std::vector<std::string> kennungen = sonderKennungen;
+    for (int n = 0; n < 300; ++n) kennungen.push_back(std::to_string(4000000 + 37 * n));
+
+    std::uint32_t zustand = 7;
+    QuorErklSteuerFall fall(kennung(), test::basisKopf());
+    std::vector<Feld> felder;
+    for (int schritt = 0; schritt < 2500; ++schritt) {
+        const std::string& k = kennungen[naechsteZahl(zustand) % kennungen.size()];
+        // Mostly the coordinates the rules ask for, Instanz 1 and Zeile 1..99.
+        const bool gelaeufig = naechsteZahl(zustand) % 4 != 0;
+        const int instanz = gelaeufig ? 1 : koordinaten[naechsteZahl(zustand) % koordinaten.size()];
+        const int zeile = gelaeufig ? 1 + static_cast<int>(naechsteZahl(zustand) % 99)
+                                    : koordinaten[naechsteZahl(zustand) % koordinaten.size()];
+        const Feld neu{k, instanz, zeile, "w" + std::to_string(schritt)};
+        fall.setWert(FeldSchluessel(neu.kennung, neu.instanz, neu.zeile), neu.wert, true);
+        schreibe(felder, neu);
+    }
+
+    ASSERT_EQ(fall.anzahlFelder(), felder.size());
+    for (std::size_t i = 0; i < felder.size(); ++i) {
+        EXPECT_EQ(fall.schluesselAn(i).feldkennung, felder[i].kennung);
+        EXPECT_EQ(fall.schluesselAn(i).instanz, felder[i].instanz);
+        EXPECT_EQ(fall.schluesselAn(i).zeile, felder[i].zeile);
+        EXPECT_EQ(fall.wertAn(i), felder[i].wert);
+    }
+
+    std::vector<std::string> gefragt = sonderKennungen;
+    for (std::size_t i = sonderKennungen.size(); i < kennungen.size(); i += 10) gefragt.push_back(kennungen[i]);
+    gefragt.insert(gefragt.end(), {"4003702", "9999999", "40000000", "400000"});
+    const std::vector<int> fragen = {0, 1, 2, 12, 13, 63, 64, 65, 98, 99, 100, -1, INT_MAX, INT_MIN};
+    for (const std::string& k : gefragt)
+        for (int instanz : fragen)
+            for (int zeile : fragen) {
+                const Feld* erwartet = gesucht(felder, k, instanz, zeile);
+                SCOPED_TRACE(k + "/" + std::to_string(zeile) + "/" + std::to_string(instanz));
+                EXPECT_EQ(fall.istFeldVorhanden(0, k, instanz, zeile), erwartet != nullptr);
+                bool flag = false;
+                EXPECT_EQ(fall.getWert(&flag, k, instanz, zeile), erwartet ? erwartet->wert : "");
+                // hatFeld reads a zero-terminated text, so it sees a Feldkennung only up to a NUL.
+                if (k.find('\0') == std::string::npos) {
+                    EXPECT_EQ(fall.hatFeld(k.c_str(), instanz, zeile), erwartet != nullptr);
+                }
+            }
+}
+
+TEST(HostSteuerfall, UeberschreibenBehaeltDiePosition) {
+    QuorErklSteuerFall fall(kennung(), test::basisKopf());
+    const Feld schreibfolge[] = {
+        {"4003701", 1, 5, "a"}, {"4003701", 1, 1, "b"}, {"4003701", 2, 5, "c"}, {"4003701", 0, 0, "d"},
+        {"4003701", 1, 5, "e"}, {"4003701", 0, 0, "f"}, {"4003701", 1, 100, "g"}, {"4003701", 1, 1, "h"},
+    };
+    for (const Feld& f : schreibfolge) fall.setWert(FeldSchluessel(f.kennung, f.instanz, f.zeile), f.wert, true);
+    const char* erwartet[] = {"e", "h", "c", "f", "g"};
+    ASSERT_EQ(fall.anzahlFelder(), std::size(erwartet));
+    for (std::size_t i = 0; i < std::size(erwartet); ++i) EXPECT_EQ(fall.wertAn(i), erwartet[i]);
+    bool flag = false;
+    // The stored 0/0 answers only queries that accept any coordinate.
+    EXPECT_EQ(fall.getWert(&flag, "4003701", 0, 0), "e");
+    EXPECT_EQ(fall.getWert(&flag, "4003701", 2, 0), "c");
+    EXPECT_FALSE(fall.istFeldVorhanden(0, "4003701", 2, 1));
+    EXPECT_EQ(fall.getWert(&flag, "4003701", 1, 100), "g");
+}
+
+}  // namespace
+}  // namespace pluvik

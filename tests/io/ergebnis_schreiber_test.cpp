@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <memory>
+#include <string>
+
+#include "io/ergebnis_schreiber.h"
+#include "io/latin1.h"
+#include "quor/data/feld_schluessel_liste.h"
+
+namespace pluvik::io {
+namespace {
+
+using namespace quor::data;
+
+std::unique_ptr<QuorErklSteuerFall> beispielFall() {
+    auto fall = std::make_unique<QuorErklSteuerFall>(
+        Fallkennung(OrdnungsbegriffTeile{"2701012345678", "T\xE4il2", ""}, Unterfallart(20),
+                    Veranlagungszeitraum(2008, "YYYY")),
+        FallKopf{});
+    fall->setWert(FeldSchluessel("4000101", 1, 1), "Holzbau GmbH", true);
+    fall->setWert(FeldSchluessel("4000201", 1, 1), "Hauptstra\xDF" "e 1", true);
+    fall->setWert(FeldSchluessel("0200003", 2, 12), "abc", true);
+    fall->setWert(FeldSchluessel("0100076", 0, 0), "", true);
+    return fall;
+}
+
+void beispielMeldungen(PruefErgebnis& ergebnis) {
+    ergebnis.addFehler(Fehlerart(0), Fehlernummer(10070), "");
+    ergebnis.addFeldlistenFehler(Fehlerart(1), Fehlernummer(40090), FeldSchluesselListe("???????"), 0, -1, -1, "");
+    ergebnis.addFeldFehler(Fehlerart(1), Fehlernummer(40093), 0, "4000905", 1, 1, "");
+    ergebnis.addFeldlistenFehler(Fehlerart(1), Fehlernummer(40169), FeldSchluesselListe("4003902;4004303"), 0, 2, 3,
+                                 "");
+}
+
+TEST(ErgebnisSchreiber, JsonZeileMitAllenTeilen) {
+    auto fall = beispielFall();
+    fall->setAngabeH("04");
+    PruefErgebnis pruef;
+    beispielMeldungen(pruef);
+    const std::string datei = "faelle/fall.json";
+    const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef});
+    EXPECT_EQ(zeile,
+              R"({"datei":"faelle/fall.json","ergebnis":1,"meldungen":[)"
+              R"({"art":"fall","fehlerart":0,"fehlernummer":10070,)"
+              R"("text":"Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4","felder":[]},)"
+              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"text":"Pflichtangabe 4000101 fehlt",)"
+              R"("felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
+              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ohne 4000905",)"
+              R"("felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
+              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40169,)"
+              R"("text":"4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ohne 4002203",)"
+              R"("felder":[{"feldkennung":"4003902","zeile":3,"instanz":2},)"
+              R"({"feldkennung":"4004303","zeile":3,"instanz":2}]}],)"
+              R"("felder":{"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","0200003/12/2":"abc","0100076/0/0":""},)"
+              R"("fall":{"teil1":"2701012345678","teil2":"Täil2","teil3":"","angabeH":"04"}})");
+    EXPECT_EQ(zeile.find('\n'), std::string::npos);
+    EXPECT_NO_THROW(boost::json::parse(zeile));
+}
+
+TEST(ErgebnisSchreiber, LeererLaufUndEscapes) {
+    auto fall = std::make_unique<QuorErklSteuerFall>(
+        Fallkennung(OrdnungsbegriffTeile{}, Unterfallart(20), Veranlagungszeitraum(2008, "YYYY")), FallKopf{});
+    fall->setWert(FeldSchluessel("4000101", 1, 1), std::string("a\"b\\c\n\x01\0", 8), true);
+    PruefErgebnis pruef;
+    const std::string datei = "-";
+    const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 0, *fall, pruef});
+    const boost::json::value wert = boost::json::parse(zeile);
+    EXPECT_EQ(wert.at("datei").as_string(), "-");
+    EXPECT_EQ(wert.at("ergebnis").as_int64(), 0);
+    EXPECT_TRUE(wert.at("meldungen").as_array().empty());
+    EXPECT_EQ(std::string(wert.at("felder").at("4000101/1/1").as_string()), std::string("a\"b\\c\n\x01\0", 8));
+    EXPECT_EQ(wert.at("fall").at("angabeH").as_string(), "");
+    EXPECT_EQ(zeile.find('\n'), std::string::npos);
+}
+
+// The line is written by hand; it must read exactly as boost::json writes the same value: every
+// Latin-1 byte in values, keys, case parts and file names, escapes and two-byte characters alike.
+TEST(ErgebnisSchreiber, JsonZeileWieBoostJsonSieSchreibt) {
+    std::string alleBytes;
+    for (int b = 0; b < 256; ++b) alleBytes += static_cast<char>(b);
+    const std::string texte[] = {"", "abc", "\"", "\\", std::string(1, '\0'), "\x1F\x7F\x80\xFF", alleBytes,
+                                 "Stra\xDF" "e \"1\"\t\r\n\b\f"};
+    for (const std::string& text : texte) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        auto fall = std::make_unique<QuorErklSteuerFall>(
+            Fallkennung(OrdnungsbegriffTeile{text, "2", text}, Unterfallart(20), Veranlagungszeitraum(2008, "YYYY")),
+            FallKopf{});
+        fall->setWert(FeldSchluessel("4000101", 1, 1), text, true);
+        fall->setWert(FeldSchluessel("4003701", 2147483647, -2147483647 - 1), text + "x", true);
+        fall->setWert(FeldSchluessel("40\xC4\"\\\x01" "1", 3, 4), text, true);
+        fall->setAngabeH(text);
+        PruefErgebnis pruef;
+        beispielMeldungen(pruef);
+        pruef.addFeldFehler(Fehlerart(1), Fehlernummer(40093), 0, "40\xC4" "0905", 7, 99, "");
+        const std::string datei = "d/" + text;
+        const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef});
+        boost::json::error_code fehler;
+        const boost::json::value wert = boost::json::parse(zeile, fehler);
+        ASSERT_FALSE(fehler) << zeile;
+        EXPECT_EQ(zeile, boost::json::serialize(wert));
+        EXPECT_EQ(zeile.find('\n'), std::string::npos);
+        // Long texts outgrow the first guess of the line's length: nothing may be lost on the way.
+        const std::string utf8 = latin1NachUtf8(text);
+        EXPECT_EQ(std::string(wert.at("felder").at("4000101/1/1").as_string()), utf8);
+        EXPECT_EQ(std::string(wert.at("felder").at("4003701/-2147483648/2147483647").as_string()), utf8 + "x");
+        EXPECT_EQ(std::string(wert.at("fall").at("angabeH").as_string()), utf8);
+    }
+}
+
+TEST(ErgebnisSchreiber, TextZeilen) {
+    auto fall = beispielFall();
+    PruefErgebnis pruef;
+    beispielMeldungen(pruef);
+    const std::string datei = "fall.json";
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef}),
+              "fall.json: nicht bestanden (4 Meldungen)\n"
+              "  10070: Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4\n"
+              "  40090 ???????" "/-1/-1: Pflichtangabe 4000101 fehlt\n"
+              "  40093 4000905/1/1: 4000906 ohne 4000905\n"
+              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ohne 4002203\n");
+    PruefErgebnis leer;
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 0, *fall, leer}), "fall.json: bestanden\n");
+    PruefErgebnis eine;
+    eine.addFeldFehler(Fehlerart(1), Fehlernummer(40083), 0, "4001601", 1, 1, "");
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, eine}),
+              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 lautet 01.01-31.12\n");
+    // A number the catalogue does not know is shown without a text.
+    PruefErgebnis fremd;
+    fremd.addFeldFehler(Fehlerart(1), Fehlernummer(99999), 0, "4001601", 1, 1, "");
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, fremd}),
+              "fall.json: nicht bestanden (1 Meldung)\n  99999 4001601/1/1\n");
+    const boost::json::value wert = boost::json::parse(ergebnisAlsJson(FallErgebnis{datei, 1, *fall, fremd}));
+    EXPECT_EQ(wert.at("meldungen").at(0).at("text").as_string(), "");
+}
+
+// A line of JSON Lines names its source as "quelle"; a line that cannot be used is
+// {"quelle", "fehler"}; names with bytes that are not UTF-8 still give valid JSON.
+TEST(ErgebnisSchreiber, QuelleStattDateiUndEingabefehler) {
+    auto fall = beispielFall();
+    PruefErgebnis pruef;
+    const std::string quelle = "faelle.jsonl:7";
+    const boost::json::value wert =
+        boost::json::parse(ergebnisAlsJson(FallErgebnis{quelle, 0, *fall, pruef, "quelle"}));
+    EXPECT_EQ(wert.at("quelle").as_string(), "faelle.jsonl:7");
+    EXPECT_EQ(wert.as_object().count("datei"), 0u);
+    EXPECT_EQ(boost::json::serialize(wert).rfind(R"({"quelle":"faelle.jsonl:7","ergebnis":0,)", 0), 0u);
+
+    EXPECT_EQ(eingabeFehlerAlsJson("f.jsonl:3", "f.jsonl:3:12: invalid JSON: syntax error"),
+              R"({"quelle":"f.jsonl:3","fehler":"f.jsonl:3:12: invalid JSON: syntax error"})");
+    const std::string kaputt = eingabeFehlerAlsJson("a\xFF" "b.jsonl:1", "felder.\"\xC3\": x");
+    boost::json::error_code fehler;
+    const boost::json::value gelesen = boost::json::parse(kaputt, fehler);
+    ASSERT_FALSE(fehler) << kaputt;
+    EXPECT_EQ(gelesen.at("quelle").as_string(), "a\xEF\xBF\xBD" "b.jsonl:1");
+    EXPECT_EQ(gelesen.at("fehler").as_string(), "felder.\"\xEF\xBF\xBD\": x");
+}
+
+}  // namespace
+}  // namespace pluvik::io

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "io/fehlertexte.h"
+#include "io/latin1.h"
+#include "formal/vorsatz.h"
+#include "support/test_fall.h"
+
+// The catalogue of error texts and its agreement with what the plug-in can report.
+namespace pluvik::io {
+namespace {
+
+const std::filesystem::path quellen = std::filesystem::path(PLUVIK_FIXTURES) / ".." / "..";
+
+std::string leseDatei(const std::filesystem::path& pfad) {
+    std::ifstream ein(pfad, std::ios::binary);
+    std::ostringstream inhalt;
+    inhalt << ein.rdbuf();
+    return inhalt.str();
+}
+
+// The code without comments and string literals, so that only numbers the code uses remain.
+std::string nurCode(const std::string& text) {
+    static const std::regex kommentareUndTexte(R"(//[^\n]*|/\*[\s\S]*?\*/|"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')");
+    return std::regex_replace(text, kommentareUndTexte, " ");
+}
+
+// Every error number the rule catalogue names in its code: five digits 40000..40461 and the
+// six-digit numbers 190030..190033 and 400231.
+std::set<int> nummernDerRegeln() {
+    static const std::regex nummer(R"(\b(40[0-4][0-9][0-9]|19003[0-3]|400231)\b)");
+    std::set<int> nummern;
+    for (const auto& eintrag : std::filesystem::directory_iterator(quellen / "rules")) {
+        if (eintrag.path().extension() != ".cpp") continue;
+        const std::string code = nurCode(leseDatei(eintrag.path()));
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), nummer); it != std::sregex_iterator(); ++it) {
+            const int n = std::stoi((*it)[1].str());
+            if (n <= 40461 || n >= 190030) nummern.insert(n);
+        }
+    }
+    return nummern;
+}
+
+// Every number the header check reports, found by running it over case types, years, codes and
+// with and without the form it asks for.
+std::set<int> nummernDesVorsatzes() {
+    std::set<int> nummern;
+    for (const int u : {10, 13, 20, 21, 50, 77})
+        for (const int j : {2001, 2002, 2003, 2008})
+            for (const char* code : {"0", "1", "2", "4", "8", "9"})
+                for (const bool formular : {false, true}) {
+                    quor::data::FallKopf kopf = test::basisKopf();
+                    kopf.vorsatzCode = code;
+                    if (formular) kopf.vordrucke.emplace_back("ESt1A");
+                    auto fall = test::baueFall(j, {}, kopf, u);
+                    quor::data::PruefErgebnis ergebnis;
+                    pruefeVorsatz(*fall, quor::data::Unterfallart(u), quor::data::Veranlagungszeitraum(j, "YYYY"),
+                                  ergebnis);
+                    for (const quor::data::Meldung& m : ergebnis.meldungen()) nummern.insert(m.fehlernummer.nummer);
+                }
+    return nummern;
+}
+
+std::string liste(const std::set<int>& nummern) {
+    std::string text;
+    for (const int n : nummern) text += " " + std::to_string(n);
+    return text;
+}
+
+TEST(Fehlertexte, KennenGenauDieNummernDieGemeldetWerdenKoennen) {
+    const std::set<int> regeln = nummernDerRegeln();
+    const std::set<int> vorsatz = nummernDesVorsatzes();
+    EXPECT_EQ(vorsatz, (std::set<int>{4, 10065, 10066, 10070, 10071, 10072}));
+    std::set<int> meldbar = regeln;
+    meldbar.insert(vorsatz.begin(), vorsatz.end());
+
+    std::set<int> ohneText;
+    for (const int n : meldbar)
+        if (fehlerText(n).empty()) ohneText.insert(n);
+    std::set<int> ohneRegel;
+    for (const auto& [n, text] : fehlerTexte())
+        if (!meldbar.count(n)) ohneRegel.insert(n);
+    EXPECT_TRUE(ohneText.empty()) << "numbers the plug-in reports without a text:" << liste(ohneText);
+    EXPECT_TRUE(ohneRegel.empty()) << "texts for numbers nothing reports:" << liste(ohneRegel);
+    EXPECT_EQ(fehlerTexte().size(), meldbar.size());
+}
+
+TEST(Fehlertexte, KurzUndInLatin1) {
+    ASSERT_FALSE(fehlerTexte().empty());
+    for (const auto& [nummer, text] : fehlerTexte()) {
+        SCOPED_TRACE(nummer);
+        EXPECT_NO_THROW(utf8NachLatin1(text));
+        EXPECT_LE(text.size(), 90u);
+        EXPECT_EQ(text.find_first_of("\t\r\n"), std::string::npos);
+        EXPECT_NE(text.front(), ' ');
+        EXPECT_NE(text.back(), ' ');
+    }
+    EXPECT_EQ(fehlerText(40090), "Pflichtangabe 4000101 fehlt");
+    EXPECT_EQ(fehlerText(400231), "4003402 ohne 4001601");
+    EXPECT_EQ(fehlerText(4), "Vordruck ESt1A fehlt im Fall");
+    EXPECT_EQ(fehlerText(99999), "");
+    EXPECT_EQ(fehlerText(0), "");
+}
+
+TEST(Fehlertexte, LeserNimmtZeilenUndUebergehtKommentare) {
+    const auto texte = leseFehlertexte("# Kopf\n\n40090\tText eins\r\n  \n4\tText zwei\n# Ende");
+    EXPECT_EQ(texte, (std::map<int, std::string>{{4, "Text zwei"}, {40090, "Text eins"}}));
+    EXPECT_TRUE(leseFehlertexte("").empty());
+}
+
+TEST(Fehlertexte, LeserLehntKaputteZeilenMitZeilennummerAb) {
+    struct Fall {
+        const char* text;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"40090 ohne Tabulator\n", "1: expected NUMBER<TAB>TEXT"},
+        {"# a\nx40090\tText\n", "2: not a positive error number: x40090"},
+        {"0\tText\n", "1: not a positive error number: 0"},
+        {"-4\tText\n", "1: not a positive error number: -4"},
+        {"40090\t\n", "1: empty text"},
+        {"40090\tA\n40090\tB\n", "2: duplicate error number 40090"},
+        {"99999999999\tText\n", "1: not a positive error number: 99999999999"},
+    };
+    for (const Fall& f : faelle) {
+        try {
+            leseFehlertexte(f.text);
+            ADD_FAILURE() << "accepted: " << f.text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), f.meldung);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pluvik::io

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "io/eingabe_fehler.h"
+#include "stapel/zeilen_leser.h"
+
+namespace pluvik::stapel {
+namespace {
+
+class ZeilenLeserMitDateien : public ::testing::Test {
+protected:
+    std::string datei(const std::string& inhalt) {
+        const std::string pfad = ::testing::TempDir() + "pluvik_zeilen_" + std::to_string(::getpid()) + "_" +
+                                 std::to_string(pfade_.size()) + ".jsonl";
+        std::ofstream(pfad, std::ios::binary) << inhalt;
+        pfade_.push_back(pfad);
+        return pfad;
+    }
+    void TearDown() override {
+        for (const std::string& p : pfade_) std::remove(p.c_str());
+    }
+
+private:
+    std::vector<std::string> pfade_;
+};
+
+struct Gelesen {
+    std::string text;
+    bool zuLang;
+};
+
+std::vector<Gelesen> alleZeilen(ZeilenLeser& leser) {
+    std::vector<Gelesen> zeilen;
+    Gelesen g;
+    while (leser.naechste(g.text, g.zuLang)) zeilen.push_back(g);
+    return zeilen;
+}
+
+TEST_F(ZeilenLeserMitDateien, ZeilenOhneZeilenendeUndLetzteOhneNeueZeile) {
+    struct Fall {
+        std::string inhalt;
+        std::vector<std::string> zeilen;
+    };
+    const Fall faelle[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"a\nbb\n", {"a", "bb"}},
+        {"a\nbb", {"a", "bb"}},
+        {"a\r\n\n\nc", {"a\r", "", "", "c"}},
+    };
+    for (const Fall& f : faelle) {
+        const std::string pfad = datei(f.inhalt);
+        ZeilenLeser leser(pfad, 100);
+        std::vector<std::string> texte;
+        for (const Gelesen& g : alleZeilen(leser)) {
+            EXPECT_FALSE(g.zuLang);
+            texte.push_back(g.text);
+        }
+        EXPECT_EQ(texte, f.zeilen) << f.inhalt;
+        EXPECT_EQ(leser.verbraucht(), f.inhalt.size());
+        EXPECT_EQ(leser.groesse(), f.inhalt.size());
+        std::string text;
+        bool zuLang = true;
+        EXPECT_FALSE(leser.naechste(text, zuLang));
+    }
+}
+
+// Lines longer than the read buffer come whole; a line above the limit comes back empty and
+// marked, and the next line is read as usual. The limit itself is allowed.
+TEST_F(ZeilenLeserMitDateien, LangeZeilenUndGrenze) {
+    const std::string lang(200000, 'x');
+    const std::string zuLang(200001, 'y');
+    const std::string pfad = datei(lang + "\n" + zuLang + "\nkurz\n" + zuLang);
+    ZeilenLeser leser(pfad, 200000);
+    const std::vector<Gelesen> zeilen = alleZeilen(leser);
+    ASSERT_EQ(zeilen.size(), 4u);
+    EXPECT_EQ(zeilen[0].text, lang);
+    EXPECT_FALSE(zeilen[0].zuLang);
+    EXPECT_EQ(zeilen[1].text, "");
+    EXPECT_TRUE(zeilen[1].zuLang);
+    EXPECT_EQ(zeilen[2].text, "kurz");
+    EXPECT_FALSE(zeilen[2].zuLang);
+    EXPECT_TRUE(zeilen[3].zuLang);
+}
+
+TEST_F(ZeilenLeserMitDateien, VerbrauchtZaehltBisZumEndeDerZeileUndVorratBleibtGepuffert) {
+    const std::string pfad = datei("eins\nzwei\n");
+    ZeilenLeser leser(pfad, 100);
+    EXPECT_FALSE(leser.hatVorrat());
+    std::string text;
+    bool zuLang = false;
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(leser.verbraucht(), 5u);
+    EXPECT_TRUE(leser.hatVorrat());
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(leser.verbraucht(), 10u);
+    EXPECT_FALSE(leser.hatVorrat());
+}
+
+// A quiet pipe makes the next line wait; a file, buffered bytes, a pipe with bytes in it or a
+// closed one do not.
+TEST_F(ZeilenLeserMitDateien, WartetNurAufEineStillePipe) {
+    ZeilenLeser ausDatei(datei("eins\n"), 100);
+    EXPECT_FALSE(ausDatei.wartetAufEingabe());
+
+    int enden[2];
+    ASSERT_EQ(::pipe(enden), 0);
+    ZeilenLeser leser("/dev/fd/" + std::to_string(enden[0]), 100);
+    ::close(enden[0]);
+    EXPECT_TRUE(leser.wartetAufEingabe());
+    ASSERT_EQ(::write(enden[1], "eins\nzw", 7), 7);
+    EXPECT_FALSE(leser.wartetAufEingabe());
+    std::string text;
+    bool zuLang = false;
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(text, "eins");
+    EXPECT_FALSE(leser.wartetAufEingabe());  // "zw" is buffered
+    ASSERT_EQ(::write(enden[1], "ei\n", 3), 3);
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(text, "zwei");
+    EXPECT_TRUE(leser.wartetAufEingabe());
+    ::close(enden[1]);
+    EXPECT_FALSE(leser.wartetAufEingabe());
+    EXPECT_FALSE(leser.naechste(text, zuLang));
+}
+
+TEST_F(ZeilenLeserMitDateien, UnlesbareEingabenSindEingabefehler) {
+    const std::string fehlt = ::testing::TempDir() + "pluvik_gibt_es_nicht.jsonl";
+    try {
+        ZeilenLeser leser(fehlt, 100);
+        ADD_FAILURE();
+    } catch (const io::EingabeFehler& e) {
+        EXPECT_EQ(std::string(e.what()), fehlt + ": cannot read: No such file or directory");
+    }
+    try {
+        ZeilenLeser leser(PLUVIK_FIXTURES, 100);
+        ADD_FAILURE();
+    } catch (const io::EingabeFehler& e) {
+        EXPECT_EQ(std::string(e.what()), std::string(PLUVIK_FIXTURES) + ": cannot read: is a directory");
+    }
+}
+
+}  // namespace
+}  // namespace pluvik::stapel
