@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "gemeinsam/tsv_zeilen.h"
+
 namespace pluvik::io {
 
 namespace eingebettet {
@@ -19,14 +21,7 @@ namespace {
 
 std::map<int, std::string> leseFehlertexte(std::string_view text) {
     std::map<int, std::string> texte;
-    std::size_t nummer = 0;
-    while (!text.empty()) {
-        ++nummer;
-        const std::size_t ende = text.find('\n');
-        std::string_view zeile = text.substr(0, ende);
-        text = ende == std::string_view::npos ? std::string_view() : text.substr(ende + 1);
-        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
-        if (zeile.find_first_not_of(" \t") == std::string_view::npos || zeile.front() == '#') continue;
+    gemeinsam::fuerTsvZeilen(text, [&texte](std::size_t nummer, std::string_view zeile) {
         const std::size_t tab = zeile.find('\t');
         if (tab == std::string_view::npos) kaputt(nummer, "expected NUMBER<TAB>TEXT");
         int fehlernummer = 0;
@@ -37,7 +32,7 @@ std::map<int, std::string> leseFehlertexte(std::string_view text) {
         if (beschreibung.empty()) kaputt(nummer, "empty text");
         if (!texte.emplace(fehlernummer, std::string(beschreibung)).second)
             kaputt(nummer, "duplicate error number " + std::to_string(fehlernummer));
-    }
+    });
     return texte;
 }
 

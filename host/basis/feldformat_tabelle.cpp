@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "eingebettet.h"
+#include "gemeinsam/tsv_zeilen.h"
+#include "gemeinsam/zeichen.h"
 #include "quor/data/daten_service.h"
 
 namespace quor::data {
@@ -14,14 +16,10 @@ namespace {
     throw FeldformatFehler(quelle + ":" + std::to_string(zeile) + ": " + was);
 }
 
-bool istLeer(std::string_view zeile) {
-    return zeile.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 bool nurZiffern(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
-        if (c < '0' || c > '9') return false;
+        if (!pluvik::gemeinsam::istZiffer(c)) return false;
     return true;
 }
 
@@ -40,15 +38,7 @@ std::vector<std::string_view> spalten(std::string_view zeile) {
 FeldformatTabelle FeldformatTabelle::leseText(std::string_view text, const std::string& quelle) {
     FeldformatTabelle tabelle;
     std::unordered_map<std::string, std::size_t> ersteZeile;
-    std::size_t nummer = 0;
-    while (!text.empty()) {
-        ++nummer;
-        const std::size_t ende = text.find('\n');
-        std::string_view zeile = text.substr(0, ende);
-        text.remove_prefix(ende == std::string_view::npos ? text.size() : ende + 1);
-        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
-        if (istLeer(zeile) || zeile.front() == '#') continue;
-
+    pluvik::gemeinsam::fuerTsvZeilen(text, [&](std::size_t nummer, std::string_view zeile) {
         const std::vector<std::string_view> teile = spalten(zeile);
         if (teile.size() != 3) fehler(quelle, nummer, "expected 3 tab-separated columns");
         const std::string kennung(teile[0]);
@@ -62,7 +52,7 @@ FeldformatTabelle FeldformatTabelle::leseText(std::string_view text, const std::
             fehler(quelle, nummer,
                    "duplicate Feldkennung " + kennung + " (first on line " + std::to_string(frueher->second) + ")");
         tabelle.eintraege_.emplace(kennung, Eintrag{teile[1].front(), teile[2] == "1"});
-    }
+    });
     return tabelle;
 }
 
