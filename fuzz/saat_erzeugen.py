@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora korpus/<ziel>/ from the examples, the test fixtures and the tables of
-the unit tests. Run again after adding fixtures; libFuzzer's own finds are not kept here."""
+"""Writes the seed corpora ZIEL/<ziel>/ and the dictionary ZIEL/fall_pruefung.dict from the
+examples, the test fixtures and the tables of the unit tests. The corpora are build output: the CI
+fuzz run makes them afresh, so they follow the fixtures and tables as they are.
+
+    fuzz/saat_erzeugen.py ZIEL"""
 import hashlib
 import json
 import pathlib
 import re
 import shutil
+import sys
 
 WURZEL = pathlib.Path(__file__).resolve().parent.parent
-KORPUS = WURZEL / "fuzz" / "korpus"
+KORPUS = None
 
 
 def fall_dateien():
@@ -47,7 +51,7 @@ def main():
 
     zeitraeume = [b"2008\nYYYY", b"99\nYY", b"200841\nYYYYZZ", b"200807\nYYYYMM", b"20080315\nYYYYMMTT",
                   b"2008\nYYYY-MM", b"-2008\nYYYY", b"9223372036854775807\nYYYYYYYYYYYYYYYYYYYY"]
-    zeitraum_test = (WURZEL / "tests" / "zeitraum_test.cpp").read_text(encoding="utf-8")
+    zeitraum_test = (WURZEL / "tests" / "host" / "veranlagungszeitraum_test.cpp").read_text(encoding="utf-8")
     for nummer, format_ in re.findall(r'\{(-?\d+), "([^"]*)"', zeitraum_test):
         zeitraeume.append(nummer.encode() + b"\n" + c_text(format_))
     for _, fall in faelle():
@@ -57,7 +61,7 @@ def main():
                 zeitraeume.append(str(fall["zeitraum"]).encode() + b"\n" + latin1(format_))
     schreibe("zeitraum", zeitraeume)
 
-    namen = re.findall(r'\{"((?:[^"\\]|\\.)*)", \d+, "', (WURZEL / "tests" / "namens_kuerzel_test.cpp")
+    namen = re.findall(r'\{"((?:[^"\\]|\\.)*)", \d+, "', (WURZEL / "tests" / "ordnungsbegriff" / "namens_kuerzel_test.cpp")
                        .read_text(encoding="utf-8"))
     begriffe = [c_text(n) + b"\n 7 Musterweg\n\n2801" for n in namen]
     for _, fall in faelle():
@@ -71,7 +75,7 @@ def main():
     schreibe("ordnungsbegriff", begriffe)
 
     listen = set()
-    for quelle in (WURZEL / "rules").glob("*.cpp"):
+    for quelle in sorted((WURZEL / "rules").glob("*.[ch]*")):
         listen.update(re.findall(r'"([0-9]{7}(?:;[0-9]{7})+,?)"', quelle.read_text(encoding="utf-8")))
     zugriffe = [liste.encode() + b"\n01\n00001\n4001107\n100" for liste in sorted(listen)]
     zugriffe += [b"???????\n??\n?????\n4000101\nHolzbau GmbH", b" 00042,5\n99\n00002\n4003701\n-0,005"]
@@ -94,11 +98,15 @@ def schreibe_woerterbuch():
     worte += ["angabe" + b for b in "ABCDEGIJKL"]
     kennungen = set()
     for ordner in ("rules", "formal", "service", "ordnungsbegriff"):
-        for quelle in (WURZEL / ordner).glob("*.cpp"):
+        for quelle in sorted((WURZEL / ordner).glob("*.[ch]*")):
             kennungen.update(re.findall(r'"([0-9]{7})"', quelle.read_text(encoding="utf-8")))
     zeilen = ['"\\"%s\\""' % w for w in worte + sorted(kennungen)]
-    (WURZEL / "fuzz" / "fall_pruefung.dict").write_text("\n".join(zeilen) + "\n", encoding="ascii")
+    (KORPUS / "fall_pruefung.dict").write_text("\n".join(zeilen) + "\n", encoding="ascii")
 
 
 if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: saat_erzeugen.py ZIEL")
+    KORPUS = pathlib.Path(sys.argv[1]).resolve()
+    KORPUS.mkdir(parents=True, exist_ok=True)
     main()

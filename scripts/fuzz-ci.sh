@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# CI: builds the libFuzzer targets (clang, ASan and UBSan) in B-fuzz/ and runs each for a short
-# fixed time on its corpus fuzz/korpus/<ziel>/, all at once. New inputs go to a scratch directory,
-# so the corpora in the repository stay as they are. Fails when any target finds a crash, a leak,
-# a timeout or a broken property; the input that did it is printed (and kept in the scratch dir).
+# CI: builds the libFuzzer targets (clang, ASan and UBSan) in B-fuzz/, writes their seed corpora
+# and dictionary afresh from the examples, fixtures and test tables (fuzz/saat_erzeugen.py), and
+# runs each target for a short fixed time on its corpus, all at once. Fails when any target finds a
+# crash, a leak, a timeout or a broken property; the input that did it is printed (and kept in the
+# scratch dir).
 #   scripts/fuzz-ci.sh [SECONDS]    (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,14 +15,15 @@ cmake -S . -B B-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Re
 cmake --build B-fuzz -j "$(nproc)" --target "${ziele[@]/#/fuzz_}"
 
 arbeit=$(mktemp -d "${TMPDIR:-/tmp}/pluvik-fuzz.XXXXXX")
+python3 fuzz/saat_erzeugen.py "$arbeit/saat"
 echo "fuzz: ${#ziele[@]} targets, ${sekunden}s each, scratch $arbeit"
 pids=()
 for ziel in "${ziele[@]}"; do
   mkdir -p "$arbeit/$ziel"
   extra=()
-  [ -f "fuzz/$ziel.dict" ] && extra+=("-dict=fuzz/$ziel.dict")
+  [ -f "$arbeit/saat/$ziel.dict" ] && extra+=("-dict=$arbeit/saat/$ziel.dict")
   B-fuzz/bin/fuzz_"$ziel" -max_total_time="$sekunden" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    "${extra[@]}" -artifact_prefix="$arbeit/$ziel-" "$arbeit/$ziel" "fuzz/korpus/$ziel" \
+    "${extra[@]}" -artifact_prefix="$arbeit/$ziel-" "$arbeit/$ziel" "$arbeit/saat/$ziel" \
     >"$arbeit/$ziel.log" 2>&1 &
   pids+=($!)
 done
