@@ -246,6 +246,8 @@ public:
             erwarte(*felder, Art::objekt, "felder");
             leseFelder(gelesen.felder, *steuerfall);
         }
+        // What the validation writes from here on is the run's, not the document's.
+        steuerfall->schliesseEingabeAb();
         return GelesenerFall{std::move(steuerfall), std::move(art), std::move(periode)};
     }
 

@@ -196,11 +196,12 @@ void QuorSteuerFallBase::speichere(KennungsText&& feldkennung, int instanz, int 
         vorhanden = it->second;
     }
     if (vorhanden != kein) {
-        eintraege_[vorhanden].wert = std::forward<WertText>(wert);
+        ueberschreibe(vorhanden, std::forward<WertText>(wert));
         return;
     }
     const auto position = static_cast<std::uint32_t>(eintraege_.size());
     eintraege_.emplace_back(std::forward<KennungsText>(feldkennung), instanz, zeile, std::forward<WertText>(wert));
+    if (!eingabeOffen_) eintraege_.back().herkunft = Herkunft::berechnet;
     Kennung& k = kennungen_[id];
     if (k.letzte == kein)
         k.erste = position;
@@ -224,6 +225,33 @@ void QuorSteuerFallBase::speichere(KennungsText&& feldkennung, int instanz, int 
         const auto bit = static_cast<unsigned>(zeile - 1);
         kurzeIds_[platz].zeilen[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
+}
+
+template <typename WertText>
+void QuorSteuerFallBase::ueberschreibe(std::uint32_t position, WertText&& wert) {
+    Eintrag& eintrag = eintraege_[position];
+    if (!eingabeOffen_ && eintrag.herkunft != Herkunft::berechnet) {
+        if (eintrag.herkunft == Herkunft::eingabe) {
+            if (eintrag.wert != std::string_view(wert)) {
+                eingabeWerte_.emplace(position, std::move(eintrag.wert));
+                eintrag.herkunft = Herkunft::geaendert;
+            }
+        } else if (const auto gegeben = eingabeWerte_.find(position); gegeben->second == std::string_view(wert)) {
+            eingabeWerte_.erase(gegeben);
+            eintrag.herkunft = Herkunft::eingabe;
+        }
+    }
+    eintrag.wert = std::forward<WertText>(wert);
+}
+
+const std::string& QuorSteuerFallBase::eingabeWertAn(std::size_t position) const {
+    static const std::string leer;
+    switch (eintraege_[position].herkunft) {
+        case Herkunft::eingabe: return eintraege_[position].wert;
+        case Herkunft::geaendert: return eingabeWerte_.at(static_cast<std::uint32_t>(position));
+        case Herkunft::berechnet: return leer;
+    }
+    return leer;
 }
 
 void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {

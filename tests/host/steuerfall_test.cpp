@@ -124,5 +124,49 @@ TEST(HostSteuerfall, UeberschreibenBehaeltDiePosition) {
     EXPECT_EQ(fall.getWert(&flag, "4003701", 1, 100), "g");
 }
 
+// Each write after the input is closed, and what the field's origin and value as given are then.
+TEST(HostSteuerfall, HerkunftNachDemSchliessenDerEingabe) {
+    using H = quor::data::QuorSteuerFallBase::Herkunft;
+    struct Fall {
+        const char* name;
+        std::vector<Feld> eingabe;
+        std::vector<Feld> lauf;
+        H herkunft;            // of the field at position 0 after the run's writes
+        const char* gegeben;   // its value as given
+    };
+    const Fall faelle[] = {
+        {"unveraendert", {{"4003701", 1, 1, "100"}}, {}, H::eingabe, "100"},
+        {"gleicher Wert geschrieben", {{"4003701", 1, 1, "100"}}, {{"4003701", 1, 1, "100"}}, H::eingabe, "100"},
+        {"umgeschrieben", {{"4003701", 1, 1, "007"}}, {{"4003701", 1, 1, "7"}}, H::geaendert, "007"},
+        {"zweimal umgeschrieben", {{"4003701", 1, 1, "007"}}, {{"4003701", 1, 1, "07"}, {"4003701", 1, 1, "7"}},
+         H::geaendert, "007"},
+        {"zurueck zum gegebenen Wert", {{"4003701", 1, 1, "007"}}, {{"4003701", 1, 1, "7"}, {"4003701", 1, 1, "007"}},
+         H::eingabe, "007"},
+        {"neu angelegt", {}, {{"4003702", 1, 1, "350"}}, H::berechnet, ""},
+        {"neu angelegt und umgeschrieben", {}, {{"4003702", 1, 1, "350"}, {"4003702", 1, 1, "351"}}, H::berechnet, ""},
+        {"Koordinaten 0 wie jede andere", {{"0100076", 0, 0, "1"}}, {{"0100076", 0, 0, "2"}}, H::geaendert, "1"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QuorErklSteuerFall fall(kennung(), test::basisKopf());
+        for (const Feld& e : f.eingabe) fall.setWert(FeldSchluessel(e.kennung, e.instanz, e.zeile), e.wert, true);
+        fall.schliesseEingabeAb();
+        for (const Feld& e : f.lauf) fall.setWert(FeldSchluessel(e.kennung, e.instanz, e.zeile), e.wert, true);
+        ASSERT_EQ(fall.anzahlFelder(), 1u);
+        EXPECT_EQ(fall.herkunftAn(0), f.herkunft);
+        EXPECT_EQ(fall.eingabeWertAn(0), f.gegeben);
+        EXPECT_EQ(fall.wertAn(0), f.lauf.empty() ? f.eingabe.back().wert : f.lauf.back().wert);
+    }
+}
+
+// Before the input is closed, every write is input, also one that rewrites a field.
+TEST(HostSteuerfall, VorDemSchliessenIstAllesEingabe) {
+    QuorErklSteuerFall fall(kennung(), test::basisKopf());
+    fall.setWert(FeldSchluessel("4003701", 1, 1), "1", true);
+    fall.setWert(FeldSchluessel("4003701", 1, 1), "2", true);
+    EXPECT_EQ(fall.herkunftAn(0), quor::data::QuorSteuerFallBase::Herkunft::eingabe);
+    EXPECT_EQ(fall.eingabeWertAn(0), "2");
+}
+
 }  // namespace
 }  // namespace pluvik

@@ -133,6 +133,15 @@ public:
     const FeldSchluessel& schluesselAn(std::size_t position) const { return eintraege_[position].schluessel; }
     const std::string& wertAn(std::size_t position) const { return eintraege_[position].wert; }
 
+    // Where a field's value comes from, for hosts that show it. Until schliesseEingabeAb() every
+    // write is input; after it a new field is the run's own and an input field whose value the run
+    // rewrote is geaendert, its value as given still readable.
+    enum class Herkunft : std::uint8_t { eingabe, geaendert, berechnet };
+    void schliesseEingabeAb() { eingabeOffen_ = false; }
+    Herkunft herkunftAn(std::size_t position) const { return eintraege_[position].herkunft; }
+    // The value as given; for a berechnet field the empty text.
+    const std::string& eingabeWertAn(std::size_t position) const;
+
 protected:
     FallKopf kopf_;
 
@@ -143,6 +152,7 @@ private:
         std::string wert;
         // The next position holding the same Feldkennung, in insertion order.
         std::uint32_t naechsteGleicheKennung = kein;
+        Herkunft herkunft = Herkunft::eingabe;
 
         // The texts copied or moved as given.
         template <typename KennungsText, typename WertText>
@@ -155,7 +165,8 @@ private:
             : schluessel(std::move(anderer.schluessel.feldkennung), anderer.schluessel.instanz,
                          anderer.schluessel.zeile),
               wert(std::move(anderer.wert)),
-              naechsteGleicheKennung(anderer.naechsteGleicheKennung) {
+              naechsteGleicheKennung(anderer.naechsteGleicheKennung),
+              herkunft(anderer.herkunft) {
             schluessel.zusatzNummer = anderer.schluessel.zusatzNummer;
         }
         Eintrag(const Eintrag&) = delete;
@@ -214,6 +225,8 @@ private:
     // Shaped like istFeldVorhanden, so that the query hands on to it without moving its arguments.
     QUOR_STEUERFALL_INTERN bool vorhandenAllgemein(int reserviert, std::string_view feldkennung, int instanz,
                                                    int zeile) const;
+    template <typename WertText>
+    QUOR_STEUERFALL_INTERN void ueberschreibe(std::uint32_t position, WertText&& wert);
 #undef QUOR_STEUERFALL_INTERN
 
     Fallkennung kennung_;
@@ -235,6 +248,9 @@ private:
     // Coordinates outside Instanz 1, Zeile 1..99.
     std::unordered_map<Koordinaten, std::uint32_t, KoordinatenHash> uebrige_;
     Iterator* iterator_ = nullptr;
+    bool eingabeOffen_ = true;
+    // The values as given of the input fields the run rewrote, by position.
+    std::unordered_map<std::uint32_t, std::string> eingabeWerte_;
 };
 
 // The declaration case: adds the data only declarations carry.
