@@ -15,19 +15,15 @@ namespace pluvik::io {
 namespace {
 
 [[noreturn]] void nichtLesbar(const std::string& pfad, const std::string& grund) {
-    throw EingabeFehler(pfad + ": cannot read: " + grund);
+    throw EingabeFehler(EingabeFehler::Art::unlesbar, pfad + ": cannot read: " + grund, "cannot read: " + grund);
 }
 
-[[noreturn]] void zuLang(const std::string& pfad, std::size_t maxGroesse) {
-    throw EingabeFehler(pfad + ": input longer than " + std::to_string(maxGroesse) +
-                        " bytes (--max-input sets the limit)");
-}
 
 // Reads no more than one buffer past the limit, so an endless input ends too.
 std::string leseAlles(int fd, const std::string& pfad, std::size_t maxGroesse) {
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxGroesse)
-        zuLang(pfad, maxGroesse);
+        zuGross(pfad, maxGroesse);
     std::string inhalt;
     char puffer[65536];
     while (true) {
@@ -38,11 +34,17 @@ std::string leseAlles(int fd, const std::string& pfad, std::size_t maxGroesse) {
             nichtLesbar(pfad, std::strerror(errno));
         }
         inhalt.append(puffer, static_cast<std::size_t>(n));
-        if (inhalt.size() > maxGroesse) zuLang(pfad, maxGroesse);
+        if (inhalt.size() > maxGroesse) zuGross(pfad, maxGroesse);
     }
 }
 
 }  // namespace
+
+void zuGross(const std::string& pfad, std::size_t maxGroesse) {
+    const std::string grund =
+        "input longer than " + std::to_string(maxGroesse) + " bytes (--max-input sets the limit)";
+    throw EingabeFehler(EingabeFehler::Art::zuGross, pfad + ": " + grund, grund);
+}
 
 std::string leseEingabeDatei(const std::string& pfad, std::size_t maxGroesse) {
     if (pfad == "-") return leseAlles(STDIN_FILENO, pfad, maxGroesse);

@@ -12,4 +12,7 @@ namespace pluvik::io {
 std::string leseEingabeDatei(const std::string& pfad,
                              std::size_t maxGroesse = std::numeric_limits<std::size_t>::max());
 
+// Throws the EingabeFehler of an input longer than maxGroesse bytes.
+[[noreturn]] void zuGross(const std::string& pfad, std::size_t maxGroesse);
+
 }  // namespace pluvik::io

@@ -1,14 +1,48 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 
 namespace pluvik::io {
 
-// An input the command cannot use: the text is the complete line for stderr (names the file and
-// what is wrong). Leads to exit status 2.
+// An input the command cannot use: what() is the complete line for stderr (names the source and
+// what is wrong); the parts are there for front ends that answer in their own form (an HTTP
+// status, a JSON object). Leads to exit status 2.
 class EingabeFehler : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Art {
+        unlesbar,          // the input cannot be read at all
+        zuGross,           // longer than the input limit
+        grenze,            // past another limit of one document (depth, fields, values)
+        json,              // not JSON
+        inhalt,            // JSON, but not a usable case document
+        nichtRegistriert,  // a case type or year the plug-in did not register
+        validierung,       // the validation itself failed
+    };
+
+    explicit EingabeFehler(const std::string& text, Art art = Art::inhalt)
+        : std::runtime_error(text), art_(art), grund_(text) {}
+    // text is the whole line; grund what is wrong without source and position; mitglied the path of
+    // the member concerned ("fall.angabeF", "felder.\"40x1\""); zeile and spalte count from 1, 0 when
+    // unknown.
+    EingabeFehler(Art art, const std::string& text, std::string grund, std::string mitglied = {},
+                  std::size_t zeile = 0, std::size_t spalte = 0)
+        : std::runtime_error(text), art_(art), grund_(std::move(grund)), mitglied_(std::move(mitglied)),
+          zeile_(zeile), spalte_(spalte) {}
+
+    Art art() const { return art_; }
+    const std::string& grund() const { return grund_; }
+    const std::string& mitglied() const { return mitglied_; }
+    std::size_t zeile() const { return zeile_; }
+    std::size_t spalte() const { return spalte_; }
+
+private:
+    Art art_;
+    std::string grund_;
+    std::string mitglied_;
+    std::size_t zeile_ = 0;
+    std::size_t spalte_ = 0;
 };
 
 }  // namespace pluvik::io

@@ -149,7 +149,7 @@ public:
         : quelle_(quelle), datei_(datei), ersteZeile_(ersteZeile), grenzen_(grenzen) {}
 
     [[noreturn]] void fehler(const std::string& ort, const std::string& grund) const {
-        throw EingabeFehler(quelle_ + ": " + ort + ": " + grund);
+        throw EingabeFehler(EingabeFehler::Art::inhalt, quelle_ + ": " + ort + ": " + grund, grund, ort);
     }
 
     void erwarte(const JsonWert& wert, Art art, const std::string& ort) const {
@@ -215,9 +215,10 @@ public:
     GelesenerFall lese(std::string_view dokument) {
         const JsonFallDokument gelesen = leseJsonFall(dokument, datei_, ersteZeile_, grenzen_);
         const JsonWert& wurzel = gelesen.wurzel;
-        if (wurzel.art != Art::objekt)
-            throw EingabeFehler(quelle_ + ": expected an object as the document, got " +
-                                artName(wurzel.art));
+        if (wurzel.art != Art::objekt) {
+            const std::string grund = std::string("expected an object as the document, got ") + artName(wurzel.art);
+            throw EingabeFehler(EingabeFehler::Art::inhalt, quelle_ + ": " + grund, grund);
+        }
         pruefeEindeutig(wurzel, "");
         const JsonWert* unterfallart = nullptr;
         const JsonWert* zeitraum = nullptr;

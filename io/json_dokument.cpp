@@ -265,19 +265,24 @@ JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quel
     json::error_code fehler;
     const std::size_t gelesen = parser.write_some(false, dokument.data(), dokument.size(), fehler);
     std::string grund;
-    if (!parser.handler().grenzFehler.empty())
+    EingabeFehler::Art art = EingabeFehler::Art::json;
+    if (!parser.handler().grenzFehler.empty()) {
         grund = parser.handler().grenzFehler;
-    else if (fehler == json::error::too_deep)
+        art = EingabeFehler::Art::grenze;
+    } else if (fehler == json::error::too_deep) {
         grund = "invalid JSON: nested deeper than " + std::to_string(grenzen.maxTiefe) +
                 " levels (--max-depth sets the limit)";
+        art = EingabeFehler::Art::grenze;
+    }
     else if (fehler)
         grund = "invalid JSON: " + fehler.message();
     else if (gelesen < dokument.size())
         grund = "invalid JSON: unexpected text after the document";
     if (!grund.empty()) {
         const auto [zeile, spalte] = zeileUndSpalte(dokument, gelesen);
-        throw EingabeFehler(quelle + ":" + std::to_string(ersteZeile + zeile - 1) + ":" + std::to_string(spalte) +
-                            ": " + grund);
+        const std::size_t dateiZeile = ersteZeile + zeile - 1;
+        throw EingabeFehler(art, quelle + ":" + std::to_string(dateiZeile) + ":" + std::to_string(spalte) + ": " + grund,
+                            grund, {}, dateiZeile, spalte);
     }
     Aufbau& aufbau = parser.handler();
     return JsonFallDokument{std::move(aufbau.wurzel), std::move(aufbau.felder), std::move(aufbau.kopien)};

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "io/eingabe_fehler.h"
+
 // One unit of a batch: a case to check (a whole file or one line of JSON Lines) or an input that
 // could not be read, and what checking it left behind.
 namespace pluvik::stapel {
@@ -28,6 +30,7 @@ struct Erledigt {
     std::string fehler;       // a line for stderr (without "pluvik: "), empty when there is none
     bool fehlerImErgebnis = false;  // the error is also a result line in aus
     std::vector<int> fehlernummern;  // every report, in order
+    std::optional<io::EingabeFehler> eingabefehler;  // what made the case unusable, when it was
 };
 
 // How far a batch's input has got, in bytes or in files; gesamt when it is known in advance.

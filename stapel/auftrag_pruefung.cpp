@@ -12,62 +12,78 @@ namespace pluvik::stapel {
 
 namespace {
 
-io::GelesenerFall lese(const Auftrag& auftrag, const io::Grenzen& grenzen) {
-    if (auftrag.istZeile()) return io::leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile, grenzen);
-    return io::leseFall(io::leseEingabeDatei(auftrag.pfad, grenzen.maxEingabe), auftrag.datei, grenzen);
-}
-
-int validiere(const Auftrag& auftrag, const PruefRahmen& rahmen, io::GelesenerFall& gelesen,
+int validiere(const std::string& quelle, const PruefRahmen& rahmen, io::GelesenerFall& gelesen,
               quor::data::PruefErgebnis& pruefErgebnis) {
-    const std::string quelle = auftrag.quelle();
     if (!rahmen.ohneRegistrierung) {
         if (auto grund = laden::registrierungsFehler(*rahmen.plugin.erweiterung, gelesen.unterfallart, gelesen.zeitraum))
-            throw io::EingabeFehler(quelle + ": " + *grund + " (--ignore-registration checks it anyway)");
+            throw io::EingabeFehler(io::EingabeFehler::Art::nichtRegistriert,
+                                    quelle + ": " + *grund + " (--ignore-registration checks it anyway)", *grund);
     }
     try {
         return rahmen.plugin.service->validate(*gelesen.fall, gelesen.unterfallart, gelesen.zeitraum, pruefErgebnis,
                                                0, nullptr);
     } catch (const std::exception& e) {
-        throw io::EingabeFehler(quelle + ": the validation raised an exception: " + e.what());
+        throw io::EingabeFehler(io::EingabeFehler::Art::validierung,
+                                quelle + ": the validation raised an exception: " + e.what(), e.what());
     } catch (...) {
-        throw io::EingabeFehler(quelle + ": the validation raised an unknown exception");
+        throw io::EingabeFehler(io::EingabeFehler::Art::validierung,
+                                quelle + ": the validation raised an unknown exception", "unknown exception");
     }
 }
 
-Erledigt eingabeFehler(const Auftrag& auftrag, const std::string& grund) {
+Erledigt eingabeFehler(const std::string& quelle, bool istZeile, const io::EingabeFehler& fehler) {
     Erledigt erledigt;
     erledigt.ausgang = Erledigt::Ausgang::eingabeFehler;
-    erledigt.fehler = grund;
-    if (auftrag.istZeile()) {
-        erledigt.aus = io::eingabeFehlerAlsJson(auftrag.quelle(), grund) + '\n';
+    erledigt.fehler = fehler.what();
+    if (istZeile) {
+        erledigt.aus = io::eingabeFehlerAlsJson(quelle, erledigt.fehler) + '\n';
         erledigt.fehlerImErgebnis = true;
     }
+    erledigt.eingabefehler = fehler;
     return erledigt;
 }
 
-}  // namespace
-
-Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
-    if (!auftrag.lesefehler.empty()) return eingabeFehler(auftrag, auftrag.lesefehler);
+// Reads with lies, validates and writes the result; a line of JSON Lines is always written as JSON.
+template <typename Lesen>
+Erledigt pruefe(const std::string& quelle, bool istZeile, const PruefRahmen& rahmen, Lesen&& lies) {
     try {
-        io::GelesenerFall gelesen = lese(auftrag, rahmen.grenzen);
+        io::GelesenerFall gelesen = lies();
         quor::data::PruefErgebnis pruefErgebnis;
-        const int code = validiere(auftrag, rahmen, gelesen, pruefErgebnis);
+        const int code = validiere(quelle, rahmen, gelesen, pruefErgebnis);
 
         Erledigt erledigt;
         erledigt.ausgang = code == 0 ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
-        const std::string quelle = auftrag.quelle();
-        const io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis,
-                                    auftrag.istZeile() ? "quelle" : "datei"};
-        if (auftrag.istZeile() || rahmen.json)
+        const io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei"};
+        if (istZeile || rahmen.json)
             erledigt.aus = io::ergebnisAlsJson(ergebnis) + '\n';
         else
             erledigt.aus = io::ergebnisAlsText(ergebnis);
         for (const quor::data::Meldung& m : pruefErgebnis.meldungen()) erledigt.fehlernummern.push_back(m.fehlernummer.nummer);
         return erledigt;
     } catch (const io::EingabeFehler& e) {
-        return eingabeFehler(auftrag, e.what());
+        return eingabeFehler(quelle, istZeile, e);
     }
+}
+
+}  // namespace
+
+Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
+    const std::string quelle = auftrag.quelle();
+    if (!auftrag.lesefehler.empty())
+        return eingabeFehler(quelle, auftrag.istZeile(),
+                             io::EingabeFehler(auftrag.lesefehler, io::EingabeFehler::Art::unlesbar));
+    return pruefe(quelle, auftrag.istZeile(), rahmen, [&]() {
+        if (auftrag.istZeile()) return io::leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile, rahmen.grenzen);
+        return io::leseFall(io::leseEingabeDatei(auftrag.pfad, rahmen.grenzen.maxEingabe), auftrag.datei,
+                            rahmen.grenzen);
+    });
+}
+
+Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen) {
+    return pruefe(name, false, rahmen, [&]() {
+        if (dokument.size() > rahmen.grenzen.maxEingabe) io::zuGross(name, rahmen.grenzen.maxEingabe);
+        return io::leseFall(dokument, name, rahmen.grenzen);
+    });
 }
 
 }  // namespace pluvik::stapel

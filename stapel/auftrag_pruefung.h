@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "stapel/auftrag.h"
 #include "io/grenzen.h"
 #include "laden/plugin_lader.h"
@@ -18,5 +21,10 @@ struct PruefRahmen {
 // names the source ("FILE: ..." or "FILE:LINE: ..."); a line of JSON Lines then also gets the
 // result line {"quelle", "fehler"}.
 Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);
+
+// One case document held in memory, checked as a whole case file named `name` is: its result is the
+// one `pluvik check` writes for such a file (with rahmen.json the JSON line, "datei": name). A
+// document longer than rahmen.grenzen.maxEingabe is an input error, as a longer file is.
+Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen);
 
 }  // namespace pluvik::stapel
