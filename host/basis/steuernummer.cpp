@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "gemeinsam/zeichen.h"
 #include "quor/data/bundesland.h"
 
 namespace quor::data {
@@ -37,7 +38,7 @@ struct Befund {
 Befund pruefe(const char* text) {
     if (begrenzteLaenge(text, stellen + 1) != stellen) return {stnrLaengeFalsch, nullptr};
     for (std::size_t i = 0; i < stellen; ++i)
-        if (text[i] < '0' || text[i] > '9') return {stnrNichtNumerisch, nullptr};
+        if (!pluvik::gemeinsam::istZiffer(text[i])) return {stnrNichtNumerisch, nullptr};
     const Bundesland* land = Bundesland::getByLandesNr((text[0] - '0') * 10 + (text[1] - '0'));
     if (land == nullptr) return {stnrUnbekanntesLand, nullptr};
     if (text[4] != '0') return {stnrFuenfteStelleNichtNull, land};
