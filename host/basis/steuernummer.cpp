@@ -95,6 +95,9 @@ extern "C" int Format_StNr(const char* steuernummer, char* ausgabe) {
         case 5:  // 5FFF0BBBBUUUP
             text = std::string(s.substr(1, 3)) + "/" + std::string(s.substr(5, 4)) + "/" + std::string(s.substr(9, 4));
             break;
+        case 8:  // 28FF0BBBUUUUP: Baden-Wuerttemberg writes office and district as one number
+            text = std::string(s.substr(2, 2)) + std::string(s.substr(5, 3)) + "/" + std::string(s.substr(8, 5));
+            break;
         default: {  // LLFF0BBBUUUUP; some Laender show the office with a leading digit
             const int k = befund.land->getKennung();
             const char* vorne = (k == 6 || k == 10 || k == 12 || k == 13) ? "0"
