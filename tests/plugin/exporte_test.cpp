@@ -18,13 +18,13 @@ bool enthaelt(const std::vector<std::string>& sortiert, const std::string& name)
     return std::binary_search(sortiert.begin(), sortiert.end(), name);
 }
 
+#ifdef PLUVIK_EXPORTLISTE
 std::string zeilenweise(const std::vector<std::string>& namen) {
     std::string text;
     for (const std::string& n : namen) text += "\n  " + n;
     return text;
 }
 
-#ifdef PLUVIK_EXPORTLISTE
 std::vector<std::string> festgehalten() {
     std::ifstream datei(PLUVIK_EXPORTLISTE);
     std::vector<std::string> namen;
