@@ -79,6 +79,12 @@ std::size_t kurzerPlatz(std::uint64_t text, int verschiebung, std::size_t maske)
 
 const QuorSteuerFallBase::FeldAblage::KurzeKennung QuorSteuerFallBase::FeldAblage::keinePlaetze{};
 
+namespace {
+// What a query finds for an absent field. At namespace scope, so that no query asks whether it
+// has been built yet; nothing in this library queries a case before its statics are built.
+const std::string leer;
+}  // namespace
+
 QuorSteuerFallBase::FeldAblage::~FeldAblage() { delete iterator_; }
 
 inline std::size_t QuorSteuerFallBase::FeldAblage::kurzerPlatzVon(std::uint64_t text) const {
@@ -238,7 +244,6 @@ void QuorSteuerFallBase::FeldAblage::ueberschreibe(std::uint32_t position, WertT
 }
 
 const std::string& QuorSteuerFallBase::FeldAblage::eingabeWertAn(std::size_t position) const {
-    static const std::string leer;
     switch (eintraege_[position].herkunft) {
         case Herkunft::eingabe: return eintraege_[position].wert;
         case Herkunft::geaendert: return eingabeWerte_.at(static_cast<std::uint32_t>(position));
@@ -271,11 +276,20 @@ inline bool QuorSteuerFallBase::FeldAblage::sucheDirekt(std::string_view feldken
     return von(fall).suche(feldkennung, instanz, zeile) != kein;
 }
 
-inline const std::string& QuorSteuerFallBase::FeldAblage::wert(std::string_view feldkennung, int instanz, int zeile) const {
-    static const std::string leer;
+[[gnu::noinline]] const std::string& QuorSteuerFallBase::FeldAblage::wertAllgemein(const QuorSteuerFallBase& fall,
+                                                                                   std::string_view feldkennung,
+                                                                                   int instanz, int zeile) {
+    const FeldAblage& ablage = von(fall);
+    const std::uint32_t position = ablage.suche(feldkennung, instanz, zeile);
+    return position == kein ? leer : ablage.eintraege_[position].wert;
+}
+
+inline const std::string& QuorSteuerFallBase::FeldAblage::wert(const QuorSteuerFallBase& fall,
+                                                               std::string_view feldkennung, int instanz, int zeile) {
+    const FeldAblage& ablage = von(fall);
     std::uint32_t position = kein;
-    if (!sucheDirekt(feldkennung, instanz, zeile, position)) position = suche(feldkennung, instanz, zeile);
-    return position == kein ? leer : eintraege_[position].wert;
+    if (!ablage.sucheDirekt(feldkennung, instanz, zeile, position)) return wertAllgemein(fall, feldkennung, instanz, zeile);
+    return position == kein ? leer : ablage.eintraege_[position].wert;
 }
 
 inline bool QuorSteuerFallBase::FeldAblage::hatFeld(const QuorSteuerFallBase& fall, const char* feldkennung,
@@ -324,7 +338,7 @@ void QuorSteuerFallBase::uebernimmWert(std::string&& feldkennung, int instanz, i
 void QuorSteuerFallBase::reserviere(std::size_t felder) { FeldAblage::von(*this).reserviere(felder); }
 
 const std::string& QuorSteuerFallBase::getWert(bool*, std::string_view feldkennung, int instanz, int zeile) const {
-    return FeldAblage::von(*this).wert(feldkennung, instanz, zeile);
+    return FeldAblage::wert(*this, feldkennung, instanz, zeile);
 }
 
 bool QuorSteuerFallBase::hatFeld(const char* feldkennung, int instanz, int zeile) const {

@@ -31,9 +31,10 @@ public:
     // Copies or moves the texts as the caller hands them, the Feldkennung only for a new field.
     template <typename KennungsText, typename WertText>
     void speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert);
-    const std::string& wert(std::string_view feldkennung, int instanz, int zeile) const;
     // Shaped like the case's members of the same name, so that the queries that need the
     // general search hand on to it with the case's own arguments.
+    static const std::string& wert(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,
+                                   int zeile);
     static bool hatFeld(const QuorSteuerFallBase& fall, const char* feldkennung, int instanz, int zeile);
     static bool istFeldVorhanden(const QuorSteuerFallBase& fall, int reserviert, std::string_view feldkennung,
                                  int instanz, int zeile);
@@ -120,6 +121,8 @@ private:
     bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile, std::uint32_t& position) const;
     static bool vorhandenAllgemein(const QuorSteuerFallBase& fall, int reserviert, std::string_view feldkennung,
                                    int instanz, int zeile);
+    static const std::string& wertAllgemein(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,
+                                            int zeile);
     template <typename WertText>
     void ueberschreibe(std::uint32_t position, WertText&& wert);
 
