@@ -111,7 +111,8 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::neueKennungId(std::string_view fel
         return id;
     }
     // At most a quarter full, so that nearly every query decides at its first slot.
-    if (kennungen_.size() * 4 > kurzeIds_.size()) vergroessereKurzeTabelle(std::max<std::size_t>(128, kurzeIds_.size() * 2));
+    if (kennungen_.size() * 4 > kurzeIds_.size())
+        vergroessereKurzeTabelle(std::max<std::size_t>(128, kurzeIds_.size() * 2));
     platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), id});
     return id;
 }
@@ -147,7 +148,8 @@ inline std::uint32_t QuorSteuerFallBase::FeldAblage::suche(std::string_view feld
     return id == kein ? kein : suche(id, instanz, zeile);
 }
 
-[[gnu::noinline]] std::uint32_t QuorSteuerFallBase::FeldAblage::sucheUebrige(std::uint32_t id, int instanz, int zeile) const {
+[[gnu::noinline]] std::uint32_t QuorSteuerFallBase::FeldAblage::sucheUebrige(std::uint32_t id, int instanz,
+                                                                             int zeile) const {
     if (instanz != 0 && zeile != 0) {
         auto it = uebrige_.find(Koordinaten{id, instanz, zeile});
         return it == uebrige_.end() ? kein : it->second;
@@ -288,7 +290,8 @@ inline const std::string& QuorSteuerFallBase::FeldAblage::wert(const QuorSteuerF
                                                                std::string_view feldkennung, int instanz, int zeile) {
     const FeldAblage& ablage = von(fall);
     std::uint32_t position = kein;
-    if (!ablage.sucheDirekt(feldkennung, instanz, zeile, position)) return wertAllgemein(fall, feldkennung, instanz, zeile);
+    if (!ablage.sucheDirekt(feldkennung, instanz, zeile, position))
+        return wertAllgemein(fall, feldkennung, instanz, zeile);
     return position == kein ? leer : ablage.eintraege_[position].wert;
 }
 
@@ -355,7 +358,9 @@ std::size_t QuorSteuerFallBase::anzahlFelder() const { return FeldAblage::von(*t
 const FeldSchluessel& QuorSteuerFallBase::schluesselAn(std::size_t position) const {
     return FeldAblage::von(*this).schluesselAn(position);
 }
-const std::string& QuorSteuerFallBase::wertAn(std::size_t position) const { return FeldAblage::von(*this).wertAn(position); }
+const std::string& QuorSteuerFallBase::wertAn(std::size_t position) const {
+    return FeldAblage::von(*this).wertAn(position);
+}
 void QuorSteuerFallBase::schliesseEingabeAb() { FeldAblage::von(*this).schliesseEingabeAb(); }
 QuorSteuerFallBase::Herkunft QuorSteuerFallBase::herkunftAn(std::size_t position) const {
     return FeldAblage::von(*this).herkunftAn(position);

@@ -22,7 +22,10 @@ public:
     FeldAblage& operator=(const FeldAblage&) = delete;
     ~FeldAblage();
 
-    static FeldAblage& von(QuorSteuerFallBase& fall) { return *std::launder(reinterpret_cast<FeldAblage*>(fall.ablage_)); }
+    // The store in the case's room.
+    static FeldAblage& von(QuorSteuerFallBase& fall) {
+        return *std::launder(reinterpret_cast<FeldAblage*>(fall.ablage_));
+    }
     static const FeldAblage& von(const QuorSteuerFallBase& fall) {
         return *std::launder(reinterpret_cast<const FeldAblage*>(fall.ablage_));
     }
@@ -119,6 +122,7 @@ private:
     // The coordinates outside Instanz 1, Zeile 1..99, and those with a 0.
     std::uint32_t sucheUebrige(std::uint32_t id, int instanz, int zeile) const;
     bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile, std::uint32_t& position) const;
+    // The general search behind the queries, for every one that sucheDirekt does not answer.
     static bool vorhandenAllgemein(const QuorSteuerFallBase& fall, int reserviert, std::string_view feldkennung,
                                    int instanz, int zeile);
     static const std::string& wertAllgemein(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,

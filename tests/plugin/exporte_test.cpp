@@ -45,8 +45,10 @@ TEST(PluginExporte, GenauDieFestgehaltenenSymbole) {
     ASSERT_FALSE(erwartet.empty()) << PLUVIK_EXPORTLISTE;
     const std::vector<std::string> exportiert = leseDynamischeSymbole(PLUVIK_PLUGIN).definiert;
     std::vector<std::string> neu, weg;
-    std::set_difference(exportiert.begin(), exportiert.end(), erwartet.begin(), erwartet.end(), std::back_inserter(neu));
-    std::set_difference(erwartet.begin(), erwartet.end(), exportiert.begin(), exportiert.end(), std::back_inserter(weg));
+    std::set_difference(exportiert.begin(), exportiert.end(), erwartet.begin(), erwartet.end(),
+                        std::back_inserter(neu));
+    std::set_difference(erwartet.begin(), erwartet.end(), exportiert.begin(), exportiert.end(),
+                        std::back_inserter(weg));
     EXPECT_TRUE(neu.empty()) << "exported, not in " PLUVIK_EXPORTLISTE ":" << zeilenweise(neu);
     EXPECT_TRUE(weg.empty()) << "in " PLUVIK_EXPORTLISTE ", no longer exported:" << zeilenweise(weg);
 #endif

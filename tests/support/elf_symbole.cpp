@@ -49,7 +49,8 @@ DynamischeSymbole leseDynamischeSymbole(const std::string& pfad) {
             const std::size_t ende = bytes.find('\0', anfang);
             if (ende == std::string::npos || ende >= namen.sh_offset + namen.sh_size)
                 throw std::runtime_error(pfad + ": unterminated symbol name");
-            (s.st_shndx == SHN_UNDEF ? ergebnis.undefiniert : ergebnis.definiert).push_back(bytes.substr(anfang, ende - anfang));
+            auto& ziel = s.st_shndx == SHN_UNDEF ? ergebnis.undefiniert : ergebnis.definiert;
+            ziel.push_back(bytes.substr(anfang, ende - anfang));
         }
         std::sort(ergebnis.definiert.begin(), ergebnis.definiert.end());
         std::sort(ergebnis.undefiniert.begin(), ergebnis.undefiniert.end());
