@@ -43,13 +43,13 @@ TEST(ErgebnisSchreiber, JsonZeileMitAllenTeilen) {
     EXPECT_EQ(zeile,
               R"({"datei":"faelle/fall.json","ergebnis":1,"meldungen":[)"
               R"({"art":"fall","fehlerart":0,"fehlernummer":10070,)"
-              R"("text":"Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4","felder":[]},)"
+              R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[]},)"
               R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"text":"Pflichtangabe 4000101 fehlt",)"
               R"("felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
-              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ohne 4000905",)"
+              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ist angegeben, aber 4000905 fehlt",)"
               R"("felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
               R"({"art":"feldliste","fehlerart":1,"fehlernummer":40169,)"
-              R"("text":"4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ohne 4002203",)"
+              R"("text":"4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist angegeben, aber 4002203 fehlt",)"
               R"("felder":[{"feldkennung":"4003902","zeile":3,"instanz":2},)"
               R"({"feldkennung":"4004303","zeile":3,"instanz":2}]}],)"
               R"("felder":{"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","0200003/12/2":"abc","0100076/0/0":""},)"
@@ -115,16 +115,16 @@ TEST(ErgebnisSchreiber, TextZeilen) {
     const std::string datei = "fall.json";
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef}),
               "fall.json: nicht bestanden (4 Meldungen)\n"
-              "  10070: Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4\n"
-              "  40090 ???????" "/-1/-1: Pflichtangabe 4000101 fehlt\n"
-              "  40093 4000905/1/1: 4000906 ohne 4000905\n"
-              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ohne 4002203\n");
+              "  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n"
+              "  40090 (Erklärung): Pflichtangabe 4000101 fehlt\n"
+              "  40093 4000905/1/1: 4000906 ist angegeben, aber 4000905 fehlt\n"
+              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist angegeben, aber 4002203 fehlt\n");
     PruefErgebnis leer;
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 0, *fall, leer}), "fall.json: bestanden\n");
     PruefErgebnis eine;
     eine.addFeldFehler(Fehlerart(1), Fehlernummer(40083), 0, "4001601", 1, 1, "");
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, eine}),
-              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 lautet 01.01-31.12\n");
+              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 mit dem Zeitraum 01.01-31.12 ist nicht zulässig\n");
     // A number the catalogue does not know is shown without a text.
     PruefErgebnis fremd;
     fremd.addFeldFehler(Fehlerart(1), Fehlernummer(99999), 0, "4001601", 1, 1, "");
@@ -146,8 +146,8 @@ TEST(ErgebnisSchreiber, QuelleStattDateiUndEingabefehler) {
     EXPECT_EQ(wert.as_object().count("datei"), 0u);
     EXPECT_EQ(boost::json::serialize(wert).rfind(R"({"quelle":"faelle.jsonl:7","ergebnis":0,)", 0), 0u);
 
-    EXPECT_EQ(eingabeFehlerAlsJson("f.jsonl:3", "f.jsonl:3:12: invalid JSON: syntax error"),
-              R"({"quelle":"f.jsonl:3","fehler":"f.jsonl:3:12: invalid JSON: syntax error"})");
+    EXPECT_EQ(eingabeFehlerAlsJson("f.jsonl:3", "f.jsonl:3:12: kein gültiges JSON: Syntaxfehler"),
+              R"({"quelle":"f.jsonl:3","fehler":"f.jsonl:3:12: kein gültiges JSON: Syntaxfehler"})");
     const std::string kaputt = eingabeFehlerAlsJson("a\xFF" "b.jsonl:1", "felder.\"\xC3\": x");
     boost::json::error_code fehler;
     const boost::json::value gelesen = boost::json::parse(kaputt, fehler);
