@@ -49,7 +49,7 @@ std::string wertName(const std::string& feld, std::string_view eigeneKennung) {
 std::optional<std::string> deutscheGanzzahl(std::string_view text) {
     const bool negativ = !text.empty() && text[0] == '-';
     const std::string_view ziffern = negativ ? text.substr(1) : text;
-    if (ziffern.empty() || (ziffern.size() > 1 && ziffern[0] == '0')) return std::nullopt;
+    if (ziffern.empty() || (ziffern[0] == '0' && (ziffern.size() > 1 || negativ))) return std::nullopt;
     for (const char c : ziffern)
         if (!gemeinsam::istZiffer(c)) return std::nullopt;
     std::string aus = negativ ? "-" : "";

@@ -156,5 +156,65 @@ TEST(ErgebnisSchreiber, QuelleStattDateiUndEingabefehler) {
     EXPECT_EQ(gelesen.at("fehler").as_string(), "felder.\"\xEF\xBF\xBD\": x");
 }
 
+// The parts beyond the plug-in's result, each only when it has something to say: the id as
+// written, "registriert": false, the values behind a report, the notices. Under --streng a case
+// with notices reads "nicht bestanden" although the plug-in's code stays 0.
+TEST(ErgebnisSchreiber, ZusatzNurWennErEtwasSagt) {
+    auto fall = beispielFall();
+    PruefErgebnis pruef;
+    pruef.addFeldFehler(Fehlerart(1), Fehlernummer(40191), 0, "4003701", 1, 3, "");
+    FallZusatz zusatz;
+    zusatz.id = FallId{"A-17 \"Nord\"", false};
+    zusatz.nichtRegistriert = "das Jahr 2011 ist für Unterfallart 20 nicht registriert";
+    zusatz.werte = {{{"4003701/3/1", "20000", Herkunft::eingabe}, {"4003601/1/1", std::nullopt, Herkunft::fehlt}}};
+    zusatz.hinweise = {{"4003601/1/1", "60 000", 'N'}};
+    const std::string datei = "f.json";
+    const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef, "datei", &zusatz});
+    EXPECT_EQ(zeile.rfind(R"({"datei":"f.json","id":"A-17 \"Nord\"","ergebnis":1,"registriert":false,"meldungen":[)", 0), 0u)
+        << zeile;
+    const boost::json::value wert = boost::json::parse(zeile);
+    EXPECT_EQ(boost::json::serialize(wert), zeile);
+    const auto& werte = wert.at("meldungen").at(0).at("werte").as_array();
+    ASSERT_EQ(werte.size(), 2u);
+    EXPECT_EQ(werte[0].at("feld").as_string(), "4003701/3/1");
+    EXPECT_EQ(werte[0].at("wert").as_string(), "20000");
+    EXPECT_EQ(werte[0].at("herkunft").as_string(), "eingabe");
+    EXPECT_TRUE(werte[1].at("wert").is_null());
+    EXPECT_EQ(werte[1].at("herkunft").as_string(), "fehlt");
+    const auto& hinweis = wert.at("hinweise").at(0);
+    EXPECT_EQ(hinweis.at("feld").as_string(), "4003601/1/1");
+    EXPECT_EQ(hinweis.at("wert").as_string(), "60 000");
+    EXPECT_EQ(hinweis.at("format").as_string(), "N");
+    EXPECT_EQ(hinweis.at("text").as_string(),
+              "\"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
+    // The members' order: hinweise right after meldungen.
+    EXPECT_LT(zeile.find("\"hinweise\""), zeile.find("\"felder\":{"));
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef, "datei", &zusatz}),
+              "f.json (id \"A-17 \\\"Nord\\\"\"): nicht bestanden (1 Meldung, 1 Hinweis; nicht registriert: das Jahr 2011 ist "
+              "für Unterfallart 20 nicht registriert)\n"
+              "  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000, "
+              "4003601 fehlt)\n"
+              "  Hinweis 4003601/1/1: \"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
+              "Leerzeichen); gelesen als 60\n");
+
+    // A passed case: notices alone, an integer id; --streng turns the outcome, not the code.
+    PruefErgebnis leer;
+    FallZusatz nurHinweis;
+    nurHinweis.id = FallId{"4711", true};
+    nurHinweis.hinweise = zusatz.hinweise;
+    const FallErgebnis gut{datei, 0, *fall, leer, "datei", &nurHinweis};
+    EXPECT_TRUE(bestanden(gut));
+    EXPECT_EQ(ergebnisAlsJson(gut).rfind(R"({"datei":"f.json","id":4711,"ergebnis":0,"meldungen":[],"hinweise":[)", 0), 0u);
+    EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')), "f.json (id 4711): bestanden (1 Hinweis)");
+    nurHinweis.streng = true;
+    EXPECT_FALSE(bestanden(gut));
+    EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')), "f.json (id 4711): nicht bestanden (1 Hinweis)");
+    EXPECT_EQ(boost::json::parse(ergebnisAlsJson(gut)).at("ergebnis").as_int64(), 0);
+    // Nothing to say: the line is the one without any.
+    const FallZusatz nichts;
+    EXPECT_EQ(ergebnisAlsJson(FallErgebnis{datei, 0, *fall, leer, "datei", &nichts}),
+              ergebnisAlsJson(FallErgebnis{datei, 0, *fall, leer}));
+}
+
 }  // namespace
 }  // namespace pluvik::io

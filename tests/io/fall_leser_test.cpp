@@ -313,6 +313,19 @@ TEST(FallLeser, FehlerNennenDasMitglied) {
         {mitFeldern(R"("4000101": true)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber ein Wahrheitswert"},
         {mitFeldern(R"("4000101": 1.5)"),
          "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen oder Exponent"},
+        // A number with an exponent is no integer, even one that names a whole number.
+        {mitFeldern(R"("4000101": 1e3)"),
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen "
+         "oder Exponent"},
+        {mitFeldern(R"("4000101": 1E3)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber..."},
+        {mitFeldern(R"("4000101": 10e-1)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber..."},
+        {R"({"unterfallart": 20, "zeitram": 2008})", "f.json: zeitram: unbekanntes Mitglied; meinten Sie zeitraum?"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "id": 1.5})",
+         "f.json: id: muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen oder Exponent"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "id": null})", "f.json: id: muss ein Text oder eine ganze Zahl sein, ist aber null"},
+        {"{\"unterfallart\": 20, \"zeitraum\": 2008, \"id\": \"a\xFF\"}",
+         "f.json: id: kein gültiges UTF-8; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "id": 1, "id": 2})", "f.json: id: Mitglied doppelt"},
         {mitFeldern(R"("4000101": null)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber null"},
         {mitFeldern(R"("4000101": ["a"])"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Liste"},
         {mitFeldern(R"("4000101": "€")"), "f.json: felder.\"4000101\": das Zeichen U+20AC liegt außerhalb von Latin-1"},
@@ -340,6 +353,33 @@ TEST(FallLeser, FehlerhafteFeldschluessel) {
                                "Zahlen bis 2147483647)")
             << s;
     }
+}
+
+// The optional "id" is echoed as written: a text of any UTF-8 (also beyond Latin-1, since the
+// plug-in never sees it) or an integer literal of any length.
+TEST(FallLeser, IdAlsTextOderZahl) {
+    EXPECT_FALSE(lies(R"({"unterfallart": 20, "zeitraum": 2008})").id);
+    const GelesenerFall text = lies(R"({"id": "Akte €-17", "unterfallart": 20, "zeitraum": 2008})");
+    ASSERT_TRUE(text.id);
+    EXPECT_EQ(text.id->text, "Akte €-17");
+    EXPECT_FALSE(text.id->istZahl);
+    for (const char* zahl : {"0", "-42", "4711", "123456789012345678901234567890"}) {
+        const GelesenerFall g = lies(std::string(R"({"unterfallart": 20, "zeitraum": 2008, "id": )") + zahl + "}");
+        ASSERT_TRUE(g.id) << zahl;
+        EXPECT_EQ(g.id->text, zahl);
+        EXPECT_TRUE(g.id->istZahl);
+    }
+}
+
+// Editors on some systems begin UTF-8 files with a byte order mark; it is not part of the JSON.
+TEST(FallLeser, ByteOrderMarkAmAnfang) {
+    const GelesenerFall g = lies("\xEF\xBB\xBF" R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "ä"}})");
+    EXPECT_EQ(g.fall->wertAn(0), "\xE4");
+    const GelesenerFall zeile = leseFallZeile("\xEF\xBB\xBF{\"unterfallart\": 20, \"zeitraum\": 2008}", "f.jsonl", 1);
+    EXPECT_EQ(zeile.zeitraum.getJahr(), 2008);
+    // Only at the start, and only the whole mark.
+    EXPECT_EQ(fehlerVon(" \xEF\xBB\xBF{}").rfind("f.json:1:2: kein gültiges JSON", 0), 0u);
+    EXPECT_EQ(fehlerVon("\xEF\xBB{}").rfind("f.json:1:1: kein gültiges JSON", 0), 0u);
 }
 
 TEST(FallLeser, DerErsteFehlerZaehlt) {
