@@ -197,16 +197,21 @@ std::string htmlFallTeil(const FallErgebnis& e) {
         html += "<p>Nicht registriert: " + htmlText(zusatz->nichtRegistriert) + " (geprüft mit --ignore-registration)</p>\n";
     const auto& meldungen = e.pruefErgebnis.meldungen();
     if (!meldungen.empty()) {
+        // The column of values only where some report has them.
+        bool mitWerten = false;
+        if (zusatz)
+            for (const std::vector<MeldungsWert>& w : zusatz->werte) mitWerten = mitWerten || !w.empty();
         html += "<table class=\"meldungen\"><thead><tr><th class=\"zahl\">Fehlernummer</th><th>Beschreibung</th>"
-                "<th>Felder</th><th>Werte</th></tr></thead><tbody>\n";
+                "<th>Felder</th>" + std::string(mitWerten ? "<th>Werte</th>" : "") + "</tr></thead><tbody>\n";
         for (std::size_t i = 0; i < meldungen.size(); ++i) {
             const quor::data::Meldung& m = meldungen[i];
             std::string felder;
             for (const quor::data::GemeldetesFeld& f : m.felder) felder += (felder.empty() ? "" : "<br>") + htmlText(feldAnzeige(f));
-            std::string werte;
-            if (zusatz && i < zusatz->werte.size() && !zusatz->werte[i].empty()) werte = werteListe(zusatz->werte[i]);
             html += "<tr><td class=\"zahl\">" + std::to_string(m.fehlernummer.nummer) + "</td><td>" +
-                    htmlText(meldungsText(m, e.fall)) + "</td><td>" + felder + "</td><td>" + werte + "</td></tr>\n";
+                    htmlText(meldungsText(m, e.fall)) + "</td><td>" + felder + "</td>";
+            if (mitWerten)
+                html += "<td>" + (i < zusatz->werte.size() && !zusatz->werte[i].empty() ? werteListe(zusatz->werte[i]) : "") + "</td>";
+            html += "</tr>\n";
         }
         html += "</tbody></table>\n";
     }
