@@ -38,8 +38,12 @@ def lauf(ordner, anzahl):
         for zeile in faelle(anzahl):
             f.write(zeile + "\n")
     bericht = os.path.join(ordner, "bericht-%d.html" % anzahl)
+    # Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB before it is reused,
+    # which would measure the sanitizer; a small one measures the program.
+    umgebung = dict(os.environ)
+    umgebung["ASAN_OPTIONS"] = ":".join(filter(None, [umgebung.get("ASAN_OPTIONS"), "quarantine_size_mb=4"]))
     prozess = subprocess.Popen([pluvik, "check", "--jsonl", "--quiet", "-j", "4", "--html", bericht, eingabe],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=umgebung)
     _, status, nutzung = os.wait4(prozess.pid, 0)
     prozess.returncode = os.waitstatus_to_exitcode(status)
     assert prozess.returncode == 2, prozess.returncode
