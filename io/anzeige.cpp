@@ -13,6 +13,15 @@ namespace pluvik::io {
 
 namespace {
 
+std::string zitiert(std::string_view text) {
+    std::string aus;
+    aus.reserve(text.size() + 2);
+    aus += '"';
+    aus += text;
+    aus += '"';
+    return aus;
+}
+
 // A number as read, German: "1.234" for a whole one, else with a decimal comma ("1,234").
 std::string deutscheDezimalzahl(double wert) {
     if (wert == static_cast<double>(static_cast<long long>(wert)) && wert > -1e15 && wert < 1e15)
@@ -69,7 +78,7 @@ std::string feldAnzeige(const quor::data::GemeldetesFeld& feld) {
 
 std::string wertAnzeige(std::string_view latin1) {
     if (std::optional<std::string> zahl = deutscheGanzzahl(latin1)) return *zahl;
-    return "\"" + latin1NachUtf8(latin1) + "\"";
+    return zitiert(latin1NachUtf8(latin1));
 }
 
 std::string_view herkunftText(Herkunft herkunft) {
@@ -100,7 +109,7 @@ std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_vie
 }
 
 std::string hinweisText(const Hinweis& hinweis) {
-    const std::string wert = "\"" + latin1NachUtf8(hinweis.wert) + "\"";
+    const std::string wert = zitiert(latin1NachUtf8(hinweis.wert));
     const std::string format(1, hinweis.format);
     if (formatart(hinweis.format) == Formatart::dezimal)
         return wert + " ist keine Zahl (Format " + latin1NachUtf8(format) +

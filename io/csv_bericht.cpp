@@ -80,7 +80,10 @@ std::string csvZeilen(const FallErgebnis& e) {
         const quor::data::Meldung& m = meldungen[i];
         Zeile z = basis;
         z.fehlernummer = std::to_string(m.fehlernummer.nummer);
-        for (const quor::data::GemeldetesFeld& f : m.felder) z.feld += (z.feld.empty() ? "" : " ") + feldAnzeige(f);
+        for (const quor::data::GemeldetesFeld& f : m.felder) {
+            if (!z.feld.empty()) z.feld += ' ';
+            z.feld += feldAnzeige(f);
+        }
         z.text = meldungsText(m, e.fall);
         if (e.zusatz && i < e.zusatz->werte.size() && !e.zusatz->werte[i].empty()) {
             const std::vector<MeldungsWert>& werte = e.zusatz->werte[i];
@@ -88,7 +91,8 @@ std::string csvZeilen(const FallErgebnis& e) {
             if (werte[0].wert) z.wert = latin1NachUtf8(*werte[0].wert);
             z.herkunft = herkunftText(werte[0].herkunft);
             const std::string_view eigene = m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung);
-            z.text += (z.text.empty() ? "" : " ") + werteKlammer(werte, eigene);
+            if (!z.text.empty()) z.text += ' ';
+            z.text += werteKlammer(werte, eigene);
         }
         schreibe(aus, z);
     }

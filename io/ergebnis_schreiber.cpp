@@ -341,8 +341,10 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
             text += ": ";
             text += beschreibung;
         }
-        if (const std::vector<MeldungsWert>* werte = werteVon(zusatz, i))
-            text += " " + werteKlammer(*werte, m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
+        if (const std::vector<MeldungsWert>* werte = werteVon(zusatz, i)) {
+            text += ' ';
+            text += werteKlammer(*werte, m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
+        }
         text += '\n';
     }
     if (zusatz)

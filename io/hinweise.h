@@ -38,6 +38,7 @@ public:
     // The letter of the Feldkennung, ' ' for a field the table does not know.
     char buchstabe(std::string_view feldkennung) const;
     const quor::data::FeldformatTabelle& tabelle() const { return *tabelle_; }
+    std::uint64_t nummer() const { return nummer_; }
 
 private:
     std::shared_ptr<const quor::data::FeldformatTabelle> tabelle_;
