@@ -132,6 +132,20 @@ TEST(PluvikBefunde, BenutzungsfehlerMitVorschlag) {
     }
 }
 
+// A report that cannot be written stops the run before any case is checked.
+TEST(PluvikBefunde, BerichtNichtSchreibbar) {
+    const std::string sauber = fixture("cli/sauber.json");
+    for (const char* option : {"--html", "--csv"}) {
+        const Lauf lauf = pluvik({"check", option, "/gibt/es/nicht/bericht", sauber});
+        EXPECT_EQ(lauf.status, 2) << option;
+        EXPECT_EQ(lauf.aus, "") << option;
+        EXPECT_EQ(lauf.fehler, "pluvik: /gibt/es/nicht/bericht: nicht schreibbar: Datei oder Verzeichnis nicht gefunden\n");
+    }
+    const Lauf gleich = pluvik({"check", "--html", "/tmp/x", "--csv", "/tmp/x", sauber});
+    EXPECT_EQ(gleich.status, 2);
+    EXPECT_EQ(zeilen(gleich.fehler).at(0), "pluvik: --html und --csv brauchen verschiedene Dateien");
+}
+
 TEST(PluvikBefunde, VersionVonPluvikUndPlugin) {
     const Lauf lauf = pluvik({"--version"});
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
