@@ -10,7 +10,6 @@
 #include "cli/feldformate_laden.h"
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
-#include "io/hinweise.h"
 #include "cli/fehler_kanal.h"
 #include "cli/fortschritt.h"
 #include "io/latin1.h"

@@ -3,9 +3,6 @@
 #include "gemeinsam/zeichen.h"
 #include "io/anzeige.h"
 #include "io/fehlertexte.h"
-#include "io/feld_text.h"
-#include "io/hinweise.h"
-#include "io/json_text.h"
 #include "io/latin1.h"
 
 namespace pluvik::io {
