@@ -1,8 +1,8 @@
 #include "bench/bench_faelle.h"
 
-#include <cstdio>
 #include <utility>
 
+#include "io/json_text.h"
 #include "io/latin1.h"
 
 namespace pluvik::bench {
@@ -171,22 +171,7 @@ std::vector<Fallvorlage> alleFaelle() {
 
 namespace {
 
-void jsonText(std::string& aus, const std::string& latin1) {
-    aus += '"';
-    for (char c : io::latin1NachUtf8(latin1)) {
-        if (c == '"' || c == '\\') {
-            aus += '\\';
-            aus += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char puffer[8];
-            std::snprintf(puffer, sizeof puffer, "\\u%04x", static_cast<unsigned char>(c));
-            aus += puffer;
-        } else {
-            aus += c;
-        }
-    }
-    aus += '"';
-}
+void jsonText(std::string& aus, const std::string& latin1) { aus += io::jsonZitat(io::latin1NachUtf8(latin1)); }
 
 void jsonEintrag(std::string& aus, bool& erstes, const char* name, const std::string& wert) {
     if (wert.empty()) return;

@@ -1,5 +1,5 @@
 // The per-case steps of the command's batch path for the typical case, each alone and together:
-// reading the JSON case, validating it, writing its JSON result.
+// reading the JSON case, validating it, looking for notices, writing its JSON result.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "bench/bench_faelle.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
+#include "io/hinweise.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "service/pluvik_validierungs_service.h"
 
@@ -69,7 +70,19 @@ void schreiben(benchmark::State& state) {
     faelleJeSekunde(state);
 }
 
-// The three steps in a row, as the command does them per case (without file and stream handling).
+// The case after its run, against the bundled field-format table.
+void hinweise(benchmark::State& state) {
+    io::GelesenerFall g = io::leseFall(alsJson(typischerFall()), datei);
+    quor::data::PruefErgebnis pruefErgebnis;
+    PluvikValidierungsService::instanz()->validate(*g.fall, g.unterfallart, g.zeitraum, pruefErgebnis, 0, nullptr);
+    for (auto _ : state) {
+        std::vector<io::Hinweis> gefunden = io::findeHinweise(*g.fall, io::Feldformate::standard());
+        benchmark::DoNotOptimize(gefunden.data());
+    }
+    faelleJeSekunde(state);
+}
+
+// The steps in a row, as the command does them per case (without file and stream handling).
 void gesamt(benchmark::State& state) {
     const std::string dokument = alsJson(typischerFall());
     PluvikValidierungsService* dienst = PluvikValidierungsService::instanz();
@@ -77,7 +90,9 @@ void gesamt(benchmark::State& state) {
         io::GelesenerFall g = io::leseFall(dokument, datei);
         quor::data::PruefErgebnis pruefErgebnis;
         const int code = dienst->validate(*g.fall, g.unterfallart, g.zeitraum, pruefErgebnis, 0, nullptr);
-        std::string zeile = io::ergebnisAlsJson(io::FallErgebnis{datei, code, *g.fall, pruefErgebnis});
+        io::FallZusatz zusatz;
+        zusatz.hinweise = io::findeHinweise(*g.fall, io::Feldformate::standard());
+        std::string zeile = io::ergebnisAlsJson(io::FallErgebnis{datei, code, *g.fall, pruefErgebnis, "datei", &zusatz});
         benchmark::DoNotOptimize(zeile.data());
     }
     faelleJeSekunde(state);
@@ -90,6 +105,7 @@ double kleinster(const std::vector<double>& werte) { return *std::min_element(we
 
 BENCHMARK(lesen)->Name("Stapel/typisch/lesen")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
 BENCHMARK(validieren)->Name("Stapel/typisch/validieren")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
+BENCHMARK(hinweise)->Name("Stapel/typisch/hinweise")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
 BENCHMARK(schreiben)->Name("Stapel/typisch/schreiben")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
 BENCHMARK(gesamt)->Name("Stapel/typisch/gesamt")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
 

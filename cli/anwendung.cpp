@@ -1,9 +1,12 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
 
 #include "cli/befehle.h"
+#include "io/naechster_name.h"
+#include "stapel/stapel_lauf.h"
 
 namespace pluvik::cli {
 
@@ -17,50 +20,80 @@ constexpr const char* ausgang =
     "Exit status: 0 every case passed, 1 at least one case did not pass, 2 bad usage or an input "
     "that cannot be used (stderr names the file and what is wrong).";
 
-constexpr const char* fallDatei =
-    "Case file (JSON, UTF-8; every text must consist of Latin-1 characters):\n"
-    "  {\"unterfallart\": 20, \"zeitraum\": 2008, \"zeitraumFormat\": \"YYYY\",\n"
-    "   \"fall\": {\"vorsatzCode\": \"1\", \"finanzamtsnummer\": 2801, \"ordnungsbegriffArt\": \"S\",\n"
-    "            \"teil1\": \"2801012345678\"},\n"
-    "   \"felder\": {\"4000101\": \"Holzbau GmbH\", \"4003701/3\": \"100\", \"0200003/12/2\": \"abc\"}}\n"
-    "  unterfallart    required; an integer code or a text\n"
-    "  zeitraum        required; an integer read against zeitraumFormat (default \"YYYY\")\n"
-    "  fall            optional header data, every member optional:\n"
-    "                  texts (default \"\") vorsatzCode, ordnungsbegriffArt, teil1, teil2, teil3,\n"
-    "                  angabeA to angabeE, angabeG, angabeI to angabeM;\n"
-    "                  integers (default 0) finanzamtsnummer, angabeF;\n"
-    "                  timestamps \"YYYY-MM-DDTHH:MM:SS\" ersterZeitpunkt, zweiterZeitpunkt (default none);\n"
-    "                  datenLieferant [name, street, postcode, town]; vordrucke [form names]\n"
-    "  felder          \"Feldkennung[/Zeile[/Instanz]]\" (decimal; Zeile and Instanz default to 1):\n"
-    "                  a text or an integer; the order is the case's field order\n"
-    "  Unknown members, wrong types, malformed keys or timestamps and duplicate keys are input errors.\n"
-    "  So is a document past a limit (nothing is cut): --max-input, --max-depth, --max-fields,\n"
-    "  --max-value; with --jsonl also --max-line.\n"
-    "\n"
-    "Output: per case \"FILE: bestanden\" or \"FILE: nicht bestanden (N Meldungen)\" and a line per report\n"
-    "(error number, fields as Feldkennung/Zeile/Instanz, a short description). With --json one object\n"
-    "per case and line:\n"
-    "  {\"datei\", \"ergebnis\", \"meldungen\": [{\"art\", \"fehlerart\", \"fehlernummer\", \"text\", \"felder\"}],\n"
-    "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", \"angabeH\"}}\n"
-    "\n"
-    "Batches: --jsonl reads JSON Lines (one case document per line; no FILE reads standard input) and\n"
-    "writes one JSON line per case in input order, with \"quelle\": \"FILE:LINE\" in place of \"datei\".\n"
-    "Blank lines are skipped (but counted). A line that cannot be used gets the result line\n"
-    "  {\"quelle\": \"FILE:LINE\", \"fehler\": \"FILE:LINE[:COLUMN]: what is wrong\"}\n"
-    "and the same text on stderr; every other line is still checked. Input is read line by line and\n"
-    "at most 8 x N cases are in flight, so memory stays bounded. No state passes between lines: the\n"
-    "mode is a filter from standard input to standard output, to be spread over processes or hosts.\n"
-    "-j N checks N cases at once on N threads; results and their order are the same for every N.\n"
-    "On a terminal (stderr, with stdout elsewhere) a batch shows a progress line; at its end a summary\n"
-    "goes to stderr when stderr is a terminal, or always with --summary. Neither with --quiet.\n"
-    "  pluvik check --jsonl faelle.jsonl > ergebnisse.jsonl\n"
-    "  cat faelle.jsonl | pluvik check --jsonl -j 8 - > ergebnisse.jsonl\n";
+std::string fallDatei() {
+    return "Case file (JSON, UTF-8, a byte order mark allowed; every text must consist of Latin-1 characters):\n"
+           "  {\"unterfallart\": 20, \"zeitraum\": 2008, \"zeitraumFormat\": \"YYYY\", \"id\": \"A-17\",\n"
+           "   \"fall\": {\"vorsatzCode\": \"1\", \"finanzamtsnummer\": 2801, \"ordnungsbegriffArt\": \"S\",\n"
+           "            \"teil1\": \"2801012345678\"},\n"
+           "   \"felder\": {\"4000101\": \"Holzbau GmbH\", \"4003701/3\": \"100\", \"0200003/12/2\": \"abc\"}}\n"
+           "  unterfallart    required; an integer code or a text\n"
+           "  zeitraum        required; an integer read against zeitraumFormat (default \"YYYY\")\n"
+           "  id              optional; a text or an integer, echoed in the result\n"
+           "  fall            optional header data, every member optional:\n"
+           "                  texts (default \"\") vorsatzCode, ordnungsbegriffArt, teil1, teil2, teil3,\n"
+           "                  angabeA to angabeE, angabeG, angabeI to angabeM;\n"
+           "                  integers (default 0) finanzamtsnummer, angabeF;\n"
+           "                  timestamps \"YYYY-MM-DDTHH:MM:SS\" ersterZeitpunkt, zweiterZeitpunkt (default none);\n"
+           "                  datenLieferant [name, street, postcode, town]; vordrucke [form names]\n"
+           "  felder          \"Feldkennung[/Zeile[/Instanz]]\" (decimal; Zeile and Instanz default to 1):\n"
+           "                  a text or an integer; the order is the case's field order\n"
+           "  Unknown members, wrong types, malformed keys or timestamps and duplicate keys are input errors.\n"
+           "  So is a document past a limit (nothing is cut): --max-input, --max-depth, --max-fields,\n"
+           "  --max-value; with --jsonl also --max-line.\n"
+           "\n"
+           "Output: per case \"FILE: bestanden\" or \"FILE: nicht bestanden (N Meldungen)\" and a line per report\n"
+           "(error number, fields as Feldkennung/Zeile/Instanz or (Erklärung) for the whole declaration, the\n"
+           "German description) and per notice. With --json one object per case and line:\n"
+           "  {\"datei\", \"id\"?, \"ergebnis\", \"registriert\"?, \"meldungen\": [{\"art\", \"fehlerart\",\n"
+           "   \"fehlernummer\", \"text\", \"felder\", \"werte\"?}], \"hinweise\"?,\n"
+           "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", \"angabeH\"}}\n"
+           "  (members with ? only when they have something to say); a file that cannot be used gets\n"
+           "  {\"datei\", \"fehler\"}.\n"
+           "\n"
+           "Notices: after the run, every input value that its field's format letter (bundled table or\n"
+           "--feldformate) cannot read gets a notice (\"hinweise\"; a \"Hinweis\" line in text). Letters\n"
+           "G M N O U: a whole number (sign and digits, surrounding blanks allowed; not \"60 000\",\n"
+           "\"60.000,00\", \"1e5\"); % F P R S V: a decimal number (at most one \",\" or \".\" followed by\n"
+           "digits); any other letter: any text; the empty text fits every letter. Notices do not change\n"
+           "the plug-in's result; with --streng a case with notices counts as not passed.\n"
+           "\n"
+           "Batches: --jsonl reads JSON Lines (one case document per line; no FILE reads standard input) and\n"
+           "writes one JSON line per case in input order, with \"quelle\": \"FILE:LINE\" in place of \"datei\".\n"
+           "Blank lines are skipped (but counted). A line that cannot be used gets the result line\n"
+           "  {\"quelle\": \"FILE:LINE\", \"fehler\": \"FILE:LINE[:COLUMN]: what is wrong\"}\n"
+           "and the same text on stderr; every other line is still checked. Input is read line by line and\n"
+           "at most " + std::to_string(stapel::auftraegeImFlug(1)) +
+           " x N cases are in flight, so memory stays bounded. No state passes between lines: the\n"
+           "mode is a filter from standard input to standard output, to be spread over processes or hosts.\n"
+           "-j N checks N cases at once on N threads; results and their order are the same for every N.\n"
+           "On a terminal (stderr, with stdout elsewhere) a batch shows a progress line; at its end a summary\n"
+           "goes to stderr when stderr is a terminal, or always with --summary. Neither with --quiet.\n"
+           "--html FILE and --csv FILE write reports of the run beside the results.\n"
+           "  pluvik check --jsonl faelle.jsonl > ergebnisse.jsonl\n"
+           "  cat faelle.jsonl | pluvik check --jsonl -j 8 - > ergebnisse.jsonl\n"
+           "  pluvik check --html bericht.html --csv befunde.csv examples/*.json\n";
+}
 
 constexpr const char* ausgangStapel =
     "Exit status: 0 every case passed, 1 at least one case did not pass, 2 bad usage, a plug-in or\n"
-    "field-format table that cannot be used, or an input (file or line) that cannot be used.\n"
+    "field-format table that cannot be used, an input (file or line) that cannot be used, or a report\n"
+    "that cannot be written.\n"
     "With --exit-zero: 0 whenever every input got its result line (2 still for bad usage, the plug-in,\n"
-    "the field-format table, and inputs without a result line, such as unreadable files).";
+    "the field-format table, the reports, and inputs without a result line, such as unreadable files).";
+
+// A whole number within the range, checked before CLI11 converts it, so that the answer is German.
+CLI::Validator ganzzahl(unsigned long long kleinste, unsigned long long groesste) {
+    return CLI::Validator(
+        [kleinste, groesste](std::string& text) -> std::string {
+            unsigned long long wert = 0;
+            const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
+            if (fehler != std::errc{} || ende != text.data() + text.size() || wert < kleinste || wert > groesste)
+                return "muss eine ganze Zahl von " + std::to_string(kleinste) + " bis " + std::to_string(groesste) +
+                       " sein, nicht \"" + text + "\"";
+            return {};
+        },
+        "", "ganzzahl");
+}
 
 void pluginOption(CLI::App& befehl, std::string& ziel) {
     befehl.add_option("--plugin", ziel, "The plug-in library to load (default: ../lib/libpluvik.so next to pluvik)")
@@ -71,23 +104,25 @@ void pluginOption(CLI::App& befehl, std::string& ziel) {
 void grenzOptionen(CLI::App& befehl, io::Grenzen& grenzen) {
     befehl.add_option("--max-input", grenzen.maxEingabe,
                       "The largest case file (or field-format table) in bytes; a larger one is an input error, "
-                      "read no further (default: 67108864)")
+                      "read no further")
         ->type_name("BYTES")
-        ->check(CLI::PositiveNumber);
-    befehl.add_option("--max-depth", grenzen.maxTiefe,
-                      "How deep arrays and objects may nest in a case document (default: 64)")
+        ->check(ganzzahl(1, SIZE_MAX))
+        ->capture_default_str();
+    befehl.add_option("--max-depth", grenzen.maxTiefe, "How deep arrays and objects may nest in a case document")
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, io::hoechsteTiefe));
+        ->check(ganzzahl(1, io::hoechsteTiefe))
+        ->capture_default_str();
     befehl.add_option("--max-fields", grenzen.maxFelder,
-                      "The most fields of a case; the document may hold 10000 JSON values besides them "
-                      "(default: 100000)")
+                      "The most fields of a case; the document may hold " + std::to_string(io::Grenzen::werteNebenFeldern) +
+                          " JSON values besides them")
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 40));
+        ->check(ganzzahl(1, std::size_t{1} << 40))
+        ->capture_default_str();
     befehl.add_option("--max-value", grenzen.maxWert,
-                      "The longest text, field key, member name or number of a case document, in bytes "
-                      "(default: 1048576)")
+                      "The longest text, field key, member name or number of a case document, in bytes")
         ->type_name("BYTES")
-        ->check(CLI::PositiveNumber);
+        ->check(ganzzahl(1, SIZE_MAX))
+        ->capture_default_str();
 }
 
 void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
@@ -100,28 +135,43 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_option("-j,--jobs", check.jobs,
                       "Check N cases at once on N threads (default: the number of cores; 1 with --trace or --dialog)")
         ->type_name("N")
-        ->check(CLI::Range(1u, 4096u));
+        ->check(ganzzahl(1, 4096));
     befehl.add_flag("-q,--quiet", check.quiet,
-                    "No progress line, no summary, and no stderr line for a bad line of JSON Lines (its result "
-                    "line says it)");
+                    "No progress line, no summary, and no stderr line for a bad input that has its result line");
     befehl.add_flag("--summary", check.summary,
-                    "Print the summary (cases, passed, not passed, input errors, most frequent error numbers) to "
-                    "stderr at the end, also when stderr is not a terminal");
+                    "Print the summary (cases, passed, not passed, with notices, input errors, the error numbers "
+                    "of most cases) to stderr at the end, also when stderr is not a terminal");
     befehl.add_flag("--exit-zero", check.exitZero,
                     "Exit 0 also when cases did not pass or inputs were bad, as long as every input got a result "
                     "line (for pipelines that treat any other status as failure)");
-    befehl.add_option("--stdin-name", check.standardEingabe, "The name results give standard input (default: -)")
-        ->type_name("NAME");
-    befehl.add_option("--first-line", check.ersteZeile,
-                      "With --jsonl: the number of each input's first line in \"quelle\" (default: 1), for a chunk "
-                      "cut out of a larger file")
+    befehl.add_flag("--streng", check.streng,
+                    "A case with notices (input values their field's format cannot read) counts as not passed");
+    befehl.add_option("--html", check.berichte.html,
+                      "Write an HTML report of the run (summary, each case's findings, values and notices)")
+        ->type_name("FILE");
+    befehl.add_option("--html-max", check.berichte.htmlMax,
+                      "With --html: the details of at most N cases; the summary counts every case")
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 48));
+        ->check(ganzzahl(0, SIZE_MAX))
+        ->capture_default_str();
+    befehl.add_option("--csv", check.berichte.csv,
+                      "Write a CSV report: a line per report and notice, ';'-separated, UTF-8 with BOM")
+        ->type_name("FILE");
+    befehl.add_option("--stdin-name", check.standardEingabe, "The name results give standard input")
+        ->type_name("NAME")
+        ->capture_default_str();
+    befehl.add_option("--first-line", check.ersteZeile,
+                      "With --jsonl: the number of each input's first line in \"quelle\", for a chunk cut out of "
+                      "a larger file")
+        ->type_name("N")
+        ->check(ganzzahl(1, std::size_t{1} << 48))
+        ->capture_default_str();
     befehl.add_option("--max-line", check.maxZeile,
                       "With --jsonl: the longest line in bytes; a longer one is an input error, skipped without "
-                      "being held in memory (default: 67108864)")
+                      "being held in memory")
         ->type_name("BYTES")
-        ->check(CLI::PositiveNumber);
+        ->check(ganzzahl(1, SIZE_MAX))
+        ->capture_default_str();
     grenzOptionen(befehl, check.grenzen);
     befehl
         .add_option("--feldformate", check.feldformate,
@@ -131,9 +181,70 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_flag("--trace", check.trace, "Print the plug-in's trace lines to stderr");
     befehl.add_flag("--dialog", check.dialog, "Enable the progress dialog; its status lines go to stderr");
     befehl.add_flag("--ignore-registration", check.ohneRegistrierung,
-                    "Check cases whose case type or year the plug-in did not register");
+                    "Check cases whose case type or year the plug-in did not register (they are marked)");
     pluginOption(befehl, check.plugin);
-    befehl.footer(std::string(fallDatei) + "\n" + ausgangStapel);
+    befehl.footer(fallDatei() + "\n" + ausgangStapel);
+}
+
+// Every name an option of the command can be given by: "--json", "-j".
+std::vector<std::string> optionsNamen(const CLI::App& befehl) {
+    std::vector<std::string> namen;
+    for (const CLI::Option* option : befehl.get_options()) {
+        for (const std::string& name : option->get_lnames()) namen.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) namen.push_back("-" + name);
+    }
+    return namen;
+}
+
+std::string meinten(std::string_view eingabe, const std::vector<std::string>& bekannte) {
+    const std::vector<std::string_view> namen(bekannte.begin(), bekannte.end());
+    const std::optional<std::string> naechster = io::naechsterName(eingabe, namen);
+    return naechster ? "; meinten Sie " + *naechster + "?" : "";
+}
+
+// What is left over after parsing: an unknown option or subcommand, or an argument out of place.
+std::string uebrigesArgument(const CLI::App& befehl, const std::string& arg, std::string_view befehlsName) {
+    if (arg.size() > 1 && arg[0] == '-') {
+        const std::string name = arg.substr(0, arg.find('='));
+        return "unbekannte Option " + name + meinten(name, optionsNamen(befehl));
+    }
+    if (befehlsName.empty()) {
+        std::vector<std::string> befehle;
+        for (const CLI::App* sub : befehl.get_subcommands({})) befehle.push_back(sub->get_name());
+        return "unbekannter Befehl \"" + arg + "\"" + meinten(arg, befehle) + " (Befehle: check, info)";
+    }
+    return std::string(befehlsName) + " erwartet kein Argument \"" + arg + "\"";
+}
+
+int benutzungsFehler(const std::string& grund, std::string_view hilfe) {
+    std::cerr << "pluvik: " << grund << '\n' << "Alle Optionen: pluvik " << hilfe << "--help\n";
+    return 2;
+}
+
+// CLI11's own words for a malformed value, in German.
+std::string parseFehler(const CLI::ParseError& e) {
+    const std::string text = e.what();
+    const std::string option = text.substr(0, text.find(':'));
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return option + " braucht einen Wert";
+    if (dynamic_cast<const CLI::ValidationError*>(&e)) return text;
+    if (dynamic_cast<const CLI::ConversionError*>(&e)) return "ungültiger Wert (" + text + ")";
+    return text;
+}
+
+// Options that only mean something with another, and those that exclude each other.
+std::string widerspruch(const CLI::App& befehl, const CheckOptionen& check) {
+    const auto gegeben = [&befehl](const char* name) { return befehl.count(name) > 0; };
+    if (check.json && check.jsonl) return "--json und --jsonl schließen sich aus (--jsonl schreibt schon JSON)";
+    if (gegeben("--first-line") && !check.jsonl) return "--first-line gilt nur mit --jsonl";
+    if (gegeben("--max-line") && !check.jsonl) return "--max-line gilt nur mit --jsonl";
+    if (gegeben("--html-max") && check.berichte.html.empty()) return "--html-max gilt nur mit --html";
+    if (check.berichte.html == "-" || check.berichte.csv == "-")
+        return "--html und --csv brauchen eine Datei; die Standardausgabe trägt die Ergebnisse";
+    if (!check.berichte.html.empty() && check.berichte.html == check.berichte.csv)
+        return "--html und --csv brauchen verschiedene Dateien";
+    if (check.dateien.empty() && !check.jsonl)
+        return "check braucht eine Datei (FILE; mit --jsonl liest es ohne Datei die Standardeingabe)";
+    return {};
 }
 
 }  // namespace
@@ -145,36 +256,49 @@ int pluvikHaupt(int argc, char** argv) {
                "  pluvik check examples/*.json\n"
                "  pluvik check --jsonl -j 8 faelle.jsonl > ergebnisse.jsonl\n"
                "  pluvik info\n"
+               "  pluvik --version\n"
                "Each subcommand's --help lists its options, the case format and the output.");
-    app.require_subcommand(1);
+    // Left-over arguments are answered below, in German and with the closest known name.
+    app.allow_extras();
+    bool version = false;
+    app.add_flag("--version", version, "Print pluvik's version and the plug-in's");
 
     CheckOptionen check;
     CLI::App* checkBefehl =
         app.add_subcommand("check", "Check case files or JSON Lines batches and report every finding");
+    checkBefehl->allow_extras();
     checkOptionen(*checkBefehl, check);
 
     InfoOptionen info;
     CLI::App* infoBefehl = app.add_subcommand(
         "info", "Show what the plug-in registered: versions, extension types, case types with their periods, "
                 "preconditions, service factory");
+    infoBefehl->allow_extras();
     pluginOption(*infoBefehl, info.plugin);
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : 2;
+        return benutzungsFehler(parseFehler(e), checkBefehl->parsed() ? "check " : infoBefehl->parsed() ? "info " : "");
     }
+    if (!app.remaining().empty()) return benutzungsFehler(uebrigesArgument(app, app.remaining().front(), ""), "");
+    for (CLI::App* befehl : {checkBefehl, infoBefehl})
+        if (befehl->parsed() && !befehl->remaining().empty())
+            return benutzungsFehler(uebrigesArgument(*befehl, befehl->remaining().front(), befehl->get_name()),
+                                    befehl->get_name() + " ");
+    if (version) return zeigeVersion(check.plugin.empty() ? info.plugin : check.plugin, std::cout, std::cerr);
     if (checkBefehl->parsed()) {
-        if (check.dateien.empty() && !check.jsonl) {
-            std::cerr << "pluvik check: FILE is required (--jsonl reads standard input without one)\n"
-                      << "Run with --help for more information.\n";
-            return 2;
-        }
+        if (const std::string grund = widerspruch(*checkBefehl, check); !grund.empty())
+            return benutzungsFehler(grund, "check ");
         const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
         return fuehreCheckAus(check, std::cout, std::cerr, anschluss);
     }
-    return fuehreInfoAus(info, std::cout, std::cerr);
+    if (infoBefehl->parsed()) return fuehreInfoAus(info, std::cout, std::cerr);
+    return benutzungsFehler("ein Befehl fehlt: check oder info", "");
 }
 
 }  // namespace pluvik::cli

@@ -6,6 +6,8 @@
 #include "stapel/auftrag_pruefung.h"
 #include "stapel/auftrags_quelle.h"
 #include "cli/befehle.h"
+#include "cli/berichte.h"
+#include "cli/feldformate_laden.h"
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
 #include "cli/fehler_kanal.h"
@@ -54,16 +56,6 @@ private:
     bool trace_;
     bool dialog_;
 };
-
-void setzeFeldformate(const std::string& pfad, std::size_t maxGroesse) {
-    const std::string text = io::leseEingabeDatei(pfad, maxGroesse);
-    try {
-        quor::data::setzeFeldformatTabelle(
-            std::make_shared<const quor::data::FeldformatTabelle>(quor::data::FeldformatTabelle::leseText(text, pfad)));
-    } catch (const quor::data::FeldformatFehler& e) {
-        throw io::EingabeFehler(e.what());
-    }
-}
 
 class Stoppuhr {
 public:
@@ -132,8 +124,10 @@ int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
 }  // namespace
 
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss) {
+    const std::string beginn = zeitpunktJetzt();
+    std::optional<io::Feldformate> feldformate;
     try {
-        if (!optionen.feldformate.empty()) setzeFeldformate(optionen.feldformate, optionen.grenzen.maxEingabe);
+        feldformate = setzeFeldformate(optionen.feldformate, optionen.grenzen.maxEingabe);
     } catch (const io::EingabeFehler& e) {
         fehler << "pluvik: " << e.what() << '\n';
         return 2;
@@ -153,17 +147,38 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
     const bool zeigeFortschritt = stapel && !optionen.quiet && anschluss.fehlerAmTerminal && !anschluss.ausAmTerminal;
     const bool zeigeZusammenfassung = optionen.summary || (stapel && !optionen.quiet && anschluss.fehlerAmTerminal);
 
+    std::optional<Berichte> berichte;
+    try {
+        berichte.emplace(optionen.berichte);
+    } catch (const io::BerichtsFehler& e) {
+        kanal.zeile(std::string("pluvik: ") + e.what());
+        return 2;
+    }
+
     const Stoppuhr uhr;
     const std::unique_ptr<stapel::AuftragsQuelle> quelle = auftraege(optionen);
     std::optional<Fortschritt> fortschritt;
     if (zeigeFortschritt) fortschritt.emplace(kanal);
     Ausgabe ausgabe(aus, kanal, optionen.quiet, *quelle, fortschritt ? &*fortschritt : nullptr, uhr);
-    const stapel::PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung, optionen.grenzen};
+    stapel::PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung, optionen.grenzen};
+    rahmen.feldformate = feldformate ? &*feldformate : nullptr;
+    rahmen.streng = optionen.streng;
+    rahmen.html = berichte->html();
+    rahmen.csv = berichte->csv();
+    AbgabeMitBerichten mitBerichten(ausgabe, *berichte);
+    stapel::Abgabe& abgabe = rahmen.html || rahmen.csv ? static_cast<stapel::Abgabe&>(mitBerichten) : ausgabe;
     stapel::fuehreStapelAus(*quelle, parallelitaet(optionen), [&rahmen](const stapel::Auftrag& a) { return stapel::pruefeAuftrag(a, rahmen); },
-                    ausgabe);
+                    abgabe);
     if (fortschritt) fortschritt->ende();
     if (zeigeZusammenfassung)
         for (const std::string& zeile : ausgabe.zusammenfassung().zeilen(uhr.sekunden())) kanal.zeile(zeile);
+    try {
+        berichte->abschliessen(berichtsLauf(optionen.dateien, optionen.standardEingabe, optionen.streng, plugin, beginn),
+                               ausgabe.zusammenfassung(), uhr.sekunden());
+    } catch (const io::BerichtsFehler& e) {
+        kanal.zeile(std::string("pluvik: ") + e.what());
+        return 2;
+    }
     return ausgangsStatus(optionen, ausgabe);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/berichte.h"
 #include "io/grenzen.h"
 
 namespace pluvik::cli {
@@ -25,12 +26,17 @@ struct CheckOptionen {
     bool trace = false;
     bool dialog = false;
     bool ohneRegistrierung = false;
+    bool streng = false;      // a case with notices counts as not passed
+    BerichtsOptionen berichte;
     std::string plugin;  // empty: next to the executable
 };
 
 struct InfoOptionen {
     std::string plugin;
 };
+
+// "pluvik 1.0.0" and the plug-in's versions; exit status 2 when the plug-in cannot be loaded.
+int zeigeVersion(const std::string& plugin, std::ostream& aus, std::ostream& fehler);
 
 // What the command's standard output and standard error are connected to.
 struct Anschluss {

@@ -21,13 +21,13 @@ std::string dauer(double sekunden) {
 }  // namespace
 
 std::string Fortschritt::text(std::size_t faelle, double sekunden, const stapel::Umfang& umfang) {
-    std::string zeile = std::to_string(faelle) + (faelle == 1 ? " case" : " cases");
+    std::string zeile = std::to_string(faelle) + (faelle == 1 ? " Fall" : " Fälle");
     if (sekunden > 0.0)
-        zeile += ", " + std::to_string(static_cast<long long>(static_cast<double>(faelle) / sekunden)) + " cases/s";
+        zeile += ", " + std::to_string(static_cast<long long>(static_cast<double>(faelle) / sekunden)) + " Fälle/s";
     if (umfang.gesamt && *umfang.gesamt > 0) {
         const double anteil = std::min(1.0, static_cast<double>(umfang.bisher) / static_cast<double>(*umfang.gesamt));
         zeile += ", " + std::to_string(static_cast<int>(anteil * 100.0)) + "%";
-        if (anteil > 0.0 && sekunden > 0.0) zeile += ", " + dauer(sekunden * (1.0 - anteil) / anteil) + " left";
+        if (anteil > 0.0 && sekunden > 0.0) zeile += ", noch " + dauer(sekunden * (1.0 - anteil) / anteil);
     }
     return zeile;
 }

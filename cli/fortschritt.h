@@ -19,7 +19,7 @@ public:
     void fall(double sekunden, const stapel::Umfang& umfang);
     void ende() { kanal_.fortschrittLoeschen(); }
 
-    // "1200 cases, 800 cases/s" with ", 40%, 0:03 left" when the size is known.
+    // "1200 Fälle, 800 Fälle/s" with ", 40%, noch 0:03" when the size is known.
     static std::string text(std::size_t faelle, double sekunden, const stapel::Umfang& umfang);
 
 private:

@@ -21,19 +21,26 @@ void Zusammenfassung::zaehle(const stapel::Erledigt& erledigt) {
         case stapel::Erledigt::Ausgang::nichtBestanden: ++nichtBestanden_; break;
         case stapel::Erledigt::Ausgang::eingabeFehler: ++eingabeFehler_; break;
     }
-    for (const int nummer : erledigt.fehlernummern) ++meldungen_[nummer];
+    if (erledigt.hinweise > 0) ++mitHinweisen_;
+    // A number reported at three fields of a case is one case with that number.
+    nummernDesFalls_.assign(erledigt.fehlernummern.begin(), erledigt.fehlernummern.end());
+    std::sort(nummernDesFalls_.begin(), nummernDesFalls_.end());
+    nummernDesFalls_.erase(std::unique(nummernDesFalls_.begin(), nummernDesFalls_.end()), nummernDesFalls_.end());
+    for (const int nummer : nummernDesFalls_) ++faelleJeNummer_[nummer];
 }
 
 std::vector<std::string> Zusammenfassung::zeilen(double sekunden, std::size_t haeufigste) const {
     std::vector<std::string> zeilen;
-    zeilen.push_back("Summary: " + anzahl(faelle(), "case", "cases") + ", " + std::to_string(bestanden_) +
-                     " passed, " + std::to_string(nichtBestanden_) + " not passed, " +
-                     anzahl(eingabeFehler_, "input error", "input errors"));
-    std::vector<std::pair<int, std::size_t>> rangfolge(meldungen_.begin(), meldungen_.end());
+    std::string kopf = "Zusammenfassung: " + anzahl(faelle(), "Fall", "Fälle") + ", " + std::to_string(bestanden_) +
+                       " bestanden, " + std::to_string(nichtBestanden_) + " nicht bestanden, " +
+                       std::to_string(eingabeFehler_) + " Eingabefehler";
+    if (mitHinweisen_ > 0) kopf += ", " + std::to_string(mitHinweisen_) + " mit Hinweisen";
+    zeilen.push_back(std::move(kopf));
+    std::vector<std::pair<int, std::size_t>> rangfolge(faelleJeNummer_.begin(), faelleJeNummer_.end());
     std::stable_sort(rangfolge.begin(), rangfolge.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     if (rangfolge.size() > haeufigste) rangfolge.resize(haeufigste);
-    if (!rangfolge.empty()) zeilen.push_back("Most frequent error numbers (reports):");
+    if (!rangfolge.empty()) zeilen.push_back("Häufigste Fehlernummern (Fälle):");
     for (const auto& [nummer, wieOft] : rangfolge) {
         char puffer[48];
         std::snprintf(puffer, sizeof puffer, "%9zu  %6d", wieOft, nummer);
@@ -44,8 +51,11 @@ std::vector<std::string> Zusammenfassung::zeilen(double sekunden, std::size_t ha
     }
     char puffer[64];
     const double rate = sekunden > 0.0 ? static_cast<double>(faelle()) / sekunden : 0.0;
-    std::snprintf(puffer, sizeof puffer, "Time: %.2f s, %.0f cases/s", sekunden, rate);
-    zeilen.emplace_back(puffer);
+    std::snprintf(puffer, sizeof puffer, "Zeit: %.2f s, %.0f Fälle/s", sekunden, rate);
+    std::string zeit = puffer;
+    // German decimal comma in the seconds.
+    if (const std::size_t punkt = zeit.find('.'); punkt != std::string::npos && punkt < zeit.find(" s")) zeit[punkt] = ',';
+    zeilen.push_back(std::move(zeit));
     return zeilen;
 }
 

@@ -14,20 +14,26 @@ class Zusammenfassung {
 public:
     void zaehle(const stapel::Erledigt& erledigt);
 
-    // "Summary: 5 cases, 2 passed, 2 not passed, 1 input error", the most frequent error numbers
-    // (by reports; equal counts by number) with their texts, and the time with cases per second.
+    // "Zusammenfassung: 5 Fälle, 2 bestanden, 2 nicht bestanden, 1 Eingabefehler" (and ", 1 mit
+    // Hinweisen" when cases had notices), the most frequent error numbers (by the cases that have
+    // them; equal counts by number) with their texts, and the time with cases per second.
     std::vector<std::string> zeilen(double sekunden, std::size_t haeufigste = 5) const;
 
     std::size_t faelle() const { return bestanden_ + nichtBestanden_ + eingabeFehler_; }
     std::size_t bestanden() const { return bestanden_; }
     std::size_t nichtBestanden() const { return nichtBestanden_; }
     std::size_t eingabeFehler() const { return eingabeFehler_; }
+    std::size_t mitHinweisen() const { return mitHinweisen_; }
+    // Cases per error number, by number.
+    const std::map<int, std::size_t>& faelleJeNummer() const { return faelleJeNummer_; }
 
 private:
     std::size_t bestanden_ = 0;
     std::size_t nichtBestanden_ = 0;
     std::size_t eingabeFehler_ = 0;
-    std::map<int, std::size_t> meldungen_;
+    std::size_t mitHinweisen_ = 0;
+    std::map<int, std::size_t> faelleJeNummer_;
+    std::vector<int> nummernDesFalls_;
 };
 
 }  // namespace pluvik::cli

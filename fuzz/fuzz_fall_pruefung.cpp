@@ -1,13 +1,19 @@
 // A case document as pluvik check reads it, then a whole validation through the plug-in's
-// service and both result writers.
+// service, the notices, every field's value with its origin, and every writer (JSON, text, CSV,
+// the HTML report's part).
+#include <boost/json.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "io/csv_bericht.h"
 #include "io/eingabe_fehler.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
+#include "io/hinweise.h"
+#include "io/html_bericht.h"
+#include "io/meldungs_werte.h"
 #include "fuzz/fuzz_eingabe.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "service/pluvik_validierungs_service.h"
@@ -30,9 +36,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         const int code = pluvik::PluvikValidierungsService::instanz()->validate(
             *gelesen.fall, gelesen.unterfallart, gelesen.zeitraum, pruefErgebnis, 0, nullptr);
         PLUVIK_FUZZ_PRUEFE(code == 0 || code == 1);
-        const pluvik::io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis};
-        PLUVIK_FUZZ_PRUEFE(!pluvik::io::ergebnisAlsJson(ergebnis).empty());
+        pluvik::io::FallZusatz zusatz;
+        zusatz.id = gelesen.id;
+        zusatz.streng = groesse % 2 == 0;
+        zusatz.hinweise = pluvik::io::findeHinweise(*gelesen.fall, pluvik::io::Feldformate::standard());
+        // Each report with the values of its own fields and of every row of the first one.
+        zusatz.werte = pluvik::io::werteDerMeldungen(
+            pruefErgebnis, *gelesen.fall, [](const quor::data::Meldung& m, const quor::data::QuorSteuerFallBase&) {
+                std::vector<pluvik::io::GelesenesFeld> felder;
+                for (const quor::data::GemeldetesFeld& f : m.felder) felder.push_back({f.feldkennung, f.zeile, f.instanz, ""});
+                if (!m.felder.empty()) felder.push_back({m.felder[0].feldkennung, 0, 1, ""});
+                felder.push_back({"", 1, 1, "vorsatzCode"});
+                return felder;
+            });
+        const pluvik::io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, "datei", &zusatz};
+        const std::string zeile = pluvik::io::ergebnisAlsJson(ergebnis);
+        boost::json::error_code fehler;
+        boost::json::parse(zeile, fehler);
+        PLUVIK_FUZZ_PRUEFE(!fehler);
         PLUVIK_FUZZ_PRUEFE(!pluvik::io::ergebnisAlsText(ergebnis).empty());
+        PLUVIK_FUZZ_PRUEFE(!pluvik::io::csvZeilen(ergebnis).empty());
+        PLUVIK_FUZZ_PRUEFE(!pluvik::io::htmlFallTeil(ergebnis).empty());
     } catch (const pluvik::io::EingabeFehler&) {
         // An unusable document is an answer, not a finding.
     }

@@ -6,16 +6,16 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "io/eingabe_fehler.h"
+#include "io/systemfehler.h"
 
 namespace pluvik::io {
 
 namespace {
 
 [[noreturn]] void nichtLesbar(const std::string& pfad, const std::string& grund) {
-    throw EingabeFehler(EingabeFehler::Art::unlesbar, pfad + ": cannot read: " + grund, "cannot read: " + grund);
+    throw EingabeFehler(EingabeFehler::Art::unlesbar, pfad + ": nicht lesbar: " + grund, "nicht lesbar: " + grund);
 }
 
 
@@ -31,7 +31,7 @@ std::string leseAlles(int fd, const std::string& pfad, std::size_t maxGroesse) {
         if (n == 0) return inhalt;
         if (n < 0) {
             if (errno == EINTR) continue;
-            nichtLesbar(pfad, std::strerror(errno));
+            nichtLesbar(pfad, systemFehlerText(errno));
         }
         inhalt.append(puffer, static_cast<std::size_t>(n));
         if (inhalt.size() > maxGroesse) zuGross(pfad, maxGroesse);
@@ -42,18 +42,18 @@ std::string leseAlles(int fd, const std::string& pfad, std::size_t maxGroesse) {
 
 void zuGross(const std::string& pfad, std::size_t maxGroesse) {
     const std::string grund =
-        "input longer than " + std::to_string(maxGroesse) + " bytes (--max-input sets the limit)";
+        "Eingabe länger als " + std::to_string(maxGroesse) + " Bytes (--max-input setzt die Grenze)";
     throw EingabeFehler(EingabeFehler::Art::zuGross, pfad + ": " + grund, grund);
 }
 
 std::string leseEingabeDatei(const std::string& pfad, std::size_t maxGroesse) {
     if (pfad == "-") return leseAlles(STDIN_FILENO, pfad, maxGroesse);
     const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) nichtLesbar(pfad, std::strerror(errno));
+    if (fd < 0) nichtLesbar(pfad, systemFehlerText(errno));
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        nichtLesbar(pfad, "is a directory");
+        nichtLesbar(pfad, "ist ein Verzeichnis");
     }
     try {
         std::string inhalt = leseAlles(fd, pfad, maxGroesse);

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <string_view>
 
+#include "io/anzeige.h"
 #include "io/fehlertexte.h"
 #include "io/feld_text.h"
+#include "io/json_text.h"
 #include "io/latin1.h"
 
 namespace pluvik::io {
@@ -23,8 +25,7 @@ const char* artText(MeldungsArt art) {
     return "";
 }
 
-// One line of JSON written straight into one buffer, escaped the way boost::json serializes:
-// '"', '\\', \b \t \n \f \r, other control characters as \u00xx, everything else as it is.
+// One line of JSON written straight into one buffer, escaped as io/json_text.h says.
 // Each piece first makes room for its longest form, so the bytes go in without further checks.
 class JsonZeile {
 public:
@@ -105,6 +106,11 @@ public:
         platzFuer(1);
         setze(c);
     }
+    // JSON written as it is: a literal or a number's text.
+    void roh(std::string_view json) {
+        platzFuer(json.size());
+        setze(json);
+    }
     // A member after the first: the comma, then its name.
     void naechstes(std::string_view glied) {
         zeichen(',');
@@ -136,35 +142,62 @@ private:
         laenge_ += static_cast<std::size_t>(std::to_chars(anfang, anfang + zahlHoechstens, wert).ptr - anfang);
     }
 
-    void maskiere(unsigned char b) {
-        static constexpr char hex[] = "0123456789abcdef";
-        setze('\\');
-        switch (b) {
-            case '"': setze('"'); return;
-            case '\\': setze('\\'); return;
-            case '\b': setze('b'); return;
-            case '\t': setze('t'); return;
-            case '\n': setze('n'); return;
-            case '\f': setze('f'); return;
-            case '\r': setze('r'); return;
-            default:
-                setze("u00");
-                setze(hex[b >> 4]);
-                setze(hex[b & 15]);
-        }
-    }
+    void maskiere(unsigned char b) { setze(jsonMaske(b)); }
 
     std::string& aus_;
     // Bytes written; aus_ beyond them is room.
     std::size_t laenge_ = 0;
 };
 
-void schreibeMeldungen(JsonZeile& z, const quor::data::PruefErgebnis& pruefErgebnis) {
+const std::vector<MeldungsWert>* werteVon(const FallZusatz* zusatz, std::size_t meldung) {
+    if (!zusatz || meldung >= zusatz->werte.size() || zusatz->werte[meldung].empty()) return nullptr;
+    return &zusatz->werte[meldung];
+}
+
+void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte) {
     z.zeichen('[');
-    bool erste = true;
-    for (const quor::data::Meldung& m : pruefErgebnis.meldungen()) {
-        if (!erste) z.zeichen(',');
-        erste = false;
+    for (std::size_t i = 0; i < werte.size(); ++i) {
+        if (i > 0) z.zeichen(',');
+        z.zeichen('{');
+        z.name("feld");
+        z.latin1Text(werte[i].feld);
+        z.naechstes("wert");
+        if (werte[i].wert)
+            z.latin1Text(*werte[i].wert);
+        else
+            z.roh("null");
+        z.naechstes("herkunft");
+        z.text(herkunftName(werte[i].herkunft));
+        z.zeichen('}');
+    }
+    z.zeichen(']');
+}
+
+void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise) {
+    z.zeichen('[');
+    for (std::size_t i = 0; i < hinweise.size(); ++i) {
+        const Hinweis& h = hinweise[i];
+        if (i > 0) z.zeichen(',');
+        z.zeichen('{');
+        z.name("feld");
+        z.latin1Text(h.feld);
+        z.naechstes("wert");
+        z.latin1Text(h.wert);
+        z.naechstes("format");
+        z.latin1Text(std::string_view(&h.format, 1));
+        z.naechstes("text");
+        z.text(hinweisText(h));
+        z.zeichen('}');
+    }
+    z.zeichen(']');
+}
+
+void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
+    z.zeichen('[');
+    const auto& meldungen = e.pruefErgebnis.meldungen();
+    for (std::size_t i = 0; i < meldungen.size(); ++i) {
+        const quor::data::Meldung& m = meldungen[i];
+        if (i > 0) z.zeichen(',');
         z.zeichen('{');
         z.name("art");
         z.text(artText(m.art));
@@ -173,7 +206,7 @@ void schreibeMeldungen(JsonZeile& z, const quor::data::PruefErgebnis& pruefErgeb
         z.naechstes("fehlernummer");
         z.zahl(m.fehlernummer.nummer);
         z.naechstes("text");
-        z.text(fehlerText(m.fehlernummer.nummer));
+        z.text(meldungsText(m, e.fall));
         z.naechstes("felder");
         z.zeichen('[');
         bool erstesFeld = true;
@@ -190,6 +223,10 @@ void schreibeMeldungen(JsonZeile& z, const quor::data::PruefErgebnis& pruefErgeb
             z.zeichen('}');
         }
         z.zeichen(']');
+        if (const std::vector<MeldungsWert>* werte = werteVon(e.zusatz, i)) {
+            z.naechstes("werte");
+            schreibeWerte(z, *werte);
+        }
         z.zeichen('}');
     }
     z.zeichen(']');
@@ -214,10 +251,25 @@ void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
     z.text(e.schluessel);
     z.zeichen(':');
     z.text(gueltigesUtf8(e.datei));
+    if (e.zusatz && e.zusatz->id) {
+        z.naechstes("id");
+        if (e.zusatz->id->istZahl)
+            z.roh(e.zusatz->id->text);
+        else
+            z.text(e.zusatz->id->text);
+    }
     z.naechstes("ergebnis");
     z.zahl(e.ergebnis);
+    if (e.zusatz && !e.zusatz->nichtRegistriert.empty()) {
+        z.naechstes("registriert");
+        z.roh("false");
+    }
     z.naechstes("meldungen");
-    schreibeMeldungen(z, e.pruefErgebnis);
+    schreibeMeldungen(z, e);
+    if (e.zusatz && !e.zusatz->hinweise.empty()) {
+        z.naechstes("hinweise");
+        schreibeHinweise(z, e.zusatz->hinweise);
+    }
     z.naechstes("felder");
     schreibeFelder(z, e.fall);
     z.naechstes("fall");
@@ -236,6 +288,10 @@ void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
 
 }  // namespace
 
+bool bestanden(const FallErgebnis& e) {
+    return e.ergebnis == 0 && !(e.zusatz && e.zusatz->streng && !e.zusatz->hinweise.empty());
+}
+
 std::string ergebnisAlsJson(const FallErgebnis& e) {
     std::string aus(256 + 32 * e.fall.anzahlFelder(), '\0');
     {
@@ -245,12 +301,13 @@ std::string ergebnisAlsJson(const FallErgebnis& e) {
     return aus;
 }
 
-std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler) {
+std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler, std::string_view schluessel) {
     std::string aus;
     {
         JsonZeile z(aus);
         z.zeichen('{');
-        z.name("quelle");
+        z.text(schluessel);
+        z.zeichen(':');
         z.text(gueltigesUtf8(quelle));
         z.naechstes("fehler");
         z.text(gueltigesUtf8(fehler));
@@ -261,21 +318,37 @@ std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& f
 
 std::string ergebnisAlsText(const FallErgebnis& e) {
     const auto& meldungen = e.pruefErgebnis.meldungen();
-    std::string text = e.datei + ": " + (e.ergebnis == 0 ? "bestanden" : "nicht bestanden");
+    const FallZusatz* zusatz = e.zusatz;
+    const std::size_t hinweise = zusatz ? zusatz->hinweise.size() : 0;
+    std::string text = e.datei;
+    if (zusatz && zusatz->id) text += " (id " + (zusatz->id->istZahl ? zusatz->id->text : jsonZitat(zusatz->id->text)) + ")";
+    text += bestanden(e) ? ": bestanden" : ": nicht bestanden";
+    std::string klammer;
     if (!meldungen.empty())
-        text += " (" + std::to_string(meldungen.size()) + (meldungen.size() == 1 ? " Meldung)" : " Meldungen)");
+        klammer = std::to_string(meldungen.size()) + (meldungen.size() == 1 ? " Meldung" : " Meldungen");
+    if (hinweise > 0)
+        klammer += (klammer.empty() ? "" : ", ") + std::to_string(hinweise) + (hinweise == 1 ? " Hinweis" : " Hinweise");
+    if (zusatz && !zusatz->nichtRegistriert.empty())
+        klammer += (klammer.empty() ? "nicht registriert: " : "; nicht registriert: ") + zusatz->nichtRegistriert;
+    if (!klammer.empty()) text += " (" + klammer + ")";
     text += '\n';
-    for (const quor::data::Meldung& m : meldungen) {
+    for (std::size_t i = 0; i < meldungen.size(); ++i) {
+        const quor::data::Meldung& m = meldungen[i];
         text += "  " + std::to_string(m.fehlernummer.nummer);
-        for (const quor::data::GemeldetesFeld& f : m.felder)
-            text += ' ' + latin1NachUtf8(feldAdresseText(f.feldkennung, f.zeile, f.instanz));
-        const std::string_view beschreibung = fehlerText(m.fehlernummer.nummer);
+        for (const quor::data::GemeldetesFeld& f : m.felder) text += ' ' + feldAnzeige(f);
+        const std::string_view beschreibung = meldungsText(m, e.fall);
         if (!beschreibung.empty()) {
             text += ": ";
             text += beschreibung;
         }
+        if (const std::vector<MeldungsWert>* werte = werteVon(zusatz, i)) {
+            text += ' ';
+            text += werteKlammer(*werte, m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
+        }
         text += '\n';
     }
+    if (zusatz)
+        for (const Hinweis& h : zusatz->hinweise) text += "  Hinweis " + latin1NachUtf8(h.feld) + ": " + hinweisText(h) + '\n';
     return text;
 }
 

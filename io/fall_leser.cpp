@@ -1,7 +1,6 @@
 #include "io/fall_leser.h"
 
 #include <climits>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <utility>
@@ -11,7 +10,9 @@
 #include "io/feld_adressmenge.h"
 #include "io/feld_text.h"
 #include "io/json_dokument.h"
+#include "io/json_text.h"
 #include "io/latin1.h"
+#include "io/naechster_name.h"
 #include "io/zeitpunkt.h"
 
 namespace pluvik::io {
@@ -66,7 +67,7 @@ constexpr ZeitpunktImKopf kopfZeitpunkte[] = {
 
 constexpr const char* fallListen[] = {"datenLieferant", "vordrucke"};
 constexpr const char* obersteMitglieder[] = {"unterfallart", "zeitraum", "zeitraumFormat", "fall",
-                                             "felder"};
+                                             "felder", "id"};
 
 // A member name as it appears in a path: bare when it is a plain word, else quoted.
 // A name of more than this many bytes is shown by its start and its length only.
@@ -80,20 +81,8 @@ std::string zitiert(std::string_view ganz) {
         if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.remove_suffix(1);
     }
     std::string aus = "\"";
-    for (const char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            aus += '\\';
-            aus += c;
-        } else if (b < 0x20) {
-            char puffer[8];
-            std::snprintf(puffer, sizeof puffer, "\\u%04x", static_cast<unsigned>(b));
-            aus += puffer;
-        } else {
-            aus += c;
-        }
-    }
-    if (name.size() < ganz.size()) return aus + "...\" (" + std::to_string(ganz.size()) + " bytes)";
+    haengeJsonMaskiertAn(aus, name);
+    if (name.size() < ganz.size()) return aus + "...\" (" + std::to_string(ganz.size()) + " Bytes)";
     return aus + "\"";
 }
 
@@ -112,34 +101,43 @@ std::string pfad(const std::string& oben, std::string_view name) {
 
 const char* artName(Art art) {
     switch (art) {
-        case Art::objekt: return "an object";
-        case Art::liste: return "an array";
-        case Art::text: return "a string";
+        case Art::objekt: return "ein Objekt";
+        case Art::liste: return "eine Liste";
+        case Art::text: return "ein Text";
         case Art::ganzzahl:
-        case Art::grosseGanzzahl: return "an integer";
-        case Art::kommazahl: return "a number with a fraction or exponent";
-        case Art::wahrheitswert: return "a boolean";
+        case Art::grosseGanzzahl: return "eine ganze Zahl";
+        case Art::kommazahl: return "eine Zahl mit Nachkommastellen oder Exponent";
+        case Art::wahrheitswert: return "ein Wahrheitswert";
         case Art::null: return "null";
     }
-    return "a value";
+    return "ein Wert";
 }
 
-template <std::size_t N>
-std::string aufzaehlung(const char* const (&namen)[N]) {
-    std::string aus;
-    for (const char* name : namen) aus += (aus.empty() ? "" : ", ") + std::string(name);
-    return aus;
-}
+std::vector<std::string_view> oberste() { return {std::begin(obersteMitglieder), std::end(obersteMitglieder)}; }
 
-std::string fallMitglieder() {
-    std::string namen;
-    const auto dazu = [&namen](const char* name) { namen += (namen.empty() ? "" : ", ") + std::string(name); };
-    for (const auto& m : kennungsTeile) dazu(m.name);
-    for (const auto& m : kopfTexte) dazu(m.name);
-    for (const auto& m : kopfZahlen) dazu(m.name);
-    for (const auto& m : kopfZeitpunkte) dazu(m.name);
-    for (const char* name : fallListen) dazu(name);
+std::vector<std::string_view> fallMitglieder() {
+    std::vector<std::string_view> namen;
+    for (const auto& m : kennungsTeile) namen.emplace_back(m.name);
+    for (const auto& m : kopfTexte) namen.emplace_back(m.name);
+    for (const auto& m : kopfZahlen) namen.emplace_back(m.name);
+    for (const auto& m : kopfZeitpunkte) namen.emplace_back(m.name);
+    for (const char* name : fallListen) namen.emplace_back(name);
     return namen;
+}
+
+// "unbekanntes Mitglied; meinten Sie zeitraum?", or the list of the known ones when none is close.
+std::string unbekannt(std::string_view name, const std::vector<std::string_view>& bekannte) {
+    if (const std::optional<std::string> naechster = naechsterName(name, bekannte))
+        return "unbekanntes Mitglied; meinten Sie " + *naechster + "?";
+    std::string text = "unbekanntes Mitglied (erlaubt: ";
+    for (std::size_t i = 0; i < bekannte.size(); ++i) text += (i > 0 ? ", " : "") + std::string(bekannte[i]);
+    return text + ")";
+}
+
+// A text that is not UTF-8 most likely comes from a file saved in another encoding.
+std::string kodierungsGrund(const KodierungsFehler& e) {
+    if (!e.istUtf8Fehler()) return e.what();
+    return std::string(e.what()) + "; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)";
 }
 
 class Leser {
@@ -154,7 +152,7 @@ public:
 
     void erwarte(const JsonWert& wert, Art art, const std::string& ort) const {
         if (wert.art != art)
-            fehler(ort, std::string("expected ") + artName(art) + ", got " + artName(wert.art));
+            fehler(ort, std::string("muss ") + artName(art) + " sein, ist aber " + artName(wert.art));
     }
 
     // Member names must be unique in every object of the document.
@@ -165,12 +163,12 @@ public:
         if (mitglieder.size() <= wenige) {
             for (std::size_t i = 1; i < mitglieder.size(); ++i)
                 for (std::size_t j = 0; j < i; ++j)
-                    if (mitglieder[i].name == mitglieder[j].name) fehler(pfad(ort, mitglieder[i].name), "duplicate member");
+                    if (mitglieder[i].name == mitglieder[j].name) fehler(pfad(ort, mitglieder[i].name), "Mitglied doppelt");
             return;
         }
         std::set<std::string_view> namen;
         for (const auto& [name, wert] : mitglieder)
-            if (!namen.insert(name).second) fehler(pfad(ort, name), "duplicate member");
+            if (!namen.insert(name).second) fehler(pfad(ort, name), "Mitglied doppelt");
     }
 
     std::string text(const JsonWert& wert, const std::string& ort) const {
@@ -184,7 +182,7 @@ public:
         try {
             return utf8NachLatin1(utf8);
         } catch (const KodierungsFehler& e) {
-            fehler(ortVon(), e.what());
+            fehler(ortVon(), kodierungsGrund(e));
         }
     }
 
@@ -199,13 +197,13 @@ public:
             case Art::kommazahl:
                 // An integer literal beyond 64 bits arrives as a double too.
                 if (wert.text.find_first_of(".eE") != std::string::npos)
-                    fehler(ort, "expected an integer, got " + wert.text);
+                    fehler(ort, "muss eine ganze Zahl sein, ist aber " + wert.text);
                 break;
             default:
-                fehler(ort, std::string("expected an integer, got ") + artName(wert.art));
+                fehler(ort, std::string("muss eine ganze Zahl sein, ist aber ") + artName(wert.art));
         }
-        fehler(ort, "integer " + wert.text + " out of range (" + std::to_string(kleinste) + " to " +
-                        std::to_string(groesste) + ")");
+        fehler(ort, "die Zahl " + wert.text + " liegt außerhalb von " + std::to_string(kleinste) + " bis " +
+                        std::to_string(groesste));
     }
 
     int intZahl(const JsonWert& wert, const std::string& ort) const {
@@ -213,10 +211,13 @@ public:
     }
 
     GelesenerFall lese(std::string_view dokument) {
+        // Editors on some systems start a UTF-8 file with a byte order mark.
+        constexpr std::string_view bom = "\xEF\xBB\xBF";
+        if (dokument.substr(0, bom.size()) == bom) dokument.remove_prefix(bom.size());
         const JsonFallDokument gelesen = leseJsonFall(dokument, datei_, ersteZeile_, grenzen_);
         const JsonWert& wurzel = gelesen.wurzel;
         if (wurzel.art != Art::objekt) {
-            const std::string grund = std::string("expected an object as the document, got ") + artName(wurzel.art);
+            const std::string grund = std::string("das Dokument muss ein Objekt sein, ist aber ") + artName(wurzel.art);
             throw EingabeFehler(EingabeFehler::Art::inhalt, quelle_ + ": " + grund, grund);
         }
         pruefeEindeutig(wurzel, "");
@@ -225,16 +226,20 @@ public:
         const JsonWert* format = nullptr;
         const JsonWert* fall = nullptr;
         const JsonWert* felder = nullptr;
+        const JsonWert* id = nullptr;
         for (const auto& [name, wert] : wurzel.mitglieder) {
             if (name == "unterfallart") unterfallart = &wert;
             else if (name == "zeitraum") zeitraum = &wert;
             else if (name == "zeitraumFormat") format = &wert;
             else if (name == "fall") fall = &wert;
             else if (name == "felder") felder = &wert;
-            else fehler(pfad("", name), "unknown member (expected " + aufzaehlung(obersteMitglieder) + ")");
+            else if (name == "id") id = &wert;
+            else fehler(pfad("", name), unbekannt(name, oberste()));
         }
-        if (!unterfallart) fehler("unterfallart", "required member missing");
-        if (!zeitraum) fehler("zeitraum", "required member missing");
+        if (!unterfallart) fehler("unterfallart", "Pflichtmitglied fehlt");
+        if (!zeitraum) fehler("zeitraum", "Pflichtmitglied fehlt");
+        std::optional<FallId> fallId;
+        if (id) fallId = leseId(*id);
 
         quor::data::Unterfallart art = leseUnterfallart(*unterfallart);
         quor::data::Veranlagungszeitraum periode = leseZeitraum(*zeitraum, format);
@@ -249,15 +254,27 @@ public:
         }
         // What the validation writes from here on is the run's, not the document's.
         steuerfall->schliesseEingabeAb();
-        return GelesenerFall{std::move(steuerfall), std::move(art), std::move(periode)};
+        return GelesenerFall{std::move(steuerfall), std::move(art), std::move(periode), std::move(fallId)};
     }
 
 private:
+    // Only echoed in the result: a text of any UTF-8, or an integer as written.
+    FallId leseId(const JsonWert& wert) const {
+        if (wert.art == Art::ganzzahl || wert.art == Art::grosseGanzzahl ||
+            (wert.art == Art::kommazahl && wert.text.find_first_of(".eE") == std::string::npos))
+            return FallId{wert.text, true};
+        if (wert.art != Art::text)
+            fehler("id", std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(wert.art));
+        if (gueltigesUtf8(wert.text) != wert.text)
+            fehler("id", "kein gültiges UTF-8; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)");
+        return FallId{wert.text, false};
+    }
+
     quor::data::Unterfallart leseUnterfallart(const JsonWert& wert) const {
         if (wert.art == Art::text) return quor::data::Unterfallart(text(wert, "unterfallart"));
         if (wert.art == Art::ganzzahl || wert.art == Art::grosseGanzzahl || wert.art == Art::kommazahl)
             return quor::data::Unterfallart(intZahl(wert, "unterfallart"));
-        fehler("unterfallart", std::string("expected an integer code or a string, got ") + artName(wert.art));
+        fehler("unterfallart", std::string("muss eine ganze Zahl oder ein Text sein, ist aber ") + artName(wert.art));
     }
 
     quor::data::Veranlagungszeitraum leseZeitraum(const JsonWert& wert, const JsonWert* format) const {
@@ -265,7 +282,7 @@ private:
         const std::string formatText = format ? text(*format, "zeitraumFormat") : std::string("YYYY");
         quor::data::Veranlagungszeitraum periode(nummer, formatText);
         if (periode.hatFormatFehler())
-            fehler("zeitraum", wert.text + " does not match the format " + zitiert(latin1NachUtf8(formatText)));
+            fehler("zeitraum", wert.text + " passt nicht zum Format " + zitiert(latin1NachUtf8(formatText)));
         return periode;
     }
 
@@ -275,7 +292,7 @@ private:
         for (const auto& [name, wert] : fall.mitglieder) {
             const std::string ort = pfad("fall", name);
             if (leseFallMitglied(name, wert, ort, teile, kopf)) continue;
-            fehler(ort, "unknown member (expected one of " + fallMitglieder() + ")");
+            fehler(ort, unbekannt(name, fallMitglieder()));
         }
     }
 
@@ -292,14 +309,14 @@ private:
             const std::string zeitText = text(wert, ort);
             auto zeitpunkt = leseZeitpunkt(zeitText);
             if (!zeitpunkt)
-                fehler(ort, "malformed timestamp " + zitiert(latin1NachUtf8(zeitText)) +
-                                " (expected a valid YYYY-MM-DDTHH:MM:SS)");
+                fehler(ort, "kein gültiger Zeitpunkt " + zitiert(latin1NachUtf8(zeitText)) +
+                                " (erwartet: YYYY-MM-DDTHH:MM:SS)");
             kopf.*m.ziel = std::move(zeitpunkt);
             return true;
         }
         if (name == "datenLieferant") {
             if (wert.art != Art::liste || wert.elemente.size() != 4)
-                fehler(ort, "expected an array of exactly 4 strings (name, street, postcode, town)");
+                fehler(ort, "muss eine Liste von genau 4 Texten sein (Name, Straße, Postleitzahl, Ort)");
             kopf.datenLieferant.name = text(wert.elemente[0], ort + "[0]");
             kopf.datenLieferant.strasse = text(wert.elemente[1], ort + "[1]");
             kopf.datenLieferant.plz = text(wert.elemente[2], ort + "[2]");
@@ -327,13 +344,12 @@ private:
             const auto ort = [name] { return "felder." + zitiert(name); };
             const std::optional<FeldAdresse> adresse = leseFeldAdresse(name);
             if (!adresse)
-                fehler(ort(), "malformed field key (expected Feldkennung[/Zeile[/Instanz]] of decimal "
-                              "digits, numbers up to 2147483647)");
+                fehler(ort(), "kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus "
+                              "Dezimalziffern, Zahlen bis 2147483647)");
             if (const std::size_t frueher = gesehen.fuegeEin(*adresse, adressen.size(), adressen);
                 frueher != FeldAdressmenge::neu)
-                fehler(ort(), "duplicate field " +
-                                  feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
-                                  " (first given as " + zitiert(felder[frueher].name) + ")");
+                fehler(ort(), "Feld " + feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
+                                  " doppelt (zuerst als " + zitiert(felder[frueher].name) + ")");
             adressen.push_back(*adresse);
             std::string feldWert;
             if (feld.art == Art::text) {
@@ -345,7 +361,7 @@ private:
             } else if (feld.art == Art::kommazahl && text.find_first_of(".eE") == std::string_view::npos) {
                 feldWert = text;  // an integer beyond 64 bits, as written
             } else {
-                fehler(ort(), std::string("expected a string or an integer, got ") + artName(feld.art));
+                fehler(ort(), std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(feld.art));
             }
             fall.uebernimmWert(std::string(adresse->feldkennung), adresse->instanz, adresse->zeile,
                                std::move(feldWert));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "io/befund.h"
 #include "io/grenzen.h"
 #include "quor/data/steuerfall.h"
 #include "quor/data/unterfallart.h"
@@ -17,12 +19,14 @@ struct GelesenerFall {
     std::unique_ptr<quor::data::QuorErklSteuerFall> fall;
     quor::data::Unterfallart unterfallart;
     quor::data::Veranlagungszeitraum zeitraum;
+    std::optional<FallId> id;  // the document's "id", echoed in its result
 };
 
-// Reads a case document (JSON, UTF-8). Throws EingabeFehler naming the source and what is wrong:
-// "case.json:3:7: invalid JSON: ...", "case.json: fall.angabeF: expected an integer, got a string",
-// "case.json: felder.\"40x1\": malformed field key ...".
-// Past a limit of grenzen the document is an input error naming the limit's option.
+// Reads a case document (JSON, UTF-8, a byte order mark allowed). Throws EingabeFehler naming the
+// source and what is wrong: "case.json:3:7: kein gültiges JSON: ...", "case.json: fall.angabeF: muss
+// eine ganze Zahl sein, ist aber ein Text", "case.json: felder.\"40x1\": kein gültiger
+// Feldschlüssel ...". Past a limit of grenzen the document is an input error naming the limit's
+// option.
 GelesenerFall leseFall(std::string_view dokument, const std::string& quelle, const Grenzen& grenzen = {});
 
 // Reads one line of JSON Lines as a case document; errors name "datei:zeile" ("cases.jsonl:7:

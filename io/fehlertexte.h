@@ -4,19 +4,34 @@
 #include <string>
 #include <string_view>
 
-// Short German descriptions of the error numbers the plug-in can report, from cli/fehlertexte.tsv
+#include "quor/data/pruef_ergebnis.h"
+#include "quor/data/steuerfall.h"
+
+// German descriptions of the error numbers the plug-in can report, from io/fehlertexte.tsv
 // (built into the command). Texts are UTF-8.
 namespace pluvik::io {
 
 // The text of the number, or an empty view for a number without one.
 std::string_view fehlerText(int fehlernummer);
 
+// The text of a report as its case explains it: for a number with several causes the text of the
+// cause that applies (40091 by the tax number and Angabe B, 40020 by the year), else fehlerText.
+std::string_view meldungsText(const quor::data::Meldung& meldung, const quor::data::QuorSteuerFallBase& fall);
+
 // The whole catalogue, by number.
 const std::map<int, std::string>& fehlerTexte();
+// The texts of the causes, by "NUMBER:CAUSE".
+const std::map<std::string, std::string>& ursachenTexte();
 
-// Reads a catalogue in the file's format: "NUMBER<TAB>TEXT" lines; blank lines and lines starting
-// with # are skipped. Throws std::invalid_argument "LINE: REASON" for a malformed line, a
-// duplicate number or an empty text.
-std::map<int, std::string> leseFehlertexte(std::string_view text);
+struct Fehlertexte {
+    std::map<int, std::string> texte;
+    std::map<std::string, std::string> ursachen;
+};
+
+// Reads a catalogue in the file's format: "NUMBER<TAB>TEXT" and "NUMBER:CAUSE<TAB>TEXT" lines (a
+// cause after its number's own line); blank lines and lines starting with # are skipped. Throws
+// std::invalid_argument "LINE: REASON" for a malformed line, a duplicate number or cause, a cause
+// without its number, or an empty text.
+Fehlertexte leseFehlertexte(std::string_view text);
 
 }  // namespace pluvik::io

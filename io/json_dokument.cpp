@@ -88,12 +88,12 @@ public:
         return true;
     }
     bool on_number_part(json::string_view s, json::error_code& ec) {
-        if (!passt(s, ec, "number")) return false;
+        if (!passt(s, ec, "Zahl")) return false;
         teil_.append(s.data(), s.size());
         return true;
     }
     bool on_int64(std::int64_t i, json::string_view s, json::error_code& ec) {
-        if (!passt(s, ec, "number")) return false;
+        if (!passt(s, ec, "Zahl")) return false;
         if (direktImFeldObjekt()) {
             if (!fuegeFeldAn(JsonWert::Art::ganzzahl, s, ec)) return false;
             felder.back().ganzzahl = i;
@@ -104,13 +104,13 @@ public:
         return fuegeAn(std::move(w), ec);
     }
     bool on_uint64(std::uint64_t u, json::string_view s, json::error_code& ec) {
-        if (!passt(s, ec, "number")) return false;
+        if (!passt(s, ec, "Zahl")) return false;
         JsonWert w = zahl(JsonWert::Art::grosseGanzzahl, s);
         w.grosseGanzzahl = u;
         return fuegeAn(std::move(w), ec);
     }
     bool on_double(double, json::string_view s, json::error_code& ec) {
-        if (!passt(s, ec, "number")) return false;
+        if (!passt(s, ec, "Zahl")) return false;
         return fuegeAn(zahl(JsonWert::Art::kommazahl, s), ec);
     }
     bool on_bool(bool b, json::error_code& ec) {
@@ -130,14 +130,14 @@ private:
         return false;
     }
     // A text, key or number literal within --max-value, with the parts read so far.
-    bool passt(json::string_view s, json::error_code& ec, const char* was = "text") {
+    bool passt(json::string_view s, json::error_code& ec, const char* was = "Text") {
         if (teil_.size() + s.size() <= grenzen_.maxWert) [[likely]]
             return true;
         return zuLang(was, ec);
     }
     [[gnu::cold, gnu::noinline]] bool zuLang(const char* was, json::error_code& ec) {
-        return ueberschritten(std::string(was) + " longer than " + std::to_string(grenzen_.maxWert) +
-                                  " bytes (--max-value sets the limit)",
+        return ueberschritten(std::string(was) + " länger als " + std::to_string(grenzen_.maxWert) +
+                                  " Bytes (--max-value setzt die Grenze)",
                               ec);
     }
     // An object of the document's member "felder": the first, read flat, or a second one, which
@@ -214,13 +214,13 @@ private:
     // One more value, within the limits.
     bool zaehleWert(json::error_code& ec) {
         if (++werte_ > grenzen_.maxWerte()) [[unlikely]]
-            return zuViele("more than " + std::to_string(grenzen_.maxWerte()) + " JSON values", ec);
+            return zuViele("mehr als " + std::to_string(grenzen_.maxWerte()) + " JSON-Werte", ec);
         if (imFeldObjekt() && felderImObjekt() >= grenzen_.maxFelder) [[unlikely]]
-            return zuViele("felder: more than " + std::to_string(grenzen_.maxFelder) + " fields", ec);
+            return zuViele("felder: mehr als " + std::to_string(grenzen_.maxFelder) + " Felder", ec);
         return true;
     }
     [[gnu::cold, gnu::noinline]] bool zuViele(const std::string& was, json::error_code& ec) {
-        return ueberschritten(was + " (--max-fields sets the limit)", ec);
+        return ueberschritten(was + " (--max-fields setzt die Grenze)", ec);
     }
 
     // Open containers, innermost last, each with the name of its member being read.
@@ -236,6 +236,19 @@ private:
     std::string_view feldName_;
     std::string_view dokument_;
 };
+
+// The parser's reasons in German; one it has never given here keeps its own words.
+std::string jsonFehlerText(const json::error_code& fehler) {
+    if (fehler == json::error::syntax) return "Syntaxfehler";
+    if (fehler == json::error::extra_data) return "Text nach dem Ende des Dokuments";
+    if (fehler == json::error::incomplete) return "das Dokument endet vorzeitig";
+    if (fehler == json::error::exponent_overflow) return "Exponent zu groß";
+    if (fehler == json::error::illegal_leading_surrogate) return "ungültiges erstes Surrogat in einem \\u-Escape";
+    if (fehler == json::error::illegal_trailing_surrogate) return "ungültiges zweites Surrogat in einem \\u-Escape";
+    if (fehler == json::error::expected_hex_digit) return "Hexadezimalziffer erwartet";
+    if (fehler == json::error::expected_utf16_escape) return "\\u-Escape für die zweite Hälfte eines Surrogatpaars erwartet";
+    return fehler.message();
+}
 
 }  // namespace
 
@@ -270,14 +283,14 @@ JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quel
         grund = parser.handler().grenzFehler;
         art = EingabeFehler::Art::grenze;
     } else if (fehler == json::error::too_deep) {
-        grund = "invalid JSON: nested deeper than " + std::to_string(grenzen.maxTiefe) +
-                " levels (--max-depth sets the limit)";
+        grund = "kein gültiges JSON: tiefer als " + std::to_string(grenzen.maxTiefe) +
+                " Ebenen verschachtelt (--max-depth setzt die Grenze)";
         art = EingabeFehler::Art::grenze;
     }
     else if (fehler)
-        grund = "invalid JSON: " + fehler.message();
+        grund = "kein gültiges JSON: " + jsonFehlerText(fehler);
     else if (gelesen < dokument.size())
-        grund = "invalid JSON: unexpected text after the document";
+        grund = "kein gültiges JSON: Text nach dem Ende des Dokuments";
     if (!grund.empty()) {
         const auto [zeile, spalte] = zeileUndSpalte(dokument, gelesen);
         const std::size_t dateiZeile = ersteZeile + zeile - 1;

@@ -14,7 +14,7 @@ std::string codePunkt(std::uint32_t cp) {
 }
 
 [[noreturn]] void ungueltig(std::size_t position) {
-    throw KodierungsFehler("invalid UTF-8 at byte " + std::to_string(position + 1));
+    throw KodierungsFehler("kein gültiges UTF-8 an Byte " + std::to_string(position + 1) + " des Textes", true);
 }
 
 // The length of the valid UTF-8 character at i, 0 when there is none.
@@ -65,7 +65,7 @@ std::string utf8NachLatin1(std::string_view utf8) {
         const std::size_t laenge = zeichenLaenge(utf8, i);
         if (laenge == 0) ungueltig(i);
         const std::uint32_t cp = codePunktAn(utf8, i, laenge);
-        if (cp > 0xFF) throw KodierungsFehler("character " + codePunkt(cp) + " is outside Latin-1");
+        if (cp > 0xFF) throw KodierungsFehler("das Zeichen " + codePunkt(cp) + " liegt außerhalb von Latin-1", false);
         aus.push_back(static_cast<char>(cp));
         i += laenge;
     }

@@ -10,10 +10,17 @@ namespace pluvik::io {
 // Invalid UTF-8, or a character above U+00FF.
 class KodierungsFehler : public std::invalid_argument {
 public:
-    using std::invalid_argument::invalid_argument;
+    KodierungsFehler(const std::string& grund, bool utf8Fehler)
+        : std::invalid_argument(grund), utf8Fehler_(utf8Fehler) {}
+    // True when the text is not UTF-8 at all (rather than holding a character beyond Latin-1).
+    bool istUtf8Fehler() const { return utf8Fehler_; }
+
+private:
+    bool utf8Fehler_;
 };
 
-// Throws KodierungsFehler with a short reason ("character U+20AC is outside Latin-1").
+// Throws KodierungsFehler with a short reason ("das Zeichen U+20AC liegt außerhalb von Latin-1",
+// "kein gültiges UTF-8 an Byte 2").
 std::string utf8NachLatin1(std::string_view utf8);
 std::string latin1NachUtf8(std::string_view latin1);
 

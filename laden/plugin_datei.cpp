@@ -26,8 +26,8 @@ bool liesAn(int fd, void* ziel, std::size_t laenge, std::uint64_t stelle) {
 }
 
 std::string zuKurz(std::uint64_t bisByte, std::uint64_t groesse, const char* was) {
-    return "the file is cut short: " + std::string(was) + " reaches byte " + std::to_string(bisByte) +
-           ", the file has " + std::to_string(groesse) + " bytes";
+    return "die Datei ist abgeschnitten: " + std::string(was) + " reicht bis Byte " + std::to_string(bisByte) +
+           ", die Datei hat " + std::to_string(groesse) + " Bytes";
 }
 
 std::optional<std::string> pruefe(int fd, std::uint64_t groesse) {
@@ -36,14 +36,14 @@ std::optional<std::string> pruefe(int fd, std::uint64_t groesse) {
     if (std::memcmp(kopf.e_ident, ELFMAG, SELFMAG) != 0 || kopf.e_ident[EI_CLASS] != ELFCLASS64) return std::nullopt;
     if (kopf.e_phentsize != sizeof(Elf64_Phdr)) return std::nullopt;
     const std::uint64_t tabellenEnde = kopf.e_phoff + std::uint64_t{kopf.e_phnum} * sizeof(Elf64_Phdr);
-    if (kopf.e_phoff > groesse || tabellenEnde > groesse) return zuKurz(tabellenEnde, groesse, "the program header table");
+    if (kopf.e_phoff > groesse || tabellenEnde > groesse) return zuKurz(tabellenEnde, groesse, "die Programmkopf-Tabelle");
     std::vector<Elf64_Phdr> segmente(kopf.e_phnum);
     if (!segmente.empty() && !liesAn(fd, segmente.data(), segmente.size() * sizeof(Elf64_Phdr), kopf.e_phoff))
         return std::nullopt;
     for (const Elf64_Phdr& segment : segmente) {
         if (segment.p_type != PT_LOAD) continue;
         const std::uint64_t ende = segment.p_offset + segment.p_filesz;
-        if (ende < segment.p_offset || ende > groesse) return zuKurz(ende, groesse, "a loadable segment");
+        if (ende < segment.p_offset || ende > groesse) return zuKurz(ende, groesse, "ein ladbares Segment");
     }
     return std::nullopt;
 }

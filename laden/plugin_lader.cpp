@@ -24,11 +24,11 @@ constexpr std::size_t versionsPuffer = 256;
 class Bibliothek {
 public:
     explicit Bibliothek(const std::string& pfad) : pfad_(pfad) {
-        if (auto grund = pluginDateiFehler(pfad)) throw PluginFehler("cannot load plug-in " + pfad + ": " + *grund);
+        if (auto grund = pluginDateiFehler(pfad)) throw PluginFehler("Plug-in " + pfad + " lässt sich nicht laden: " + *grund);
         handle_ = ::dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
             const char* grund = ::dlerror();
-            throw PluginFehler("cannot load plug-in " + pfad + ": " + (grund ? grund : "unknown error"));
+            throw PluginFehler("Plug-in " + pfad + " lässt sich nicht laden: " + (grund ? grund : "unbekannter Fehler"));
         }
     }
 
@@ -40,7 +40,7 @@ public:
     template <typename Funktion>
     Funktion einstieg(const char* name) const {
         void* adresse = symbol(name);
-        if (!adresse) throw PluginFehler(pfad_ + ": entry point " + name + " not exported");
+        if (!adresse) throw PluginFehler(pfad_ + ": der Einsprungpunkt " + name + " wird nicht exportiert");
         return reinterpret_cast<Funktion>(adresse);
     }
 
@@ -87,12 +87,12 @@ GeladenesPlugin ladePlugin(const std::string& pfad) {
     plugin.beschreibung = std::make_unique<quor::common::QuorPluginV1>("pluvik");
     try {
         if (!initialisiere(plugin.beschreibung.get()))
-            throw PluginFehler(pfad + ": quor_plugin_initialize returned false");
+            throw PluginFehler(pfad + ": quor_plugin_initialize hat false geliefert");
         holeTypen(&plugin.erweiterungsTypen);
     } catch (const PluginFehler&) {
         throw;
     } catch (const std::exception& e) {
-        throw PluginFehler(pfad + ": the plug-in failed to initialise: " + e.what());
+        throw PluginFehler(pfad + ": das Plug-in ließ sich nicht initialisieren: " + e.what());
     }
     plugin.produktVersion = version(produktVersion);
     plugin.fileVersion = version(fileVersion);
@@ -101,18 +101,18 @@ GeladenesPlugin ladePlugin(const std::string& pfad) {
         plugin.erweiterung = dynamic_cast<const quor::common::QuorValidierungsServiceErweiterung*>(erweiterung.get());
         if (plugin.erweiterung) break;
     }
-    if (!plugin.erweiterung) throw PluginFehler(pfad + ": the plug-in registered no validation-service extension");
+    if (!plugin.erweiterung) throw PluginFehler(pfad + ": das Plug-in hat keine Prüfdienst-Erweiterung registriert");
 
     const std::string fabrikName = plugin.erweiterung->getServiceFactoryName();
-    if (fabrikName.empty()) throw PluginFehler(pfad + ": the validation-service extension names no service factory");
+    if (fabrikName.empty()) throw PluginFehler(pfad + ": die Prüfdienst-Erweiterung nennt keine Dienst-Fabrik");
     void* fabrik = bibliothek.symbol(fabrikName);
-    if (!fabrik) throw PluginFehler(pfad + ": service factory " + fabrikName + " not exported");
+    if (!fabrik) throw PluginFehler(pfad + ": die Dienst-Fabrik " + fabrikName + " wird nicht exportiert");
     try {
         plugin.service = reinterpret_cast<ServiceFabrik>(fabrik)();
     } catch (const std::exception& e) {
-        throw PluginFehler(pfad + ": service factory " + fabrikName + " failed: " + e.what());
+        throw PluginFehler(pfad + ": die Dienst-Fabrik " + fabrikName + " ist gescheitert: " + e.what());
     }
-    if (!plugin.service) throw PluginFehler(pfad + ": service factory " + fabrikName + " returned no service");
+    if (!plugin.service) throw PluginFehler(pfad + ": die Dienst-Fabrik " + fabrikName + " hat keinen Dienst geliefert");
     return plugin;
 }
 

@@ -1,36 +1,25 @@
 #include "laden/registrierung_pruefung.h"
 
-#include <cstdio>
-
+#include "io/json_text.h"
 #include "io/latin1.h"
 
 namespace pluvik::laden {
 
 std::string unterfallartText(const quor::data::Unterfallart& unterfallart) {
     if (unterfallart.getCode() != quor::data::Unterfallart::ohneCode) return std::to_string(unterfallart.getCode());
-    // Control characters escaped: a NUL would end the error line early.
-    std::string text = "\"";
-    for (const char c : io::latin1NachUtf8(unterfallart.getName())) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char puffer[8];
-            std::snprintf(puffer, sizeof puffer, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            text += puffer;
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
+    // Escaped: a NUL would end the error line early.
+    return io::jsonZitat(io::latin1NachUtf8(unterfallart.getName()));
 }
 
 std::optional<std::string> registrierungsFehler(const quor::common::QuorUaVzServiceErweiterung& erweiterung,
                                                 const quor::data::Unterfallart& unterfallart,
                                                 const quor::data::Veranlagungszeitraum& zeitraum) {
     const quor::common::ZeitraumListe* zeitraeume = erweiterung.getVeranlagungszeitraeumeFuerUnterfallArt(unterfallart);
-    if (!zeitraeume) return "case type " + unterfallartText(unterfallart) + " is not registered by the plug-in";
+    if (!zeitraeume) return "Unterfallart " + unterfallartText(unterfallart) + " ist vom Plug-in nicht registriert";
     for (const quor::data::Veranlagungszeitraum& registriert : *zeitraeume)
         if (registriert.getJahr() == zeitraum.getJahr()) return std::nullopt;
-    return "year " + std::to_string(zeitraum.getJahr()) + " is not registered for case type " +
-           unterfallartText(unterfallart);
+    return "das Jahr " + std::to_string(zeitraum.getJahr()) + " ist für Unterfallart " + unterfallartText(unterfallart) +
+           " nicht registriert";
 }
 
 }  // namespace pluvik::laden

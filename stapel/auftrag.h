@@ -30,7 +30,10 @@ struct Erledigt {
     std::string fehler;       // a line for stderr (without "pluvik: "), empty when there is none
     bool fehlerImErgebnis = false;  // the error is also a result line in aus
     std::vector<int> fehlernummern;  // every report, in order
+    std::size_t hinweise = 0;        // notices: input values their field's format cannot read
     std::optional<io::EingabeFehler> eingabefehler;  // what made the case unusable, when it was
+    std::string html;  // with an HTML report: the case's part of it
+    std::string csv;   // with a CSV report: the case's lines
 };
 
 // How far a batch's input has got, in bytes or in files; gesamt when it is known in advance.

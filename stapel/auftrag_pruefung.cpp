@@ -4,39 +4,47 @@
 
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
+#include "io/csv_bericht.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
+#include "io/html_bericht.h"
 #include "laden/registrierung_pruefung.h"
 
 namespace pluvik::stapel {
 
 namespace {
 
+// Validates the case; a case type or year the plug-in did not register is an input error, or,
+// with ohneRegistrierung, is checked and marked in zusatz.
 int validiere(const std::string& quelle, const PruefRahmen& rahmen, io::GelesenerFall& gelesen,
-              quor::data::PruefErgebnis& pruefErgebnis) {
-    if (!rahmen.ohneRegistrierung) {
-        if (auto grund = laden::registrierungsFehler(*rahmen.plugin.erweiterung, gelesen.unterfallart, gelesen.zeitraum))
+              quor::data::PruefErgebnis& pruefErgebnis, io::FallZusatz& zusatz) {
+    if (auto grund = laden::registrierungsFehler(*rahmen.plugin.erweiterung, gelesen.unterfallart, gelesen.zeitraum)) {
+        if (!rahmen.ohneRegistrierung)
             throw io::EingabeFehler(io::EingabeFehler::Art::nichtRegistriert,
-                                    quelle + ": " + *grund + " (--ignore-registration checks it anyway)", *grund);
+                                    quelle + ": " + *grund + " (--ignore-registration prüft den Fall trotzdem)", *grund);
+        zusatz.nichtRegistriert = *grund;
     }
     try {
         return rahmen.plugin.service->validate(*gelesen.fall, gelesen.unterfallart, gelesen.zeitraum, pruefErgebnis,
                                                0, nullptr);
     } catch (const std::exception& e) {
         throw io::EingabeFehler(io::EingabeFehler::Art::validierung,
-                                quelle + ": the validation raised an exception: " + e.what(), e.what());
+                                quelle + ": die Prüfung hat eine Ausnahme ausgelöst: " + e.what(), e.what());
     } catch (...) {
         throw io::EingabeFehler(io::EingabeFehler::Art::validierung,
-                                quelle + ": the validation raised an unknown exception", "unknown exception");
+                                quelle + ": die Prüfung hat eine unbekannte Ausnahme ausgelöst", "unbekannte Ausnahme");
     }
 }
 
-Erledigt eingabeFehler(const std::string& quelle, bool istZeile, const io::EingabeFehler& fehler) {
+Erledigt eingabeFehler(const std::string& quelle, bool istZeile, bool alsJson, const PruefRahmen& rahmen,
+                       const io::EingabeFehler& fehler) {
     Erledigt erledigt;
     erledigt.ausgang = Erledigt::Ausgang::eingabeFehler;
     erledigt.fehler = fehler.what();
-    if (istZeile) {
-        erledigt.aus = io::eingabeFehlerAlsJson(quelle, erledigt.fehler) + '\n';
+    if (rahmen.html) erledigt.html = io::htmlEingabeFehlerTeil(quelle, erledigt.fehler);
+    if (rahmen.csv) erledigt.csv = io::csvEingabeFehler(quelle, erledigt.fehler);
+    if (istZeile || alsJson) {
+        erledigt.aus = io::eingabeFehlerAlsJson(quelle, erledigt.fehler, istZeile ? "quelle" : "datei") + '\n';
         erledigt.fehlerImErgebnis = true;
     }
     erledigt.eingabefehler = fehler;
@@ -44,24 +52,33 @@ Erledigt eingabeFehler(const std::string& quelle, bool istZeile, const io::Einga
 }
 
 // Reads with lies, validates and writes the result; a line of JSON Lines is always written as JSON.
+// An input error is a result line too when fehlerAlsJson is set.
 template <typename Lesen>
-Erledigt pruefe(const std::string& quelle, bool istZeile, const PruefRahmen& rahmen, Lesen&& lies) {
+Erledigt pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const PruefRahmen& rahmen, Lesen&& lies) {
     try {
         io::GelesenerFall gelesen = lies();
         quor::data::PruefErgebnis pruefErgebnis;
-        const int code = validiere(quelle, rahmen, gelesen, pruefErgebnis);
+        io::FallZusatz zusatz;
+        zusatz.id = std::move(gelesen.id);
+        zusatz.streng = rahmen.streng;
+        const int code = validiere(quelle, rahmen, gelesen, pruefErgebnis, zusatz);
+        zusatz.hinweise = io::findeHinweise(*gelesen.fall, rahmen.feldformate ? *rahmen.feldformate : io::Feldformate::standard());
+        if (rahmen.werte) zusatz.werte = io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, *rahmen.werte);
 
+        const io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei", &zusatz};
         Erledigt erledigt;
-        erledigt.ausgang = code == 0 ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
-        const io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei"};
+        erledigt.ausgang = io::bestanden(ergebnis) ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
         if (istZeile || rahmen.json)
             erledigt.aus = io::ergebnisAlsJson(ergebnis) + '\n';
         else
             erledigt.aus = io::ergebnisAlsText(ergebnis);
+        erledigt.hinweise = zusatz.hinweise.size();
+        if (rahmen.html) erledigt.html = io::htmlFallTeil(ergebnis);
+        if (rahmen.csv) erledigt.csv = io::csvZeilen(ergebnis);
         for (const quor::data::Meldung& m : pruefErgebnis.meldungen()) erledigt.fehlernummern.push_back(m.fehlernummer.nummer);
         return erledigt;
     } catch (const io::EingabeFehler& e) {
-        return eingabeFehler(quelle, istZeile, e);
+        return eingabeFehler(quelle, istZeile, fehlerAlsJson, rahmen, e);
     }
 }
 
@@ -70,9 +87,9 @@ Erledigt pruefe(const std::string& quelle, bool istZeile, const PruefRahmen& rah
 Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
     const std::string quelle = auftrag.quelle();
     if (!auftrag.lesefehler.empty())
-        return eingabeFehler(quelle, auftrag.istZeile(),
+        return eingabeFehler(quelle, auftrag.istZeile(), false, rahmen,
                              io::EingabeFehler(auftrag.lesefehler, io::EingabeFehler::Art::unlesbar));
-    return pruefe(quelle, auftrag.istZeile(), rahmen, [&]() {
+    return pruefe(quelle, auftrag.istZeile(), rahmen.json, rahmen, [&]() {
         if (auftrag.istZeile()) return io::leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile, rahmen.grenzen);
         return io::leseFall(io::leseEingabeDatei(auftrag.pfad, rahmen.grenzen.maxEingabe), auftrag.datei,
                             rahmen.grenzen);
@@ -80,7 +97,7 @@ Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
 }
 
 Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen) {
-    return pruefe(name, false, rahmen, [&]() {
+    return pruefe(name, false, false, rahmen, [&]() {
         if (dokument.size() > rahmen.grenzen.maxEingabe) io::zuGross(name, rahmen.grenzen.maxEingabe);
         return io::leseFall(dokument, name, rahmen.grenzen);
     });

@@ -5,6 +5,8 @@
 
 #include "stapel/auftrag.h"
 #include "io/grenzen.h"
+#include "io/hinweise.h"
+#include "io/meldungs_werte.h"
 #include "laden/plugin_lader.h"
 
 namespace pluvik::stapel {
@@ -14,17 +16,25 @@ struct PruefRahmen {
     bool json = false;               // whole files: JSON result lines instead of text
     bool ohneRegistrierung = false;  // also cases whose case type or year the plug-in did not register
     io::Grenzen grenzen{};               // what one case document may hold
+    // The field-format table in force, for the notices (none: the bundled one).
+    const io::Feldformate* feldformate = nullptr;
+    bool streng = false;  // a case with notices counts as not passed
+    // Which fields each report's rule reads, for the values behind it (none: no values).
+    const io::WerteQuelle* werte = nullptr;
+    bool html = false;  // also the case's part of the HTML report
+    bool csv = false;   // also the case's lines of the CSV report
 };
 
 // Reads, checks and writes one job, each with its own case and collector; safe on several threads
 // at once. Never throws for bad input: a case that cannot be used is an input error whose line
-// names the source ("FILE: ..." or "FILE:LINE: ..."); a line of JSON Lines then also gets the
-// result line {"quelle", "fehler"}.
+// names the source ("FILE: ..." or "FILE:LINE: ..."); a line of JSON Lines, and a whole file with
+// rahmen.json, then also gets the result line {"quelle" (or "datei"), "fehler"}.
 Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);
 
 // One case document held in memory, checked as a whole case file named `name` is: its result is the
 // one `pluvik check` writes for such a file (with rahmen.json the JSON line, "datei": name). A
-// document longer than rahmen.grenzen.maxEingabe is an input error, as a longer file is.
+// document longer than rahmen.grenzen.maxEingabe is an input error, as a longer file is; an input
+// error gets no result line, the front end answers it in its own form.
 Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen);
 
 }  // namespace pluvik::stapel

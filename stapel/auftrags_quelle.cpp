@@ -85,7 +85,7 @@ public:
             auftrag.zeile = benennung_.ersteZeile + zeilenImDokument_ - 1;
             if (zuLang) {
                 auftrag.lesefehler =
-                    auftrag.quelle() + ": line longer than " + std::to_string(maxZeile_) + " bytes";
+                    auftrag.quelle() + ": Zeile länger als " + std::to_string(maxZeile_) + " Bytes (--max-line setzt die Grenze)";
                 return auftrag;
             }
             if (istLeer(text)) continue;

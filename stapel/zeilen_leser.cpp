@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "io/eingabe_fehler.h"
+#include "io/systemfehler.h"
 
 namespace pluvik::stapel {
 
@@ -24,14 +25,14 @@ ZeilenLeser::ZeilenLeser(const std::string& pfad, std::size_t maxLaenge)
         fd_ = STDIN_FILENO;
     } else {
         fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw io::EingabeFehler(pfad + ": cannot read: " + std::strerror(errno));
+        if (fd_ < 0) throw io::EingabeFehler(pfad + ": nicht lesbar: " + io::systemFehlerText(errno));
         eigenerFd_ = true;
     }
     struct stat info {};
     if (::fstat(fd_, &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
             if (eigenerFd_) ::close(fd_);
-            throw io::EingabeFehler(pfad + ": cannot read: is a directory");
+            throw io::EingabeFehler(pfad + ": nicht lesbar: ist ein Verzeichnis");
         }
         if (S_ISREG(info.st_mode)) groesse_ = static_cast<std::uint64_t>(info.st_size);
     }
@@ -60,7 +61,7 @@ bool ZeilenLeser::fuelle() {
             amEnde_ = true;
             return false;
         }
-        if (errno != EINTR) throw io::EingabeFehler(pfad_ + ": cannot read: " + std::strerror(errno));
+        if (errno != EINTR) throw io::EingabeFehler(pfad_ + ": nicht lesbar: " + io::systemFehlerText(errno));
     }
 }
 

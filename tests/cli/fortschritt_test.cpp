@@ -21,14 +21,14 @@ TEST(Fortschritt, Text) {
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {1, 0.0, {}, "1 case"},
-        {1200, 1.5, {}, "1200 cases, 800 cases/s"},
-        {1200, 1.5, {40, 100}, "1200 cases, 800 cases/s, 40%, 0:03 left"},
-        {10, 2.0, {0, 100}, "10 cases, 5 cases/s, 0%"},
-        {10, 2.0, {100, 100}, "10 cases, 5 cases/s, 100%, 0:00 left"},
-        {10, 2.0, {150, 100}, "10 cases, 5 cases/s, 100%, 0:00 left"},
-        {10, 60.0, {1, 100}, "10 cases, 0 cases/s, 1%, 1:39:00 left"},
-        {10, 2.0, {0, 0}, "10 cases, 5 cases/s"},
+        {1, 0.0, {}, "1 Fall"},
+        {1200, 1.5, {}, "1200 Fälle, 800 Fälle/s"},
+        {1200, 1.5, {40, 100}, "1200 Fälle, 800 Fälle/s, 40%, noch 0:03"},
+        {10, 2.0, {0, 100}, "10 Fälle, 5 Fälle/s, 0%"},
+        {10, 2.0, {100, 100}, "10 Fälle, 5 Fälle/s, 100%, noch 0:00"},
+        {10, 2.0, {150, 100}, "10 Fälle, 5 Fälle/s, 100%, noch 0:00"},
+        {10, 60.0, {1, 100}, "10 Fälle, 0 Fälle/s, 1%, noch 1:39:00"},
+        {10, 2.0, {0, 0}, "10 Fälle, 5 Fälle/s"},
     };
     for (const Fall& f : faelle) EXPECT_EQ(Fortschritt::text(f.faelle, f.sekunden, f.umfang), f.erwartet);
 }
@@ -43,7 +43,7 @@ TEST(Fortschritt, ZeichnetHoechstensImAbstand) {
     fortschritt.fall(0.2, stapel::Umfang{});
     fortschritt.fall(0.3, stapel::Umfang{});
     fortschritt.ende();
-    EXPECT_EQ(aus.str(), loeschen + "pluvik: 1 case, 100 cases/s" + loeschen + "pluvik: 4 cases, 13 cases/s" + loeschen);
+    EXPECT_EQ(aus.str(), loeschen + "pluvik: 1 Fall, 100 Fälle/s" + loeschen + "pluvik: 4 Fälle, 13 Fälle/s" + loeschen);
 }
 
 // A line clears a visible progress line first; without one it is written as it is.

@@ -27,24 +27,36 @@ TEST(Zusammenfassung, ZaehltUndZeigtDieHaeufigstenNummern) {
     EXPECT_EQ(z.bestanden(), 1u);
     EXPECT_EQ(z.nichtBestanden(), 3u);
     EXPECT_EQ(z.eingabeFehler(), 1u);
-    // Equal counts in the order of the numbers; a number without a text shows none.
+    // Cases, not reports: 40090 twice in one case counts that case once. Equal counts in the order
+    // of the numbers; a number without a text shows none.
     EXPECT_EQ(z.zeilen(2.0, 3), (std::vector<std::string>{
-                                    "Summary: 5 cases, 1 passed, 3 not passed, 1 input error",
-                                    "Most frequent error numbers (reports):",
-                                    "        3   40090  Pflichtangabe 4000101 fehlt",
+                                    "Zusammenfassung: 5 Fälle, 1 bestanden, 3 nicht bestanden, 1 Eingabefehler",
+                                    "Häufigste Fehlernummern (Fälle):",
+                                    "        2   40090  Pflichtangabe 4000101 fehlt",
                                     "        2   40110  Pflichtangabe 4000401 fehlt",
-                                    "        1   10070  Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4",
-                                    "Time: 2.00 s, 2 cases/s",
+                                    "        1   10070  Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein",
+                                    "Zeit: 2,00 s, 2 Fälle/s",
                                 }));
     EXPECT_EQ(z.zeilen(1.0).size(), 7u);
     EXPECT_EQ(z.zeilen(1.0)[5], "        1   99999");
+    EXPECT_EQ(z.faelleJeNummer(), (std::map<int, std::size_t>{{10070, 1}, {40090, 2}, {40110, 2}, {99999, 1}}));
 }
 
 TEST(Zusammenfassung, OhneMeldungenUndOhneZeit) {
     Zusammenfassung z;
     z.zaehle(erledigt(stapel::Erledigt::Ausgang::bestanden));
-    EXPECT_EQ(z.zeilen(0.0), (std::vector<std::string>{"Summary: 1 case, 1 passed, 0 not passed, 0 input errors",
-                                                      "Time: 0.00 s, 0 cases/s"}));
+    EXPECT_EQ(z.zeilen(0.0), (std::vector<std::string>{"Zusammenfassung: 1 Fall, 1 bestanden, 0 nicht bestanden, 0 Eingabefehler",
+                                                      "Zeit: 0,00 s, 0 Fälle/s"}));
+}
+
+TEST(Zusammenfassung, ZaehltFaelleMitHinweisen) {
+    Zusammenfassung z;
+    stapel::Erledigt mitHinweis = erledigt(stapel::Erledigt::Ausgang::nichtBestanden);
+    mitHinweis.hinweise = 2;
+    z.zaehle(mitHinweis);
+    z.zaehle(erledigt(stapel::Erledigt::Ausgang::bestanden));
+    EXPECT_EQ(z.mitHinweisen(), 1u);
+    EXPECT_EQ(z.zeilen(0.0)[0], "Zusammenfassung: 2 Fälle, 1 bestanden, 1 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
 }
 
 }  // namespace

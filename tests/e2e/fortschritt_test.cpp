@@ -109,17 +109,17 @@ TEST(PluvikTerminal, FortschrittUndZusammenfassungBeiEinemStapel) {
     EXPECT_EQ(lauf.status, 2);
     EXPECT_EQ(zeilen(lauf.aus).size(), 7u);
     // Drawn after the first case, with the share and the time left: standard input is a file here.
-    EXPECT_EQ(lauf.terminal.rfind(loeschen + "pluvik: 1 case, ", 0), 0u) << lauf.terminal;
+    EXPECT_EQ(lauf.terminal.rfind(loeschen + "pluvik: 1 Fall, ", 0), 0u) << lauf.terminal;
     EXPECT_TRUE(enthaelt(lauf.terminal, "%, ")) << lauf.terminal;
-    EXPECT_TRUE(enthaelt(lauf.terminal, " left")) << lauf.terminal;
+    EXPECT_TRUE(enthaelt(lauf.terminal, ", noch ")) << lauf.terminal;
     // An error line clears the progress line first; the summary starts on a line of its own.
-    EXPECT_TRUE(enthaelt(lauf.terminal, loeschen + "pluvik: -:5:39: invalid JSON: syntax error\n")) << lauf.terminal;
-    const std::string summe = "Summary: 7 cases, 2 passed, 2 not passed, 3 input errors\n";
+    EXPECT_TRUE(enthaelt(lauf.terminal, loeschen + "pluvik: -:5:39: kein gültiges JSON: Syntaxfehler\n")) << lauf.terminal;
+    const std::string summe = "Zusammenfassung: 7 Fälle, 2 bestanden, 2 nicht bestanden, 3 Eingabefehler\n";
     const std::size_t stelle = lauf.terminal.find(summe);
     ASSERT_NE(stelle, std::string::npos) << lauf.terminal;
     const std::string davor = lauf.terminal.substr(0, stelle);
     EXPECT_TRUE(davor.ends_with("\n") || davor.ends_with(loeschen)) << lauf.terminal;
-    EXPECT_TRUE(enthaelt(lauf.terminal, "\nTime: ")) << lauf.terminal;
+    EXPECT_TRUE(enthaelt(lauf.terminal, "\nZeit: ")) << lauf.terminal;
 }
 
 TEST(PluvikTerminal, NichtsMitQuiet) {
@@ -134,8 +134,8 @@ TEST(PluvikTerminal, KeinFortschrittWennDieErgebnisseAmTerminalErscheinen) {
     const TerminalLauf lauf = mitTerminal({"check", "--jsonl", "-"}, fixture("stapel.jsonl"), true);
     EXPECT_EQ(lauf.status, 2);
     EXPECT_FALSE(enthaelt(lauf.terminal, loeschen)) << lauf.terminal;
-    EXPECT_FALSE(enthaelt(lauf.terminal, " left")) << lauf.terminal;
-    EXPECT_TRUE(enthaelt(lauf.terminal, "Summary: 7 cases, 2 passed, 2 not passed, 3 input errors\n"));
+    EXPECT_FALSE(enthaelt(lauf.terminal, ", noch ")) << lauf.terminal;
+    EXPECT_TRUE(enthaelt(lauf.terminal, "Zusammenfassung: 7 Fälle, 2 bestanden, 2 nicht bestanden, 3 Eingabefehler\n"));
     EXPECT_TRUE(enthaelt(lauf.terminal, "{\"quelle\":\"-:1\",\"ergebnis\":0,"));
 }
 

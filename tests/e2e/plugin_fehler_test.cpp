@@ -23,13 +23,13 @@ TEST(PluginFehler, JederFehlerEineZeile) {
         std::string meldung;
     };
     const Fall faelle[] = {
-        {"ohne_fabrik", ": service factory testplugin_hole_service not exported"},
-        {"fabrik_null", ": service factory testplugin_hole_service returned no service"},
-        {"init_falsch", ": quor_plugin_initialize returned false"},
-        {"init_wirft", ": the plug-in failed to initialise: kein Speicher fuer die Tabellen"},
-        {"ohne_erweiterung", ": the plug-in registered no validation-service extension"},
-        {"ohne_fabrikname", ": the validation-service extension names no service factory"},
-        {"ohne_typen", ": entry point quor_plugin_get_types not exported"},
+        {"ohne_fabrik", ": die Dienst-Fabrik testplugin_hole_service wird nicht exportiert"},
+        {"fabrik_null", ": die Dienst-Fabrik testplugin_hole_service hat keinen Dienst geliefert"},
+        {"init_falsch", ": quor_plugin_initialize hat false geliefert"},
+        {"init_wirft", ": das Plug-in ließ sich nicht initialisieren: kein Speicher fuer die Tabellen"},
+        {"ohne_erweiterung", ": das Plug-in hat keine Prüfdienst-Erweiterung registriert"},
+        {"ohne_fabrikname", ": die Prüfdienst-Erweiterung nennt keine Dienst-Fabrik"},
+        {"ohne_typen", ": der Einsprungpunkt quor_plugin_get_types wird nicht exportiert"},
     };
     for (const Fall& f : faelle) {
         const std::string pfad = testplugin(f.fehler);

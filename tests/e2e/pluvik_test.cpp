@@ -52,7 +52,7 @@ TEST(PluvikBefehl, BefundGibtStatus1UndEineZeileJeMeldung) {
     const Lauf lauf = pluvik({"check", datei});
     EXPECT_EQ(lauf.status, 1) << lauf.fehler;
     EXPECT_EQ(lauf.aus,
-              datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4\n");
+              datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n");
     EXPECT_EQ(lauf.fehler, "");
 }
 
@@ -79,7 +79,7 @@ TEST(PluvikBefehl, JsonZeileJeFallInDateiReihenfolge) {
     // The header check fails: exactly its one report, the fields as given.
     EXPECT_EQ(json::serialize(ergebnisse[0].at("meldungen")),
               R"([{"art":"fall","fehlerart":0,"fehlernummer":10070,)"
-              R"("text":"Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4","felder":[]}])");
+              R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[]}])");
     EXPECT_EQ(json::serialize(ergebnisse[0].at("felder")),
               R"({"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","4000401/1/1":"12345",)"
               R"("4000402/1/1":"Musterstadt","4000501/1/1":"11","4004202/1/1":"1","0200003/12/2":"abc"})");
@@ -103,16 +103,25 @@ TEST(PluvikBefehl, UnbrauchbareDateiHaeltDieAnderenNichtAuf) {
     const std::string fehlt = fixture("gibt_es_nicht.json");
     const Lauf lauf = pluvik({"check", "--json", sauber, kaputt, befund, fehlt, fremd, sauber});
     EXPECT_EQ(lauf.status, 2);
+    // Standard output is complete: an unusable file has its result line too, with the stderr text.
     const std::vector<json::object> ergebnisse = jsonZeilen(lauf.aus);
-    ASSERT_EQ(ergebnisse.size(), 3u);
-    EXPECT_EQ(ergebnisse[0].at("datei").as_string(), sauber);
-    EXPECT_EQ(ergebnisse[1].at("datei").as_string(), befund);
-    EXPECT_EQ(ergebnisse[2].at("datei").as_string(), sauber);
+    ASSERT_EQ(ergebnisse.size(), 6u);
+    const std::string reihe[] = {sauber, kaputt, befund, fehlt, fremd, sauber};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(ergebnisse[i].at("datei").as_string(), reihe[i]);
+    for (const std::size_t i : {1, 3, 4}) {
+        EXPECT_EQ(schluessel(ergebnisse[i]), (std::set<std::string>{"datei", "fehler"}));
+        EXPECT_FALSE(ergebnisse[i].contains("ergebnis"));
+    }
     const std::vector<std::string> fehler = zeilen(lauf.fehler);
     ASSERT_EQ(fehler.size(), 3u) << lauf.fehler;
-    EXPECT_EQ(fehler[0].rfind("pluvik: " + kaputt + ":3:2: invalid JSON: ", 0), 0u) << fehler[0];
-    EXPECT_EQ(fehler[1], "pluvik: " + fehlt + ": cannot read: No such file or directory");
-    EXPECT_EQ(fehler[2].rfind("pluvik: " + fremd + ": fall.angabeX: unknown member", 0), 0u) << fehler[2];
+    EXPECT_EQ(fehler[0].rfind("pluvik: " + kaputt + ":3:2: kein gültiges JSON: ", 0), 0u) << fehler[0];
+    EXPECT_EQ(fehler[1], "pluvik: " + fehlt + ": nicht lesbar: Datei oder Verzeichnis nicht gefunden");
+    EXPECT_EQ(fehler[2].rfind("pluvik: " + fremd + ": fall.angabeX: unbekanntes Mitglied; meinten Sie angabeA?", 0), 0u)
+        << fehler[2];
+    for (const std::size_t i : {1, 3, 4}) EXPECT_EQ("pluvik: " + std::string(ergebnisse[i].at("fehler").as_string()), fehler[i == 1 ? 0 : i == 3 ? 1 : 2]);
+    // Without --json the text output has no line for them; stderr names them.
+    const Lauf text = pluvik({"check", sauber, kaputt});
+    EXPECT_EQ(text.aus, sauber + ": bestanden\n");
 }
 
 TEST(PluvikBefehl, ZeichenAusserhalbLatin1IstEingabefehler) {
@@ -120,7 +129,7 @@ TEST(PluvikBefehl, ZeichenAusserhalbLatin1IstEingabefehler) {
     const Lauf lauf = pluvik({"check", datei});
     EXPECT_EQ(lauf.status, 2);
     EXPECT_EQ(lauf.aus, "");
-    EXPECT_EQ(lauf.fehler, "pluvik: " + datei + ": felder.\"4000101\": character U+20AC is outside Latin-1\n");
+    EXPECT_EQ(lauf.fehler, "pluvik: " + datei + ": felder.\"4000101\": das Zeichen U+20AC liegt außerhalb von Latin-1\n");
 }
 
 TEST(PluvikBefehl, NichtRegistrierteFaelleNurMitIgnoreRegistration) {
@@ -128,15 +137,17 @@ TEST(PluvikBefehl, NichtRegistrierteFaelleNurMitIgnoreRegistration) {
         const char* datei;
         const char* grund;
     };
-    const Fall faelle[] = {{"unterfallart_13.json", "case type 13 is not registered by the plug-in"},
-                           {"jahr_2011.json", "year 2011 is not registered for case type 20"}};
+    const Fall faelle[] = {{"unterfallart_13.json", "Unterfallart 13 ist vom Plug-in nicht registriert"},
+                           {"jahr_2011.json", "das Jahr 2011 ist für Unterfallart 20 nicht registriert"}};
     for (const Fall& f : faelle) {
         const std::string datei = fixture(f.datei);
         const Lauf abgelehnt = pluvik({"check", "--json", datei});
         EXPECT_EQ(abgelehnt.status, 2) << f.datei;
-        EXPECT_EQ(abgelehnt.aus, "") << f.datei;
+        const std::vector<json::object> fehlerZeile = jsonZeilen(abgelehnt.aus);
+        ASSERT_EQ(fehlerZeile.size(), 1u) << f.datei;
+        EXPECT_EQ(fehlerZeile[0].at("fehler").as_string(), datei + ": " + f.grund + " (--ignore-registration prüft den Fall trotzdem)");
         EXPECT_EQ(abgelehnt.fehler,
-                  "pluvik: " + datei + ": " + f.grund + " (--ignore-registration checks it anyway)\n");
+                  "pluvik: " + datei + ": " + f.grund + " (--ignore-registration prüft den Fall trotzdem)\n");
 
         const Lauf geprueft = pluvik({"check", "--json", "--ignore-registration", datei});
         EXPECT_NE(geprueft.status, 2) << geprueft.fehler;
@@ -144,7 +155,15 @@ TEST(PluvikBefehl, NichtRegistrierteFaelleNurMitIgnoreRegistration) {
         ASSERT_EQ(ergebnisse.size(), 1u) << f.datei;
         EXPECT_EQ(ergebnisse[0].at("datei").as_string(), datei);
         EXPECT_EQ(geprueft.status, ergebnisse[0].at("ergebnis").as_int64() == 0 ? 0 : 1);
+        // Checked anyway, and marked so: in JSON and in the text's first line.
+        EXPECT_FALSE(ergebnisse[0].at("registriert").as_bool());
+        const Lauf text = pluvik({"check", "--ignore-registration", datei});
+        EXPECT_TRUE(enthaelt(zeilen(text.aus).at(0), "nicht registriert: " + std::string(f.grund))) << text.aus;
     }
+    // A registered case carries no such member.
+    EXPECT_FALSE(jsonZeilen(pluvik({"check", "--json", "--ignore-registration", fixture("sauber.json")}).aus)
+                     .at(0)
+                     .contains("registriert"));
 }
 
 TEST(PluvikBefehl, InfoZeigtDieRegistrierung) {
@@ -152,17 +171,17 @@ TEST(PluvikBefehl, InfoZeigtDieRegistrierung) {
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
     const std::vector<std::string> z = zeilen(lauf.aus);
     ASSERT_EQ(z.size(), 10u) << lauf.aus;
-    EXPECT_EQ(z[0].rfind("plug-in: ", 0), 0u);
+    EXPECT_EQ(z[0].rfind("Plug-in: ", 0), 0u);
     EXPECT_TRUE(enthaelt(z[0], "/libpluvik.so"));
-    EXPECT_EQ(z[1], "product version: 15, 3, 16, 52462");
-    EXPECT_EQ(z[2], "file version: 2012, 01, 25, 0");
-    EXPECT_EQ(z[3], "extension types: 1");
-    EXPECT_EQ(z[4], "validation-service extension (type 1)");
-    EXPECT_EQ(z[5], "  service factory: quor_plugin_get_check_service");
-    EXPECT_EQ(z[6], "  case types:");
+    EXPECT_EQ(z[1], "Produktversion: 15, 3, 16, 52462   (wie das Plug-in sie meldet)");
+    EXPECT_EQ(z[2], "Dateiversion: 2012, 01, 25, 0");
+    EXPECT_EQ(z[3], "Erweiterungen: 1 (Prüfdienst)   (was das Plug-in dem Host anbietet)");
+    EXPECT_EQ(z[4], "Prüfdienst (Erweiterung Typ 1)");
+    EXPECT_EQ(z[5], "  Dienst-Fabrik: quor_plugin_get_check_service   (die Funktion des Plug-ins, die den Prüfdienst liefert)");
+    EXPECT_EQ(z[6], "  Geprüfte Unterfallarten und Jahre (andere nur mit check --ignore-registration):");
     EXPECT_EQ(z[7], "    20: 1999 2000 2001 2002 2003 2004 2005 2006 2007 2008 2009 2010");
-    EXPECT_EQ(z[8], "  preconditions: 3 1");
-    EXPECT_EQ(z[9], "  postconditions: none");
+    EXPECT_EQ(z[8], "  Vorbedingungen (was der Host vor der Prüfung bereitstellt): 3 (Kennzahlen gelesen), 1 (Steuerfall gelesen)");
+    EXPECT_EQ(z[9], "  Nachbedingungen (was der Host nach der Prüfung tun muss): keine");
     EXPECT_EQ(lauf.fehler, "");
 }
 
@@ -174,12 +193,12 @@ TEST(PluvikBefehl, PluginFehlerSindEineZeileMitStatus2) {
     const std::string fehlt = "/nicht/da/libpluvik.so";
     const std::string ohneEinstieg = libOrdner() + "/libquorutil.so";
     const Fall faelle[] = {
-        {{"check", "--plugin", fehlt, fixture("sauber.json")}, "pluvik: cannot load plug-in " + fehlt + ": "},
-        {{"info", "--plugin", fehlt}, "pluvik: cannot load plug-in " + fehlt + ": "},
+        {{"check", "--plugin", fehlt, fixture("sauber.json")}, "pluvik: Plug-in " + fehlt + " lässt sich nicht laden: "},
+        {{"info", "--plugin", fehlt}, "pluvik: Plug-in " + fehlt + " lässt sich nicht laden: "},
         {{"check", "--plugin", fixture("sauber.json"), fixture("sauber.json")},
-         "pluvik: cannot load plug-in " + fixture("sauber.json") + ": "},
+         "pluvik: Plug-in " + fixture("sauber.json") + " lässt sich nicht laden: "},
         {{"check", "--plugin", ohneEinstieg, fixture("sauber.json")},
-         "pluvik: " + ohneEinstieg + ": entry point quor_plugin_initialize not exported"},
+         "pluvik: " + ohneEinstieg + ": der Einsprungpunkt quor_plugin_initialize wird nicht exportiert"},
     };
     for (const Fall& f : faelle) {
         const Lauf lauf = pluvik(f.argumente);
@@ -238,7 +257,7 @@ TEST(PluvikBefehl, FeldformateAusDatei) {
     const std::string fehlt = fixture("gibt_es_nicht.tsv");
     const Lauf ohne = pluvik({"check", "--feldformate", fehlt, fixture("sauber.json")});
     EXPECT_EQ(ohne.status, 2);
-    EXPECT_EQ(ohne.fehler, "pluvik: " + fehlt + ": cannot read: No such file or directory\n");
+    EXPECT_EQ(ohne.fehler, "pluvik: " + fehlt + ": nicht lesbar: Datei oder Verzeichnis nicht gefunden\n");
 }
 
 TEST(PluvikBefehl, TraceAufStderrAbDerInitialisierung) {

@@ -50,10 +50,10 @@ TEST(PluvikStapel, EineErgebniszeileJeFallInEingabereihenfolge) {
 
     // A bad line: {"quelle", "fehler"}, the text naming the line (and the column for bad JSON).
     for (const std::size_t i : {2u, 3u, 4u}) EXPECT_EQ(ergebnisse[i].size(), 2u) << json::serialize(ergebnisse[i]);
-    EXPECT_EQ(ergebnisse[2].at("fehler").as_string(), datei + ":5:39: invalid JSON: syntax error");
-    EXPECT_TRUE(beginntMit(std::string(ergebnisse[3].at("fehler").as_string()), datei + ":6: fall.angabeX: unknown member"));
+    EXPECT_EQ(ergebnisse[2].at("fehler").as_string(), datei + ":5:39: kein gültiges JSON: Syntaxfehler");
+    EXPECT_TRUE(beginntMit(std::string(ergebnisse[3].at("fehler").as_string()), datei + ":6: fall.angabeX: unbekanntes Mitglied; meinten Sie angabeA?"));
     EXPECT_EQ(ergebnisse[4].at("fehler").as_string(),
-              datei + ":7: year 2011 is not registered for case type 20 (--ignore-registration checks it anyway)");
+              datei + ":7: das Jahr 2011 ist für Unterfallart 20 nicht registriert (--ignore-registration prüft den Fall trotzdem)");
 
     // The same texts on stderr, one line each.
     const std::vector<std::string> fehler = zeilen(lauf.fehler);
@@ -131,7 +131,7 @@ TEST(PluvikStapel, Ausgangsstatus) {
     // An unreadable input has no result line: its error stays on stderr even with --quiet.
     const Lauf unlesbar = pluvik({"check", "--jsonl", "--quiet", fehlt});
     EXPECT_EQ(unlesbar.aus, "");
-    EXPECT_EQ(unlesbar.fehler, "pluvik: " + fehlt + ": cannot read: No such file or directory\n");
+    EXPECT_EQ(unlesbar.fehler, "pluvik: " + fehlt + ": nicht lesbar: Datei oder Verzeichnis nicht gefunden\n");
 }
 
 TEST(PluvikStapel, ZuLangeZeileIstEingabefehlerDieserZeile) {
@@ -143,7 +143,7 @@ TEST(PluvikStapel, ZuLangeZeileIstEingabefehlerDieserZeile) {
     const std::vector<json::object> ergebnisse = jsonZeilen(lauf.aus);
     ASSERT_EQ(ergebnisse.size(), 3u);
     EXPECT_EQ(ergebnisse[0].at("ergebnis").as_int64(), 0);
-    EXPECT_EQ(ergebnisse[1].at("fehler").as_string(), eingabe.pfad() + ":2: line longer than " + grenze + " bytes");
+    EXPECT_EQ(ergebnisse[1].at("fehler").as_string(), eingabe.pfad() + ":2: Zeile länger als " + grenze + " Bytes (--max-line setzt die Grenze)");
     EXPECT_EQ(ergebnisse[2].at("ergebnis").as_int64(), 0);
 }
 
@@ -155,10 +155,10 @@ TEST(PluvikStapel, ZusammenfassungAufStderrMitSummary) {
     EXPECT_EQ(mit.aus, ohne.aus);
     const std::vector<std::string> z = zeilen(mit.fehler);
     ASSERT_EQ(z.size(), 4u) << mit.fehler;
-    EXPECT_EQ(z[0], "Summary: 7 cases, 2 passed, 2 not passed, 3 input errors");
-    EXPECT_EQ(z[1], "Most frequent error numbers (reports):");
-    EXPECT_EQ(z[2], "        2   10070  Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4");
-    EXPECT_TRUE(beginntMit(z[3], "Time: ")) << z[3];
+    EXPECT_EQ(z[0], "Zusammenfassung: 7 Fälle, 2 bestanden, 2 nicht bestanden, 3 Eingabefehler");
+    EXPECT_EQ(z[1], "Häufigste Fehlernummern (Fälle):");
+    EXPECT_EQ(z[2], "        2   10070  Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein");
+    EXPECT_TRUE(beginntMit(z[3], "Zeit: ")) << z[3];
     // Not a terminal: no progress line and no summary unless asked for.
     const Lauf still = pluvik({"check", "--jsonl", fixture("stapel.jsonl")});
     EXPECT_EQ(zeilen(still.fehler).size(), 3u);

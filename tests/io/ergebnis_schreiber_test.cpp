@@ -43,13 +43,13 @@ TEST(ErgebnisSchreiber, JsonZeileMitAllenTeilen) {
     EXPECT_EQ(zeile,
               R"({"datei":"faelle/fall.json","ergebnis":1,"meldungen":[)"
               R"({"art":"fall","fehlerart":0,"fehlernummer":10070,)"
-              R"("text":"Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4","felder":[]},)"
+              R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[]},)"
               R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"text":"Pflichtangabe 4000101 fehlt",)"
               R"("felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
-              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ohne 4000905",)"
+              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ist angegeben, aber 4000905 fehlt",)"
               R"("felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
               R"({"art":"feldliste","fehlerart":1,"fehlernummer":40169,)"
-              R"("text":"4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ohne 4002203",)"
+              R"("text":"4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist angegeben, aber 4002203 fehlt",)"
               R"("felder":[{"feldkennung":"4003902","zeile":3,"instanz":2},)"
               R"({"feldkennung":"4004303","zeile":3,"instanz":2}]}],)"
               R"("felder":{"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","0200003/12/2":"abc","0100076/0/0":""},)"
@@ -115,16 +115,16 @@ TEST(ErgebnisSchreiber, TextZeilen) {
     const std::string datei = "fall.json";
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef}),
               "fall.json: nicht bestanden (4 Meldungen)\n"
-              "  10070: Vorsatzkennung bei Unterfallart 20 oder 21 nicht 1 oder 4\n"
-              "  40090 ???????" "/-1/-1: Pflichtangabe 4000101 fehlt\n"
-              "  40093 4000905/1/1: 4000906 ohne 4000905\n"
-              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ohne 4002203\n");
+              "  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n"
+              "  40090 (Erklärung): Pflichtangabe 4000101 fehlt\n"
+              "  40093 4000905/1/1: 4000906 ist angegeben, aber 4000905 fehlt\n"
+              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist angegeben, aber 4002203 fehlt\n");
     PruefErgebnis leer;
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 0, *fall, leer}), "fall.json: bestanden\n");
     PruefErgebnis eine;
     eine.addFeldFehler(Fehlerart(1), Fehlernummer(40083), 0, "4001601", 1, 1, "");
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, eine}),
-              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 lautet 01.01-31.12\n");
+              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 mit dem Zeitraum 01.01-31.12 ist nicht zulässig\n");
     // A number the catalogue does not know is shown without a text.
     PruefErgebnis fremd;
     fremd.addFeldFehler(Fehlerart(1), Fehlernummer(99999), 0, "4001601", 1, 1, "");
@@ -146,14 +146,74 @@ TEST(ErgebnisSchreiber, QuelleStattDateiUndEingabefehler) {
     EXPECT_EQ(wert.as_object().count("datei"), 0u);
     EXPECT_EQ(boost::json::serialize(wert).rfind(R"({"quelle":"faelle.jsonl:7","ergebnis":0,)", 0), 0u);
 
-    EXPECT_EQ(eingabeFehlerAlsJson("f.jsonl:3", "f.jsonl:3:12: invalid JSON: syntax error"),
-              R"({"quelle":"f.jsonl:3","fehler":"f.jsonl:3:12: invalid JSON: syntax error"})");
+    EXPECT_EQ(eingabeFehlerAlsJson("f.jsonl:3", "f.jsonl:3:12: kein gültiges JSON: Syntaxfehler"),
+              R"({"quelle":"f.jsonl:3","fehler":"f.jsonl:3:12: kein gültiges JSON: Syntaxfehler"})");
     const std::string kaputt = eingabeFehlerAlsJson("a\xFF" "b.jsonl:1", "felder.\"\xC3\": x");
     boost::json::error_code fehler;
     const boost::json::value gelesen = boost::json::parse(kaputt, fehler);
     ASSERT_FALSE(fehler) << kaputt;
     EXPECT_EQ(gelesen.at("quelle").as_string(), "a\xEF\xBF\xBD" "b.jsonl:1");
     EXPECT_EQ(gelesen.at("fehler").as_string(), "felder.\"\xEF\xBF\xBD\": x");
+}
+
+// The parts beyond the plug-in's result, each only when it has something to say: the id as
+// written, "registriert": false, the values behind a report, the notices. Under --streng a case
+// with notices reads "nicht bestanden" although the plug-in's code stays 0.
+TEST(ErgebnisSchreiber, ZusatzNurWennErEtwasSagt) {
+    auto fall = beispielFall();
+    PruefErgebnis pruef;
+    pruef.addFeldFehler(Fehlerart(1), Fehlernummer(40191), 0, "4003701", 1, 3, "");
+    FallZusatz zusatz;
+    zusatz.id = FallId{"A-17 \"Nord\"", false};
+    zusatz.nichtRegistriert = "das Jahr 2011 ist für Unterfallart 20 nicht registriert";
+    zusatz.werte = {{{"4003701/3/1", "20000", Herkunft::eingabe}, {"4003601/1/1", std::nullopt, Herkunft::fehlt}}};
+    zusatz.hinweise = {{"4003601/1/1", "60 000", 'N'}};
+    const std::string datei = "f.json";
+    const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef, "datei", &zusatz});
+    EXPECT_EQ(zeile.rfind(R"({"datei":"f.json","id":"A-17 \"Nord\"","ergebnis":1,"registriert":false,"meldungen":[)", 0), 0u)
+        << zeile;
+    const boost::json::value wert = boost::json::parse(zeile);
+    EXPECT_EQ(boost::json::serialize(wert), zeile);
+    const auto& werte = wert.at("meldungen").at(0).at("werte").as_array();
+    ASSERT_EQ(werte.size(), 2u);
+    EXPECT_EQ(werte[0].at("feld").as_string(), "4003701/3/1");
+    EXPECT_EQ(werte[0].at("wert").as_string(), "20000");
+    EXPECT_EQ(werte[0].at("herkunft").as_string(), "eingabe");
+    EXPECT_TRUE(werte[1].at("wert").is_null());
+    EXPECT_EQ(werte[1].at("herkunft").as_string(), "fehlt");
+    const auto& hinweis = wert.at("hinweise").at(0);
+    EXPECT_EQ(hinweis.at("feld").as_string(), "4003601/1/1");
+    EXPECT_EQ(hinweis.at("wert").as_string(), "60 000");
+    EXPECT_EQ(hinweis.at("format").as_string(), "N");
+    EXPECT_EQ(hinweis.at("text").as_string(),
+              "\"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
+    // The members' order: hinweise right after meldungen.
+    EXPECT_LT(zeile.find("\"hinweise\""), zeile.find("\"felder\":{"));
+    EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef, "datei", &zusatz}),
+              "f.json (id \"A-17 \\\"Nord\\\"\"): nicht bestanden (1 Meldung, 1 Hinweis; nicht registriert: das Jahr 2011 ist "
+              "für Unterfallart 20 nicht registriert)\n"
+              "  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000, "
+              "4003601 fehlt)\n"
+              "  Hinweis 4003601/1/1: \"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
+              "Leerzeichen); gelesen als 60\n");
+
+    // A passed case: notices alone, an integer id; --streng turns the outcome, not the code.
+    PruefErgebnis leer;
+    FallZusatz nurHinweis;
+    nurHinweis.id = FallId{"4711", true};
+    nurHinweis.hinweise = zusatz.hinweise;
+    const FallErgebnis gut{datei, 0, *fall, leer, "datei", &nurHinweis};
+    EXPECT_TRUE(bestanden(gut));
+    EXPECT_EQ(ergebnisAlsJson(gut).rfind(R"({"datei":"f.json","id":4711,"ergebnis":0,"meldungen":[],"hinweise":[)", 0), 0u);
+    EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')), "f.json (id 4711): bestanden (1 Hinweis)");
+    nurHinweis.streng = true;
+    EXPECT_FALSE(bestanden(gut));
+    EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')), "f.json (id 4711): nicht bestanden (1 Hinweis)");
+    EXPECT_EQ(boost::json::parse(ergebnisAlsJson(gut)).at("ergebnis").as_int64(), 0);
+    // Nothing to say: the line is the one without any.
+    const FallZusatz nichts;
+    EXPECT_EQ(ergebnisAlsJson(FallErgebnis{datei, 0, *fall, leer, "datei", &nichts}),
+              ergebnisAlsJson(FallErgebnis{datei, 0, *fall, leer}));
 }
 
 }  // namespace

@@ -209,43 +209,43 @@ TEST(FallLeser, MaskierteUndVieleFelder) {
     for (int zeile = 1; zeile <= 5000; ++zeile) viele += "\"4000101/" + std::to_string(zeile) + "\": \"1\", ";
     EXPECT_EQ(lies(mitFeldern(viele + R"("4000102": "2")")).fall->anzahlFelder(), 5001u);
     EXPECT_EQ(fehlerVon(mitFeldern(viele + R"("4000101/4711/01": "2")")),
-              "f.json: felder.\"4000101/4711/01\": duplicate field 4000101/4711/1 (first given as \"4000101/4711\")");
+              "f.json: felder.\"4000101/4711/01\": Feld 4000101/4711/1 doppelt (zuerst als \"4000101/4711\")");
 }
 
 // Whatever a field's value holds, the next member is a field again; only the first "felder" counts.
 TEST(FallLeser, VerschachtelteWerteUndZweiteFelder) {
     const Fehlerfall faelle[] = {
         {mitFeldern(R"("4000101": "1", "4000102": ["a", {"4000103": "x", "b": {"c": []}}], "4000104": 1.5)"),
-         "f.json: felder.\"4000102\": expected a string or an integer, got an array"},
+         "f.json: felder.\"4000102\": muss ein Text oder eine ganze Zahl sein, ist aber eine Liste"},
         {mitFeldern(R"("4000101": {"felder": {"4000105": "1"}}, "4000102": "2")"),
-         "f.json: felder.\"4000101\": expected a string or an integer, got an object"},
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber ein Objekt"},
         {R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "1"}, "felder": {"4000101": "2"}})",
-         "f.json: felder: duplicate member"},
+         "f.json: felder: Mitglied doppelt"},
         {R"({"unterfallart": 20, "zeitraum": 2008, "felder": [], "felder": {"4000101": "2"}})",
-         "f.json: felder: duplicate member"},
+         "f.json: felder: Mitglied doppelt"},
         {R"({"unterfallart": 20, "zeitraum": 2008, "fall": {"felder": {"4000101": "1"}}})",
-         "f.json: fall.felder: unknown member..."},
+         "f.json: fall.felder: unbekanntes Mitglied..."},
     };
     for (const Fehlerfall& fall : faelle) pruefeFehler(fall);
 }
 
 TEST(FallLeser, SyntaxfehlerNennenZeileUndSpalte) {
     const Fehlerfall faelle[] = {
-        {"", "f.json:1:1: invalid JSON: ..."},
-        {"{", "f.json:1:2: invalid JSON: ..."},
-        {"{\"unterfallart\": 20,\n \"zeitraum\": 2008x}", "f.json:2:18: invalid JSON: ..."},
-        {"{\"unterfallart\": 20,\n\n   \"zeitraum\" 2008}", "f.json:3:15: invalid JSON: ..."},
-        {"{\"fall\": {\"angabeA\": \"Müller\" \"x\"}}", "f.json:1:31: invalid JSON: ..."},
-        {"{\"unterfallart\": 20, \"zeitraum\": 2008} x", "f.json:1:40: invalid JSON: ..."},
-        {"{\"unterfallart\": 20, \"zeitraum\": 2008}{}", "f.json:1:39: invalid JSON: ..."},
-        {std::string(200, '['), "f.json:1:...: invalid JSON: ..."},
+        {"", "f.json:1:1: kein gültiges JSON: ..."},
+        {"{", "f.json:1:2: kein gültiges JSON: ..."},
+        {"{\"unterfallart\": 20,\n \"zeitraum\": 2008x}", "f.json:2:18: kein gültiges JSON: ..."},
+        {"{\"unterfallart\": 20,\n\n   \"zeitraum\" 2008}", "f.json:3:15: kein gültiges JSON: ..."},
+        {"{\"fall\": {\"angabeA\": \"Müller\" \"x\"}}", "f.json:1:31: kein gültiges JSON: ..."},
+        {"{\"unterfallart\": 20, \"zeitraum\": 2008} x", "f.json:1:40: kein gültiges JSON: ..."},
+        {"{\"unterfallart\": 20, \"zeitraum\": 2008}{}", "f.json:1:39: kein gültiges JSON: ..."},
+        {std::string(200, '['), "f.json:1:...: kein gültiges JSON: ..."},
         {"{\"a\": \"\\uD800\"}", "f.json:1:..."},
     };
     for (const Fehlerfall& fall : faelle) {
         if (fall.meldung.find(":...") != std::string::npos) {
             const std::string meldung = fehlerVon(fall.dokument);
             EXPECT_EQ(meldung.rfind("f.json:1:", 0), 0u) << meldung;
-            EXPECT_NE(meldung.find("invalid JSON"), std::string::npos) << meldung;
+            EXPECT_NE(meldung.find("kein gültiges JSON"), std::string::npos) << meldung;
         } else {
             pruefeFehler(fall);
         }
@@ -254,75 +254,89 @@ TEST(FallLeser, SyntaxfehlerNennenZeileUndSpalte) {
 
 TEST(FallLeser, FehlerNennenDasMitglied) {
     const Fehlerfall faelle[] = {
-        {"[]", "f.json: expected an object as the document, got an array"},
-        {"20", "f.json: expected an object as the document, got an integer"},
-        {R"({"zeitraum": 2008})", "f.json: unterfallart: required member missing"},
-        {R"({"unterfallart": 20})", "f.json: zeitraum: required member missing"},
+        {"[]", "f.json: das Dokument muss ein Objekt sein, ist aber eine Liste"},
+        {"20", "f.json: das Dokument muss ein Objekt sein, ist aber eine ganze Zahl"},
+        {R"({"zeitraum": 2008})", "f.json: unterfallart: Pflichtmitglied fehlt"},
+        {R"({"unterfallart": 20})", "f.json: zeitraum: Pflichtmitglied fehlt"},
         {R"({"unterfallart": 20, "zeitraum": 2008, "extra": 1})",
-         "f.json: extra: unknown member (expected unterfallart, zeitraum, zeitraumFormat, fall, felder)"},
-        {R"({"unterfallart": 20, "zeitraum": 2008, "a b": 1})", "f.json: \"a b\": unknown member..."},
-        {R"({"unterfallart": 20, "zeitraum": 2008, "zeitraum": 2009})", "f.json: zeitraum: duplicate member"},
+         "f.json: extra: unbekanntes Mitglied (erlaubt: unterfallart, zeitraum, zeitraumFormat, fall, felder, id)"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "a b": 1})", "f.json: \"a b\": unbekanntes Mitglied (erlaubt..."},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "zeitraum": 2009})", "f.json: zeitraum: Mitglied doppelt"},
         {R"({"unterfallart": true, "zeitraum": 2008})",
-         "f.json: unterfallart: expected an integer code or a string, got a boolean"},
-        {R"({"unterfallart": 20.5, "zeitraum": 2008})", "f.json: unterfallart: expected an integer, got 20.5"},
-        {R"({"unterfallart": 2e1, "zeitraum": 2008})", "f.json: unterfallart: expected an integer, got 2e1"},
+         "f.json: unterfallart: muss eine ganze Zahl oder ein Text sein, ist aber ein Wahrheitswert"},
+        {R"({"unterfallart": 20.5, "zeitraum": 2008})", "f.json: unterfallart: muss eine ganze Zahl sein, ist aber 20.5"},
+        {R"({"unterfallart": 2e1, "zeitraum": 2008})", "f.json: unterfallart: muss eine ganze Zahl sein, ist aber 2e1"},
         {R"({"unterfallart": 3000000000, "zeitraum": 2008})",
-         "f.json: unterfallart: integer 3000000000 out of range (-2147483648 to 2147483647)"},
-        {R"({"unterfallart": "€", "zeitraum": 2008})", "f.json: unterfallart: character U+20AC is outside Latin-1"},
-        {R"({"unterfallart": 20, "zeitraum": "2008"})", "f.json: zeitraum: expected an integer, got a string"},
-        {R"({"unterfallart": 20, "zeitraum": 2008.0})", "f.json: zeitraum: expected an integer, got 2008.0"},
+         "f.json: unterfallart: die Zahl 3000000000 liegt außerhalb von -2147483648 bis 2147483647"},
+        {R"({"unterfallart": "€", "zeitraum": 2008})", "f.json: unterfallart: das Zeichen U+20AC liegt außerhalb von Latin-1"},
+        {R"({"unterfallart": 20, "zeitraum": "2008"})", "f.json: zeitraum: muss eine ganze Zahl sein, ist aber ein Text"},
+        {R"({"unterfallart": 20, "zeitraum": 2008.0})", "f.json: zeitraum: muss eine ganze Zahl sein, ist aber 2008.0"},
         {R"({"unterfallart": 20, "zeitraum": 18446744073709551615})",
-         "f.json: zeitraum: integer 18446744073709551615 out of range..."},
+         "f.json: zeitraum: die Zahl 18446744073709551615 liegt außerhalb..."},
         {R"({"unterfallart": 20, "zeitraum": 123456789012345678901234567890})",
-         "f.json: zeitraum: integer 123456789012345678901234567890 out of range..."},
-        {R"({"unterfallart": 20, "zeitraum": 20080})", "f.json: zeitraum: 20080 does not match the format \"YYYY\""},
-        {R"({"unterfallart": 20, "zeitraum": -1})", "f.json: zeitraum: -1 does not match the format \"YYYY\""},
+         "f.json: zeitraum: die Zahl 123456789012345678901234567890 liegt außerhalb..."},
+        {R"({"unterfallart": 20, "zeitraum": 20080})", "f.json: zeitraum: 20080 passt nicht zum Format \"YYYY\""},
+        {R"({"unterfallart": 20, "zeitraum": -1})", "f.json: zeitraum: -1 passt nicht zum Format \"YYYY\""},
         {R"({"unterfallart": 20, "zeitraum": 2008, "zeitraumFormat": "YYYQ"})",
-         "f.json: zeitraum: 2008 does not match the format \"YYYQ\""},
+         "f.json: zeitraum: 2008 passt nicht zum Format \"YYYQ\""},
         {R"({"unterfallart": 20, "zeitraum": 2008, "zeitraumFormat": ""})",
-         "f.json: zeitraum: 2008 does not match the format \"\""},
+         "f.json: zeitraum: 2008 passt nicht zum Format \"\""},
         {R"({"unterfallart": 20, "zeitraum": 2008, "zeitraumFormat": 4})",
-         "f.json: zeitraumFormat: expected a string, got an integer"},
-        {R"({"unterfallart": 20, "zeitraum": 2008, "fall": []})", "f.json: fall: expected an object, got an array"},
-        {R"({"unterfallart": 20, "zeitraum": 2008, "felder": null})", "f.json: felder: expected an object, got null"},
-        {mitFall(R"("angabeF": "1")"), "f.json: fall.angabeF: expected an integer, got a string"},
-        {mitFall(R"("finanzamtsnummer": 27.01)"), "f.json: fall.finanzamtsnummer: expected an integer, got 27.01"},
-        {mitFall(R"("finanzamtsnummer": -2147483649)"), "f.json: fall.finanzamtsnummer: integer -2147483649 out of range..."},
-        {mitFall(R"("teil1": 2701012345678)"), "f.json: fall.teil1: expected a string, got an integer"},
-        {mitFall(R"("vorsatzCode": null)"), "f.json: fall.vorsatzCode: expected a string, got null"},
-        {mitFall(R"("vorsatzCode": 1)"), "f.json: fall.vorsatzCode: expected a string, got an integer"},
-        {mitFall(R"("angabeL": {"x": 1})"), "f.json: fall.angabeL: expected a string, got an object"},
-        {mitFall(R"("angabeH": "04")"), "f.json: fall.angabeH: unknown member (expected one of teil1, teil2, ..."},
-        {mitFall(R"("teil1": "a", "teil1": "b")"), "f.json: fall.teil1: duplicate member"},
-        {mitFall(R"("angabeA": "\u20ac")"), "f.json: fall.angabeA: character U+20AC is outside Latin-1"},
-        {mitFall("\"angabeA\": \"a\xFF" "b\""), "f.json: fall.angabeA: invalid UTF-8 at byte 2"},
+         "f.json: zeitraumFormat: muss ein Text sein, ist aber eine ganze Zahl"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "fall": []})", "f.json: fall: muss ein Objekt sein, ist aber eine Liste"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "felder": null})", "f.json: felder: muss ein Objekt sein, ist aber null"},
+        {mitFall(R"("angabeF": "1")"), "f.json: fall.angabeF: muss eine ganze Zahl sein, ist aber ein Text"},
+        {mitFall(R"("finanzamtsnummer": 27.01)"), "f.json: fall.finanzamtsnummer: muss eine ganze Zahl sein, ist aber 27.01"},
+        {mitFall(R"("finanzamtsnummer": -2147483649)"), "f.json: fall.finanzamtsnummer: die Zahl -2147483649 liegt außerhalb..."},
+        {mitFall(R"("teil1": 2701012345678)"), "f.json: fall.teil1: muss ein Text sein, ist aber eine ganze Zahl"},
+        {mitFall(R"("vorsatzCode": null)"), "f.json: fall.vorsatzCode: muss ein Text sein, ist aber null"},
+        {mitFall(R"("vorsatzCode": 1)"), "f.json: fall.vorsatzCode: muss ein Text sein, ist aber eine ganze Zahl"},
+        {mitFall(R"("angabeL": {"x": 1})"), "f.json: fall.angabeL: muss ein Text sein, ist aber ein Objekt"},
+        {mitFall(R"("angabeH": "04")"), "f.json: fall.angabeH: unbekanntes Mitglied; meinten Sie angabeA?"},
+        {mitFall(R"("teil1": "a", "teil1": "b")"), "f.json: fall.teil1: Mitglied doppelt"},
+        {mitFall(R"("angabeA": "\u20ac")"), "f.json: fall.angabeA: das Zeichen U+20AC liegt außerhalb von Latin-1"},
+        {mitFall("\"angabeA\": \"a\xFF" "b\""), "f.json: fall.angabeA: kein gültiges UTF-8 an Byte 2 des Textes; die Datei ist nicht in UTF-8 gespeichert "
+         "(als UTF-8 speichern)"},
         {mitFall(R"("ersterZeitpunkt": "2009-02-29T10:00:00")"),
-         "f.json: fall.ersterZeitpunkt: malformed timestamp \"2009-02-29T10:00:00\" (expected a valid "
+         "f.json: fall.ersterZeitpunkt: kein gültiger Zeitpunkt \"2009-02-29T10:00:00\" (erwartet: "
          "YYYY-MM-DDTHH:MM:SS)"},
-        {mitFall(R"("zweiterZeitpunkt": "2009-05-05 08:00:00")"), "f.json: fall.zweiterZeitpunkt: malformed timestamp..."},
-        {mitFall(R"("zweiterZeitpunkt": 20090505)"), "f.json: fall.zweiterZeitpunkt: expected a string, got an integer"},
+        {mitFall(R"("zweiterZeitpunkt": "2009-05-05 08:00:00")"), "f.json: fall.zweiterZeitpunkt: kein gültiger Zeitpunkt..."},
+        {mitFall(R"("zweiterZeitpunkt": 20090505)"), "f.json: fall.zweiterZeitpunkt: muss ein Text sein, ist aber eine ganze Zahl"},
         {mitFall(R"("datenLieferant": ["a", "b", "c"])"),
-         "f.json: fall.datenLieferant: expected an array of exactly 4 strings (name, street, postcode, town)"},
-        {mitFall(R"("datenLieferant": ["a", "b", "c", "d", "e"])"), "f.json: fall.datenLieferant: expected an array..."},
-        {mitFall(R"("datenLieferant": "a")"), "f.json: fall.datenLieferant: expected an array..."},
-        {mitFall(R"("datenLieferant": ["a", "b", "c", 4])"), "f.json: fall.datenLieferant[3]: expected a string, got an integer"},
-        {mitFall(R"("datenLieferant": ["a", "Ω", "c", "d"])"), "f.json: fall.datenLieferant[1]: character U+03A9 is outside Latin-1"},
-        {mitFall(R"("vordrucke": "ESt1A")"), "f.json: fall.vordrucke: expected an array, got a string"},
-        {mitFall(R"("vordrucke": ["ESt1A", 1])"), "f.json: fall.vordrucke[1]: expected a string, got an integer"},
-        {mitFeldern(R"("4000101": true)"), "f.json: felder.\"4000101\": expected a string or an integer, got a boolean"},
+         "f.json: fall.datenLieferant: muss eine Liste von genau 4 Texten sein (Name, Straße, Postleitzahl, Ort)"},
+        {mitFall(R"("datenLieferant": ["a", "b", "c", "d", "e"])"), "f.json: fall.datenLieferant: muss eine Liste von genau 4 Texten sein..."},
+        {mitFall(R"("datenLieferant": "a")"), "f.json: fall.datenLieferant: muss eine Liste von genau 4 Texten sein..."},
+        {mitFall(R"("datenLieferant": ["a", "b", "c", 4])"), "f.json: fall.datenLieferant[3]: muss ein Text sein, ist aber eine ganze Zahl"},
+        {mitFall(R"("datenLieferant": ["a", "Ω", "c", "d"])"), "f.json: fall.datenLieferant[1]: das Zeichen U+03A9 liegt außerhalb von Latin-1"},
+        {mitFall(R"("vordrucke": "ESt1A")"), "f.json: fall.vordrucke: muss eine Liste sein, ist aber ein Text"},
+        {mitFall(R"("vordrucke": ["ESt1A", 1])"), "f.json: fall.vordrucke[1]: muss ein Text sein, ist aber eine ganze Zahl"},
+        {mitFeldern(R"("4000101": true)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber ein Wahrheitswert"},
         {mitFeldern(R"("4000101": 1.5)"),
-         "f.json: felder.\"4000101\": expected a string or an integer, got a number with a fraction or exponent"},
-        {mitFeldern(R"("4000101": null)"), "f.json: felder.\"4000101\": expected a string or an integer, got null"},
-        {mitFeldern(R"("4000101": ["a"])"), "f.json: felder.\"4000101\": expected a string or an integer, got an array"},
-        {mitFeldern(R"("4000101": "€")"), "f.json: felder.\"4000101\": character U+20AC is outside Latin-1"},
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen oder Exponent"},
+        // A number with an exponent is no integer, even one that names a whole number.
+        {mitFeldern(R"("4000101": 1e3)"),
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen "
+         "oder Exponent"},
+        {mitFeldern(R"("4000101": 1E3)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber..."},
+        {mitFeldern(R"("4000101": 10e-1)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber..."},
+        {R"({"unterfallart": 20, "zeitram": 2008})", "f.json: zeitram: unbekanntes Mitglied; meinten Sie zeitraum?"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "id": 1.5})",
+         "f.json: id: muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen oder Exponent"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "id": null})", "f.json: id: muss ein Text oder eine ganze Zahl sein, ist aber null"},
+        {"{\"unterfallart\": 20, \"zeitraum\": 2008, \"id\": \"a\xFF\"}",
+         "f.json: id: kein gültiges UTF-8; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "id": 1, "id": 2})", "f.json: id: Mitglied doppelt"},
+        {mitFeldern(R"("4000101": null)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber null"},
+        {mitFeldern(R"("4000101": ["a"])"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Liste"},
+        {mitFeldern(R"("4000101": "€")"), "f.json: felder.\"4000101\": das Zeichen U+20AC liegt außerhalb von Latin-1"},
         {mitFeldern(R"("4003701/3": "1", "4003701/03/1": "2")"),
-         "f.json: felder.\"4003701/03/1\": duplicate field 4003701/3/1 (first given as \"4003701/3\")"},
+         "f.json: felder.\"4003701/03/1\": Feld 4003701/3/1 doppelt (zuerst als \"4003701/3\")"},
         {mitFeldern(R"("4000101": "1", "4000101/1/1": "2")"),
-         "f.json: felder.\"4000101/1/1\": duplicate field 4000101/1/1 (first given as \"4000101\")"},
+         "f.json: felder.\"4000101/1/1\": Feld 4000101/1/1 doppelt (zuerst als \"4000101\")"},
         {mitFeldern(R"("4000101": "1", "4000101": "2")"),
-         "f.json: felder.\"4000101\": duplicate field 4000101/1/1 (first given as \"4000101\")"},
+         "f.json: felder.\"4000101\": Feld 4000101/1/1 doppelt (zuerst als \"4000101\")"},
         {mitFeldern(R"("4000101/0": "1", "4000101/00/001": "2")"),
-         "f.json: felder.\"4000101/00/001\": duplicate field 4000101/0/1 (first given as \"4000101/0\")"},
+         "f.json: felder.\"4000101/00/001\": Feld 4000101/0/1 doppelt (zuerst als \"4000101/0\")"},
     };
     for (const Fehlerfall& fall : faelle) pruefeFehler(fall);
 }
@@ -335,16 +349,43 @@ TEST(FallLeser, FehlerhafteFeldschluessel) {
     for (const char* s : schluessel) {
         const std::string meldung = fehlerVon(mitFeldern("\"" + std::string(s) + "\": \"1\""));
         EXPECT_EQ(meldung, "f.json: felder.\"" + std::string(s) +
-                               "\": malformed field key (expected Feldkennung[/Zeile[/Instanz]] of decimal digits, "
-                               "numbers up to 2147483647)")
+                               "\": kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus Dezimalziffern, "
+                               "Zahlen bis 2147483647)")
             << s;
     }
+}
+
+// The optional "id" is echoed as written: a text of any UTF-8 (also beyond Latin-1, since the
+// plug-in never sees it) or an integer literal of any length.
+TEST(FallLeser, IdAlsTextOderZahl) {
+    EXPECT_FALSE(lies(R"({"unterfallart": 20, "zeitraum": 2008})").id);
+    const GelesenerFall text = lies(R"({"id": "Akte €-17", "unterfallart": 20, "zeitraum": 2008})");
+    ASSERT_TRUE(text.id);
+    EXPECT_EQ(text.id->text, "Akte €-17");
+    EXPECT_FALSE(text.id->istZahl);
+    for (const char* zahl : {"0", "-42", "4711", "123456789012345678901234567890"}) {
+        const GelesenerFall g = lies(std::string(R"({"unterfallart": 20, "zeitraum": 2008, "id": )") + zahl + "}");
+        ASSERT_TRUE(g.id) << zahl;
+        EXPECT_EQ(g.id->text, zahl);
+        EXPECT_TRUE(g.id->istZahl);
+    }
+}
+
+// Editors on some systems begin UTF-8 files with a byte order mark; it is not part of the JSON.
+TEST(FallLeser, ByteOrderMarkAmAnfang) {
+    const GelesenerFall g = lies("\xEF\xBB\xBF" R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "ä"}})");
+    EXPECT_EQ(g.fall->wertAn(0), "\xE4");
+    const GelesenerFall zeile = leseFallZeile("\xEF\xBB\xBF{\"unterfallart\": 20, \"zeitraum\": 2008}", "f.jsonl", 1);
+    EXPECT_EQ(zeile.zeitraum.getJahr(), 2008);
+    // Only at the start, and only the whole mark.
+    EXPECT_EQ(fehlerVon(" \xEF\xBB\xBF{}").rfind("f.json:1:2: kein gültiges JSON", 0), 0u);
+    EXPECT_EQ(fehlerVon("\xEF\xBB{}").rfind("f.json:1:1: kein gültiges JSON", 0), 0u);
 }
 
 TEST(FallLeser, DerErsteFehlerZaehlt) {
     // A bad field after a bad header member: the header is read first.
     EXPECT_EQ(fehlerVon(R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"x": 1}, "fall": {"angabeF": "1"}})"),
-              "f.json: fall.angabeF: expected an integer, got a string");
+              "f.json: fall.angabeF: muss eine ganze Zahl sein, ist aber ein Text");
 }
 
 // Every cut and every single-byte damage of a good document is read or refused, never more.

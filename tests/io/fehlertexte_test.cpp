@@ -92,27 +92,82 @@ TEST(Fehlertexte, KennenGenauDieNummernDieGemeldetWerdenKoennen) {
     EXPECT_EQ(fehlerTexte().size(), meldbar.size());
 }
 
-TEST(Fehlertexte, KurzUndInLatin1) {
+// One line of a report each (the longest, 40020 with its weights, fits two terminal lines), and
+// amounts written as a clerk reads them.
+TEST(Fehlertexte, KurzInLatin1UndDeutschGeschrieben) {
     ASSERT_FALSE(fehlerTexte().empty());
-    for (const auto& [nummer, text] : fehlerTexte()) {
+    std::vector<std::pair<std::string, std::string>> alle;
+    for (const auto& [nummer, text] : fehlerTexte()) alle.emplace_back(std::to_string(nummer), text);
+    for (const auto& [ursache, text] : ursachenTexte()) alle.emplace_back(ursache, text);
+    static const std::regex ohnePunkt(R"(\b(50000|25565)\b)");
+    for (const auto& [nummer, text] : alle) {
         SCOPED_TRACE(nummer);
         EXPECT_NO_THROW(utf8NachLatin1(text));
-        EXPECT_LE(text.size(), 90u);
+        EXPECT_LE(text.size(), 160u);
         EXPECT_EQ(text.find_first_of("\t\r\n"), std::string::npos);
         EXPECT_NE(text.front(), ' ');
         EXPECT_NE(text.back(), ' ');
+        EXPECT_FALSE(std::regex_search(text, ohnePunkt)) << text;
     }
     EXPECT_EQ(fehlerText(40090), "Pflichtangabe 4000101 fehlt");
-    EXPECT_EQ(fehlerText(400231), "4003402 ohne 4001601");
+    EXPECT_EQ(fehlerText(400231), "4003402 ist angegeben, aber 4001601 fehlt");
+    EXPECT_EQ(fehlerText(40191), "4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565");
+    EXPECT_EQ(fehlerText(40083), "4001601 mit dem Zeitraum 01.01-31.12 ist nicht zulässig");
     EXPECT_EQ(fehlerText(4), "Vordruck ESt1A fehlt im Fall");
     EXPECT_EQ(fehlerText(99999), "");
     EXPECT_EQ(fehlerText(0), "");
 }
 
+// Texts that read as the rule does: both directions of 40162, 40216 and 40218 as what is wrong.
+TEST(Fehlertexte, SagenWasFalschIst) {
+    const std::string t40162(fehlerText(40162));
+    for (const char* teil : {"4001701 oder 4001702 ist nur mit 4001703", "4001703 nur mit 4001701 oder 4001702"})
+        EXPECT_NE(t40162.find(teil), std::string::npos) << teil;
+    EXPECT_EQ(fehlerText(40216), "4003402 darf nicht zusammen mit 4003403 oder 4003406 angegeben sein");
+    EXPECT_EQ(fehlerText(40218), "4003402 ist angegeben, aber keines der Betragsfelder 4003501 bis 4004411");
+}
+
+// 40091 names the cause the rule took, in the rule's order; 40020 the weights and the tolerance
+// of the case's year.
+TEST(Fehlertexte, UrsacheAusDemFall) {
+    struct Fall {
+        int jahr;
+        const char* steuernummer;
+        const char* angabeB;
+        int nummer;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {2005, "123", "200", 40091, "Steuernummer in 4001504 hat nicht 13 Stellen"},
+        {2005, "28010123456789", "", 40091, "Steuernummer in 4001504 hat nicht 13 Stellen"},
+        {2005, "2801112345678", "200", 40091,
+         "Bei Angabe B = 200 muss 4001504 aus 13 Ziffern mit einer 0 an fünfter Stelle bestehen"},
+        {2005, "2801012345679", "100", 40091,
+         "Steuernummer in 4001504 ist ungültig: Land, Finanzamt oder Prüfziffer passen nicht"},
+        {2001, "", "", 40020,
+         "4002807 weicht um 0,001 oder mehr von der Summe ab: 4002801 je Zeile 01 bis 05 mal 1; 1,4; 2,5; 4; 6 bei "
+         "4002802 bis 4002806"},
+        {2002, "", "", 40020,
+         "4002807 weicht um mehr als 5 von der Summe ab: 4002801 je Zeile 01 bis 05 mal 1; 1,4; 2,5; 4; 6 bei "
+         "4002802 bis 4002806"},
+        {2005, "", "", 40090, "Pflichtangabe 4000101 fehlt"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.nummer) + " " + f.steuernummer);
+        quor::data::FallKopf kopf = test::basisKopf();
+        kopf.angabeB = f.angabeB;
+        auto fall = test::baueFall(f.jahr, {{"4001504", f.steuernummer}}, kopf);
+        const quor::data::Meldung meldung{quor::data::MeldungsArt::feld, quor::data::Fehlerart(1),
+                                          quor::data::Fehlernummer(f.nummer), {}, ""};
+        EXPECT_EQ(meldungsText(meldung, *fall), f.text);
+    }
+}
+
 TEST(Fehlertexte, LeserNimmtZeilenUndUebergehtKommentare) {
-    const auto texte = leseFehlertexte("# Kopf\n\n40090\tText eins\r\n  \n4\tText zwei\n# Ende");
-    EXPECT_EQ(texte, (std::map<int, std::string>{{4, "Text zwei"}, {40090, "Text eins"}}));
-    EXPECT_TRUE(leseFehlertexte("").empty());
+    const auto texte = leseFehlertexte("# Kopf\n\n40090\tText eins\r\n  \n4\tText zwei\n4:kurz\tText drei\n# Ende");
+    EXPECT_EQ(texte.texte, (std::map<int, std::string>{{4, "Text zwei"}, {40090, "Text eins"}}));
+    EXPECT_EQ(texte.ursachen, (std::map<std::string, std::string>{{"4:kurz", "Text drei"}}));
+    EXPECT_TRUE(leseFehlertexte("").texte.empty());
 }
 
 TEST(Fehlertexte, LeserLehntKaputteZeilenMitZeilennummerAb) {
@@ -128,6 +183,11 @@ TEST(Fehlertexte, LeserLehntKaputteZeilenMitZeilennummerAb) {
         {"40090\t\n", "1: empty text"},
         {"40090\tA\n40090\tB\n", "2: duplicate error number 40090"},
         {"99999999999\tText\n", "1: not a positive error number: 99999999999"},
+        {"40090:a\tText\n", "1: cause before the text of its number: 40090:a"},
+        {"40090\tA\n40090:\tB\n", "2: malformed cause: 40090:"},
+        {"40090\tA\n40090:a b\tB\n", "2: malformed cause: 40090:a b"},
+        {"40090\tA\n40090:a\tB\n40090:a\tC\n", "3: duplicate cause 40090:a"},
+        {"x:a\tB\n", "1: not a positive error number: x"},
     };
     for (const Fall& f : faelle) {
         try {

@@ -69,7 +69,7 @@ TEST(JsonDokument, FehlerNennenQuelleUndPosition) {
         FAIL();
     } catch (const EingabeFehler& e) {
         EXPECT_EQ(std::string(e.what()).rfind("datei.json:2:", 0), 0u) << e.what();
-        EXPECT_NE(std::string(e.what()).find("invalid JSON"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("kein gültiges JSON"), std::string::npos);
     }
 }
 

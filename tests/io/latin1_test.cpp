@@ -40,18 +40,18 @@ TEST(Latin1, FehlerNennenDenGrund) {
         std::string grund;
     };
     const Fall faelle[] = {
-        {"\xC4\x80", "character U+0100 is outside Latin-1"},
-        {"x\xE2\x82\xAC", "character U+20AC is outside Latin-1"},
-        {"\xF0\x9F\x98\x80", "character U+1F600 is outside Latin-1"},
-        {"\xFF", "invalid UTF-8 at byte 1"},
-        {"ab\xC3", "invalid UTF-8 at byte 3"},
-        {"\xC3(", "invalid UTF-8 at byte 1"},
-        {"\x80", "invalid UTF-8 at byte 1"},
-        {"\xC1\xBF", "invalid UTF-8 at byte 1"},          // overlong
-        {"\xE0\x80\xAF", "invalid UTF-8 at byte 1"},      // overlong
-        {"\xED\xA0\x80", "invalid UTF-8 at byte 1"},      // surrogate
-        {"\xF4\x90\x80\x80", "invalid UTF-8 at byte 1"},  // beyond U+10FFFF
-        {"\xF8\x88\x80\x80\x80", "invalid UTF-8 at byte 1"},
+        {"\xC4\x80", "das Zeichen U+0100 liegt außerhalb von Latin-1"},
+        {"x\xE2\x82\xAC", "das Zeichen U+20AC liegt außerhalb von Latin-1"},
+        {"\xF0\x9F\x98\x80", "das Zeichen U+1F600 liegt außerhalb von Latin-1"},
+        {"\xFF", "kein gültiges UTF-8 an Byte 1 des Textes"},
+        {"ab\xC3", "kein gültiges UTF-8 an Byte 3 des Textes"},
+        {"\xC3(", "kein gültiges UTF-8 an Byte 1 des Textes"},
+        {"\x80", "kein gültiges UTF-8 an Byte 1 des Textes"},
+        {"\xC1\xBF", "kein gültiges UTF-8 an Byte 1 des Textes"},          // overlong
+        {"\xE0\x80\xAF", "kein gültiges UTF-8 an Byte 1 des Textes"},      // overlong
+        {"\xED\xA0\x80", "kein gültiges UTF-8 an Byte 1 des Textes"},      // surrogate
+        {"\xF4\x90\x80\x80", "kein gültiges UTF-8 an Byte 1 des Textes"},  // beyond U+10FFFF
+        {"\xF8\x88\x80\x80\x80", "kein gültiges UTF-8 an Byte 1 des Textes"},
     };
     for (const Fall& f : faelle) {
         try {

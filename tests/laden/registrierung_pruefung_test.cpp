@@ -30,12 +30,12 @@ TEST(RegistrierungsPruefung, NurRegistrierteArtenUndJahre) {
         {Unterfallart("20"), Veranlagungszeitraum(2008, "YYYY"), std::nullopt},
         {Unterfallart(20), Veranlagungszeitraum(99, "YY"), std::nullopt},
         {Unterfallart(20), Veranlagungszeitraum(200841, "YYYYZZ"), std::nullopt},
-        {Unterfallart(20), Veranlagungszeitraum(1998, "YYYY"), "year 1998 is not registered for case type 20"},
-        {Unterfallart(20), Veranlagungszeitraum(2011, "YYYY"), "year 2011 is not registered for case type 20"},
-        {Unterfallart(21), Veranlagungszeitraum(2008, "YYYY"), "case type 21 is not registered by the plug-in"},
-        {Unterfallart(10), Veranlagungszeitraum(2003, "YYYY"), "case type 10 is not registered by the plug-in"},
+        {Unterfallart(20), Veranlagungszeitraum(1998, "YYYY"), "das Jahr 1998 ist für Unterfallart 20 nicht registriert"},
+        {Unterfallart(20), Veranlagungszeitraum(2011, "YYYY"), "das Jahr 2011 ist für Unterfallart 20 nicht registriert"},
+        {Unterfallart(21), Veranlagungszeitraum(2008, "YYYY"), "Unterfallart 21 ist vom Plug-in nicht registriert"},
+        {Unterfallart(10), Veranlagungszeitraum(2003, "YYYY"), "Unterfallart 10 ist vom Plug-in nicht registriert"},
         {Unterfallart("GewSt"), Veranlagungszeitraum(2008, "YYYY"),
-         "case type \"GewSt\" is not registered by the plug-in"},
+         "Unterfallart \"GewSt\" ist vom Plug-in nicht registriert"},
     };
     const auto e = erweiterung();
     for (const Fall& f : faelle)

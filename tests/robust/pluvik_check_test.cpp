@@ -154,16 +154,16 @@ TEST(RobustPluvikCheck, NichtLesbareDateienEineZeileDieAnderenGeprueft) {
         std::string grund;
     };
     std::vector<LeseFall> faelle = {
-        {fehlt, "cannot read: No such file or directory"},
-        {ordnerPfad, "cannot read: is a directory"},
-        {unterDatei, "cannot read: Not a directory"},
+        {fehlt, "nicht lesbar: Datei oder Verzeichnis nicht gefunden"},
+        {ordnerPfad, "nicht lesbar: ist ein Verzeichnis"},
+        {unterDatei, "nicht lesbar: ein Teil des Pfades ist kein Verzeichnis"},
         // Opens, but every read fails.
-        {"/proc/self/mem", "cannot read: Input/output error"},
+        {"/proc/self/mem", "nicht lesbar: Ein-/Ausgabefehler"},
     };
     if (!istRoot()) {
         const std::string gesperrt = ordner.datei("gesperrt.json", sauberesDokument());
         std::filesystem::permissions(gesperrt, std::filesystem::perms::none);
-        faelle.push_back({gesperrt, "cannot read: Permission denied"});
+        faelle.push_back({gesperrt, "nicht lesbar: keine Berechtigung"});
     }
     for (const LeseFall& f : faelle) {
         const Lauf lauf = pruefe({sauber, f.pfad, sauber});
@@ -217,7 +217,7 @@ TEST(RobustPluvikCheck, PluginPfadOhnePlugin) {
             const Lauf lauf = pruefe(argumente);
             EXPECT_EQ(lauf.status, 2) << pfad;
             EXPECT_EQ(lauf.aus, "") << pfad;
-            EXPECT_EQ(lauf.fehler.rfind("pluvik: cannot load plug-in " + pfad + ": ", 0), 0u) << lauf.fehler;
+            EXPECT_EQ(lauf.fehler.rfind("pluvik: Plug-in " + pfad + " lässt sich nicht laden: ", 0), 0u) << lauf.fehler;
             EXPECT_EQ(zeilen(lauf.fehler).size(), 1u) << lauf.fehler;
         }
     }

@@ -78,7 +78,7 @@ TEST(RobustPluvikJsonl, ZeileVon200MegabyteIstEinFehler) {
     std::fclose(aus);
     const Lauf lauf = pruefe({"--jsonl", datei});
     EXPECT_EQ(lauf.status, 2);
-    const std::string grund = datei + ":2: line longer than 67108864 bytes";
+    const std::string grund = datei + ":2: Zeile länger als 67108864 Bytes (--max-line setzt die Grenze)";
     EXPECT_EQ(lauf.fehler.rfind("pluvik: " + grund, 0), 0u) << lauf.fehler;
     const std::vector<std::string> ergebnisse = zeilen(lauf.aus);
     ASSERT_EQ(ergebnisse.size(), 3u);
@@ -108,9 +108,9 @@ TEST(RobustPluvikJsonl, GrenzenGeltenJeZeile) {
     EXPECT_EQ(lauf.status, 2);
     const std::vector<std::string> ergebnisse = zeilen(lauf.aus);
     ASSERT_EQ(ergebnisse.size(), 6u) << lauf.fehler;
-    const char* const enden[] = {"", ": invalid JSON: nested deeper than 64 levels (--max-depth sets the limit)", "",
-                                 ": felder: more than 100000 fields (--max-fields sets the limit)",
-                                 ": text longer than 1048576 bytes (--max-value sets the limit)", ""};
+    const char* const enden[] = {"", ": kein gültiges JSON: tiefer als 64 Ebenen verschachtelt (--max-depth setzt die Grenze)", "",
+                                 ": felder: mehr als 100000 Felder (--max-fields setzt die Grenze)",
+                                 ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)", ""};
     for (std::size_t i = 0; i < 6; ++i) {
         const json::object ergebnis = json::parse(ergebnisse[i]).as_object();
         const std::string quelle = datei + ":" + std::to_string(i + 1);
@@ -130,8 +130,8 @@ TEST(RobustPluvikJsonl, GrenzenGeltenJeZeile) {
 TEST(RobustPluvikJsonl, AbgeschnitteneLetzteZeile) {
     const std::string sauber = sauberesDokument();
     const std::string halb = sauber.substr(0, 100);
-    pruefeZeilen({{sauber, ""}, {halb, ":101: invalid JSON: incomplete JSON"}}, true);
-    pruefeZeilen({{sauber, ""}, {halb, ":101: invalid JSON: incomplete JSON"}, {sauber, ""}});
+    pruefeZeilen({{sauber, ""}, {halb, ":101: kein gültiges JSON: das Dokument endet vorzeitig"}}, true);
+    pruefeZeilen({{sauber, ""}, {halb, ":101: kein gültiges JSON: das Dokument endet vorzeitig"}, {sauber, ""}});
 }
 
 // An input that cannot be read gets its stderr line; the other inputs are still checked.
@@ -144,8 +144,8 @@ TEST(RobustPluvikJsonl, NichtLesbareEingabeDieAnderenGeprueft) {
     const std::vector<std::string> ergebnisse = zeilen(lauf.aus);
     ASSERT_EQ(ergebnisse.size(), 2u) << lauf.fehler;
     for (const std::string& ergebnis : ergebnisse) EXPECT_EQ(json::parse(ergebnis).at("ergebnis").as_int64(), 0);
-    EXPECT_EQ(lauf.fehler, "pluvik: " + fehlt + ": cannot read: No such file or directory\npluvik: " + ordner.pfad() +
-                               ": cannot read: is a directory\n");
+    EXPECT_EQ(lauf.fehler, "pluvik: " + fehlt + ": nicht lesbar: Datei oder Verzeichnis nicht gefunden\npluvik: " + ordner.pfad() +
+                               ": nicht lesbar: ist ein Verzeichnis\n");
 }
 
 }  // namespace

@@ -136,13 +136,13 @@ TEST_F(ZeilenLeserMitDateien, UnlesbareEingabenSindEingabefehler) {
         ZeilenLeser leser(fehlt, 100);
         ADD_FAILURE();
     } catch (const io::EingabeFehler& e) {
-        EXPECT_EQ(std::string(e.what()), fehlt + ": cannot read: No such file or directory");
+        EXPECT_EQ(std::string(e.what()), fehlt + ": nicht lesbar: Datei oder Verzeichnis nicht gefunden");
     }
     try {
         ZeilenLeser leser(PLUVIK_FIXTURES, 100);
         ADD_FAILURE();
     } catch (const io::EingabeFehler& e) {
-        EXPECT_EQ(std::string(e.what()), std::string(PLUVIK_FIXTURES) + ": cannot read: is a directory");
+        EXPECT_EQ(std::string(e.what()), std::string(PLUVIK_FIXTURES) + ": nicht lesbar: ist ein Verzeichnis");
     }
 }
 

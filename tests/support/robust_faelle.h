@@ -15,7 +15,7 @@ struct UnbrauchbarerFall {
 };
 
 // Bad encodings, raw NUL and control bytes, truncated texts, years, case types and header
-// numbers out of range, malformed field keys; every document but "nur_leerraum" is one line.
+// numbers out of range, kein gültiger Feldschlüssels; every document but "nur_leerraum" is one line.
 const std::vector<UnbrauchbarerFall>& unbrauchbareFaelle();
 
 }  // namespace pluvik::test

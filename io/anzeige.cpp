@@ -1,0 +1,123 @@
+#include "io/anzeige.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "gemeinsam/zeichen.h"
+#include "io/feld_text.h"
+#include "io/hinweise.h"
+#include "io/latin1.h"
+#include "quor/common/text.h"
+
+namespace pluvik::io {
+
+namespace {
+
+std::string zitiert(std::string_view text) {
+    std::string aus;
+    aus.reserve(text.size() + 2);
+    aus += '"';
+    aus += text;
+    aus += '"';
+    return aus;
+}
+
+// A number as read, German: "1.234" for a whole one, else with a decimal comma ("1,234").
+std::string deutscheDezimalzahl(double wert) {
+    if (wert == static_cast<double>(static_cast<long long>(wert)) && wert > -1e15 && wert < 1e15)
+        return *deutscheGanzzahl(std::to_string(static_cast<long long>(wert)));
+    char puffer[64];
+    std::snprintf(puffer, sizeof puffer, "%.15g", wert);
+    std::string text = puffer;
+    for (char& c : text)
+        if (c == '.') c = ',';
+    return text;
+}
+
+// The label of a value: "4003601", "4003701 Zeile 3", "Zeile 3" for a row of the report's own
+// Feldkennung, "Angabe B" for a header member.
+std::string wertName(const std::string& feld, std::string_view eigeneKennung) {
+    constexpr std::string_view kopf = "fall.";
+    if (feld.compare(0, kopf.size(), kopf) == 0) {
+        const std::string_view mitglied = std::string_view(feld).substr(kopf.size());
+        if (mitglied == "vorsatzCode") return "Vorsatzkennung";
+        if (mitglied.size() == 7 && mitglied.substr(0, 6) == "angabe") return "Angabe " + std::string(mitglied.substr(6));
+        return std::string(mitglied);
+    }
+    const std::optional<FeldAdresse> adresse = leseFeldAdresse(feld);
+    if (!adresse) return latin1NachUtf8(feld);
+    const bool eigene = adresse->feldkennung == eigeneKennung && adresse->zeile != 1;
+    std::string name = eigene ? std::string() : std::string(adresse->feldkennung);
+    if (adresse->zeile != 1) name += (name.empty() ? "Zeile " : " Zeile ") + std::to_string(adresse->zeile);
+    if (adresse->instanz != 1) name += " Instanz " + std::to_string(adresse->instanz);
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::string> deutscheGanzzahl(std::string_view text) {
+    const bool negativ = !text.empty() && text[0] == '-';
+    const std::string_view ziffern = negativ ? text.substr(1) : text;
+    if (ziffern.empty() || (ziffern[0] == '0' && (ziffern.size() > 1 || negativ))) return std::nullopt;
+    for (const char c : ziffern)
+        if (!gemeinsam::istZiffer(c)) return std::nullopt;
+    std::string aus = negativ ? "-" : "";
+    for (std::size_t i = 0; i < ziffern.size(); ++i) {
+        if (i > 0 && (ziffern.size() - i) % 3 == 0) aus += '.';
+        aus += ziffern[i];
+    }
+    return aus;
+}
+
+bool istErklaerung(std::string_view feldkennung) { return feldkennung == "???????"; }
+
+std::string feldAnzeige(const quor::data::GemeldetesFeld& feld) {
+    if (istErklaerung(feld.feldkennung)) return "(Erklärung)";
+    return latin1NachUtf8(feldAdresseText(feld.feldkennung, feld.zeile, feld.instanz));
+}
+
+std::string wertAnzeige(std::string_view latin1) {
+    if (std::optional<std::string> zahl = deutscheGanzzahl(latin1)) return *zahl;
+    return zitiert(latin1NachUtf8(latin1));
+}
+
+std::string_view herkunftText(Herkunft herkunft) {
+    switch (herkunft) {
+        case Herkunft::eingabe: return "eingegeben";
+        case Herkunft::geaendert: return "geändert";
+        case Herkunft::berechnet: return "berechnet";
+        case Herkunft::fehlt: return "fehlt";
+    }
+    return "";
+}
+
+std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_view eigeneKennung) {
+    if (werte.empty()) return {};
+    std::string text = "(";
+    for (const MeldungsWert& w : werte) {
+        if (text.size() > 1) text += ", ";
+        text += wertName(w.feld, eigeneKennung);
+        if (!w.wert) {
+            text += " fehlt";
+            continue;
+        }
+        text += ": " + wertAnzeige(*w.wert);
+        if (w.herkunft == Herkunft::berechnet || w.herkunft == Herkunft::geaendert)
+            text += " (" + std::string(herkunftText(w.herkunft)) + ")";
+    }
+    return text + ")";
+}
+
+std::string hinweisText(const Hinweis& hinweis) {
+    const std::string wert = zitiert(latin1NachUtf8(hinweis.wert));
+    const std::string format(1, hinweis.format);
+    if (formatart(hinweis.format) == Formatart::dezimal)
+        return wert + " ist keine Zahl (Format " + latin1NachUtf8(format) +
+               ": Ziffern mit höchstens einem Komma oder Punkt); gelesen als " +
+               deutscheDezimalzahl(quor::common::string2Double(hinweis.wert));
+    return wert + " ist keine ganze Zahl (Format " + latin1NachUtf8(format) +
+           ": nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als " +
+           *deutscheGanzzahl(std::to_string(quor::common::string2Int64(hinweis.wert)));
+}
+
+}  // namespace pluvik::io

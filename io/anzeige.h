@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/befund.h"
+#include "quor/data/pruef_ergebnis.h"
+
+// How a person reads fields, values and notices: German number forms, "(Erklärung)" for a report
+// about the declaration as a whole. Texts in UTF-8.
+namespace pluvik::io {
+
+// A whole number in canonical form ("-25565", "0"; no blanks, no "+", no leading zeros) with
+// thousands points ("-25.565"); none for any other text.
+std::optional<std::string> deutscheGanzzahl(std::string_view text);
+
+// True for the Feldkennung of a report about the declaration as a whole ("???????").
+bool istErklaerung(std::string_view feldkennung);
+
+// "Feldkennung/Zeile/Instanz", or "(Erklärung)" for the declaration as a whole.
+std::string feldAnzeige(const quor::data::GemeldetesFeld& feld);
+
+// How a value reads: "20.000" for a whole number, else the text as given in quotes.
+std::string wertAnzeige(std::string_view latin1);
+
+// "eingegeben", "geändert", "berechnet", "fehlt".
+std::string_view herkunftText(Herkunft herkunft);
+
+// The values behind a report for the text after its description: "(Zeile 3: 20.000)",
+// "(4003601: 60.000 (berechnet), 4003501 fehlt)"; empty for no values. A value of the report's own
+// Feldkennung in another row is named by its row alone.
+std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_view eigeneKennung);
+
+// The text of a notice: "\"60 000\" ist keine ganze Zahl (Format N: ...); gelesen als 60".
+std::string hinweisText(const Hinweis& hinweis);
+
+}  // namespace pluvik::io

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/ergebnis_schreiber.h"
+
+// The HTML report of a run: one self-contained page (styles inline, the chart an inline SVG, no
+// script) with the run, a summary counted by cases and, for each case, its outcome, its findings
+// with their texts, fields and values, and its notices; input errors with their text. Written as
+// the run goes: each case's part goes to a scratch file beside the report, and the page is put
+// together at the end, so memory does not grow with the run. Printing shows each case on a page
+// of its own; after its link "Nur diesen Fall drucken" only that case.
+namespace pluvik::io {
+
+// A case's part of the report (the inside of its section), built on the thread that checked it.
+std::string htmlFallTeil(const FallErgebnis& ergebnis);
+std::string htmlEingabeFehlerTeil(std::string_view quelle, std::string_view fehler);
+
+// The text with &, <, >, " and ' as entities.
+std::string htmlText(std::string_view utf8);
+
+// What the head of the report names.
+struct BerichtsLauf {
+    std::string zeitpunkt;  // when the run started, as shown
+    std::string pluvikVersion;
+    std::string pluginPfad;
+    std::string produktVersion;
+    std::string dateiVersion;
+    std::vector<std::string> eingaben;
+    bool streng = false;
+};
+
+// The summary, over every case of the run.
+struct BerichtsSumme {
+    std::size_t faelle = 0;
+    std::size_t bestanden = 0;
+    std::size_t nichtBestanden = 0;
+    std::size_t mitHinweisen = 0;
+    std::size_t eingabeFehler = 0;
+    std::map<int, std::size_t> faelleJeNummer;
+    double sekunden = 0.0;
+};
+
+// A report failing to be written; the text names the file and what is wrong.
+class BerichtsFehler : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HtmlBericht {
+public:
+    enum class Ausgang { bestanden, nichtBestanden, eingabeFehler };
+
+    // Creates the scratch file beside pfad; throws BerichtsFehler when it cannot. Details are kept
+    // for the first maxFaelle cases.
+    HtmlBericht(std::string pfad, std::size_t maxFaelle);
+    ~HtmlBericht();
+    HtmlBericht(const HtmlBericht&) = delete;
+    HtmlBericht& operator=(const HtmlBericht&) = delete;
+
+    // The next case in input order, with its part from htmlFallTeil or htmlEingabeFehlerTeil.
+    void fall(Ausgang ausgang, std::string_view teil);
+
+    // Writes the page to pfad (replacing it as a whole) and removes the scratch file; throws
+    // BerichtsFehler when it cannot.
+    void abschliessen(const BerichtsLauf& lauf, const BerichtsSumme& summe);
+
+private:
+    void schreibe(std::FILE* datei, std::string_view text, const std::string& name);
+
+    std::string pfad_;
+    std::string teilPfad_;
+    std::FILE* teile_ = nullptr;
+    std::size_t maxFaelle_;
+    std::size_t faelle_ = 0;
+    bool fertig_ = false;
+};
+
+}  // namespace pluvik::io

@@ -1,0 +1,95 @@
+"""pluvik check --html, read in a real browser (headless Chromium through Selenium): the rendered
+text of the summary and of one case's findings, nothing fetched from elsewhere, printing one case
+alone, and a screenshot for a person to look at.
+
+usage: html_bericht_test.py PLUVIK FIXTURES EXAMPLES OUTDIR
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+pluvik, fixtures, beispiele, ausgabe = sys.argv[1:5]
+os.makedirs(ausgabe, exist_ok=True)
+
+
+def browser(profil):
+    optionen = webdriver.ChromeOptions()
+    optionen.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--window-size=1280,1600",
+              "--user-data-dir=" + profil]:
+        optionen.add_argument(a)
+    if os.geteuid() == 0:
+        optionen.add_argument("--no-sandbox")
+    treiber = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+    return webdriver.Chrome(service=Service(treiber), options=optionen)
+
+
+with tempfile.TemporaryDirectory() as ordner:
+    schreinerei = os.path.join(beispiele, "schreinerei-2006-befunde.json")
+    dateien = [os.path.join(beispiele, "holzbau-2008.json"), schreinerei,
+               os.path.join(fixtures, "befunde", "muell_2010.json"), os.path.join(fixtures, "cli", "syntaxfehler.json"),
+               os.path.join(fixtures, "cli", "kopf_fehler.json")]
+    bericht = os.path.join(ordner, "bericht.html")
+    lauf = subprocess.run([pluvik, "check", "--html", bericht] + dateien, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=120)
+    assert lauf.returncode == 2, lauf
+
+    d = browser(os.path.join(ordner, "profil"))
+    try:
+        d.set_page_load_timeout(60)
+        d.get("file://" + bericht)
+        assert d.title == "Prüfbericht", d.title
+        kopf = d.find_element(By.TAG_NAME, "header").text
+        assert "Prüfbericht Gewerbesteuererklärung" in kopf, kopf
+        assert "Produktversion des Plug-ins 15, 3, 16, 52462" in kopf.replace("\n", " "), kopf
+        uebersicht = d.find_element(By.ID, "uebersicht")
+        kacheln = [k.text for k in uebersicht.find_elements(By.CSS_SELECTOR, ".kacheln li")]
+        assert kacheln == ["5\nFälle", "2\nbestanden", "2\nnicht bestanden", "1\nmit Hinweisen", "1\nEingabefehler"], kacheln
+        zeilen = [z.text for z in uebersicht.find_elements(By.CSS_SELECTOR, "table.nummern tbody tr")]
+        assert "190030 1 4001616 und 4001617 sind nur bei Angabe B = 200 zulässig" in zeilen, zeilen
+        assert "10070 1 Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein" in zeilen, zeilen
+        balken = uebersicht.find_elements(By.CSS_SELECTOR, "svg rect")
+        assert len(balken) == len(zeilen) == 4, (len(balken), zeilen)
+
+        faelle = d.find_elements(By.CSS_SELECTOR, "section.fall")
+        assert len(faelle) == 5, len(faelle)
+        fall = faelle[1]
+        assert fall.find_element(By.TAG_NAME, "h2").text == "nicht bestanden " + schreinerei, fall.text
+        meldungen = [z.text for z in fall.find_elements(By.CSS_SELECTOR, "table.meldungen tbody tr")]
+        assert meldungen == ["190030 4001616 und 4001617 sind nur bei Angabe B = 200 zulässig 4001617/1/1",
+                             "40120 Pflichtangabe 4000402 fehlt (Erklärung)",
+                             "40081 4000601 und 4000602 sind nur zusammen zulässig; eine der beiden fehlt 4000601/1/1"], meldungen
+        hinweise = faelle[2].find_elements(By.CSS_SELECTOR, "table.hinweise tbody tr")
+        assert len(hinweise) == 2 and hinweise[1].text.startswith("4003601/1/1 60 000 N \"60 000\" ist keine ganze Zahl"), \
+            [h.text for h in hinweise]
+        assert "(id Akte 17)" in faelle[2].text
+        assert "kein gültiges JSON: Syntaxfehler" in faelle[3].text and "Eingabefehler" in faelle[3].text
+        # Self-contained: the page loaded nothing but itself.
+        assert d.execute_script("return performance.getEntriesByType('resource').length") == 0
+        d.save_screenshot(os.path.join(ausgabe, "bericht.png"))
+        d.execute_script("arguments[0].scrollIntoView()", fall)
+        d.save_screenshot(os.path.join(ausgabe, "bericht-fall.png"))
+
+        # Printed after the case's link, the page shows that case alone.
+        fall.find_element(By.CSS_SELECTOR, "a.drucklink").click()
+        d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        sichtbar = [f.get_attribute("id") for f in d.find_elements(By.CSS_SELECTOR, "section.fall") if f.is_displayed()]
+        assert sichtbar == ["fall-2"], sichtbar
+        assert not d.find_element(By.ID, "uebersicht").is_displayed()
+        assert not fall.find_element(By.CSS_SELECTOR, "a.drucklink").is_displayed()
+        d.save_screenshot(os.path.join(ausgabe, "bericht-druck.png"))
+        # Printed as a whole, every case is there.
+        d.get("file://" + bericht)
+        d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        assert all(f.is_displayed() for f in d.find_elements(By.CSS_SELECTOR, "section.fall"))
+    finally:
+        d.quit()
+print("HTML im Browser: ok; Bildschirmfotos in " + ausgabe)

@@ -1,0 +1,53 @@
+#include "io/anzeige.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Values and fields as a clerk reads them.
+namespace pluvik::io {
+namespace {
+
+TEST(Anzeige, GanzeZahlenMitTausenderpunkt) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"0", "0"},          {"7", "7"},           {"999", "999"},           {"1000", "1.000"},
+        {"20000", "20.000"}, {"25565", "25.565"},  {"-25565", "-25.565"},    {"1234567", "1.234.567"},
+        {"-9223372036854775808", "-9.223.372.036.854.775.808"},
+    };
+    for (const auto& [text, erwartet] : faelle) EXPECT_EQ(deutscheGanzzahl(text), erwartet) << text;
+    // Only the canonical form: anything else is shown as given.
+    for (const char* text : {"", "-", "007", "+5", " 5", "5 ", "1.000", "1,5", "abc", "-0", "00"})
+        EXPECT_FALSE(deutscheGanzzahl(text)) << text;
+    EXPECT_EQ(wertAnzeige("20000"), "20.000");
+    EXPECT_EQ(wertAnzeige("007"), "\"007\"");
+    EXPECT_EQ(wertAnzeige(""), "\"\"");
+    EXPECT_EQ(wertAnzeige("Stra\xDF" "e"), "\"Straße\"");
+}
+
+TEST(Anzeige, ErklaerungStattFragezeichen) {
+    EXPECT_EQ(feldAnzeige({"???????", -1, -1}), "(Erklärung)");
+    EXPECT_EQ(feldAnzeige({"4003701", 3, 1}), "4003701/3/1");
+    EXPECT_EQ(feldAnzeige({"0200003", 12, 2}), "0200003/12/2");
+}
+
+TEST(Anzeige, WerteHinterDemText) {
+    // The example: the value of the report's own field in its row.
+    EXPECT_EQ(werteKlammer({{"4003701/3/1", "20000", Herkunft::eingabe}}, "4003701"), "(Zeile 3: 20.000)");
+    EXPECT_EQ(werteKlammer({{"4003702/1/1", "50000", Herkunft::berechnet},
+                            {"4003701/3/1", "20000", Herkunft::eingabe},
+                            {"4003701/17/1", "30000", Herkunft::eingabe},
+                            {"4003601/1/1", std::nullopt, Herkunft::fehlt}},
+                           "4003702"),
+              "(4003702: 50.000 (berechnet), 4003701 Zeile 3: 20.000, 4003701 Zeile 17: 30.000, 4003601 fehlt)");
+    EXPECT_EQ(werteKlammer({{"4003701/1/1", "7", Herkunft::geaendert}, {"0200003/12/2", "ABC", Herkunft::eingabe}},
+                           "4003701"),
+              "(4003701: 7 (geändert), 0200003 Zeile 12 Instanz 2: \"ABC\")");
+    EXPECT_EQ(werteKlammer({{"fall.vorsatzCode", "2", Herkunft::eingabe}, {"fall.angabeB", "200", Herkunft::eingabe}},
+                           ""),
+              "(Vorsatzkennung: 2, Angabe B: 200)");
+    EXPECT_EQ(werteKlammer({}, "4003701"), "");
+}
+
+}  // namespace
+}  // namespace pluvik::io

@@ -1,0 +1,159 @@
+#include "io/meldungs_werte.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/anzeige.h"
+#include "io/ergebnis_schreiber.h"
+#include "io/fall_leser.h"
+#include "quor/data/daten_service.h"
+#include "service/pluvik_validierungs_service.h"
+
+// The values behind the reports of real runs: each origin, and the three kinds of rows whose
+// fields the catalogue names (a sum, a code-dependent rule, a header rule).
+namespace pluvik::io {
+namespace {
+
+std::string leseFixture(const std::string& name) {
+    std::ifstream ein(std::string(PLUVIK_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << ein.rdbuf();
+    return text.str();
+}
+
+// The fields a few rows of the catalogue read, reported field first, as the rule registry will
+// name them.
+std::vector<GelesenesFeld> gelesen(const quor::data::Meldung& m, const quor::data::QuorSteuerFallBase&) {
+    const auto feld = [&m]() {
+        return GelesenesFeld{m.felder.empty() ? "" : m.felder[0].feldkennung, m.felder.empty() ? 1 : m.felder[0].zeile,
+                             m.felder.empty() ? 1 : m.felder[0].instanz, ""};
+    };
+    switch (m.fehlernummer.nummer) {
+        case 10070: return {GelesenesFeld{"", 1, 1, "vorsatzCode"}};
+        case 40025: return {feld(), GelesenesFeld{"4003701", 0, 1, ""}};
+        case 40026: return {feld(), GelesenesFeld{"4003601", 1, 1, ""}};
+        case 40170: return {feld(), GelesenesFeld{"4003601", 1, 1, ""}};
+        case 40191: return {feld()};
+        case 40379: return {feld(), GelesenesFeld{"4000501", 1, 1, ""}};
+        default: return {};
+    }
+}
+
+struct Lauf {
+    explicit Lauf(GelesenerFall g) : gelesen(std::move(g)) {}
+    GelesenerFall gelesen;
+    quor::data::PruefErgebnis ergebnis;
+    int code = 0;
+    std::vector<std::vector<MeldungsWert>> werte;
+};
+
+std::unique_ptr<Lauf> pruefe(const std::string& dokument) {
+    auto lauf = std::make_unique<Lauf>(leseFall(dokument, "f.json"));
+    lauf->code = PluvikValidierungsService::instanz()->validate(*lauf->gelesen.fall, lauf->gelesen.unterfallart,
+                                                                lauf->gelesen.zeitraum, lauf->ergebnis, 0, nullptr);
+    lauf->werte = werteDerMeldungen(lauf->ergebnis, *lauf->gelesen.fall, WerteQuelle(gelesen));
+    return lauf;
+}
+
+// "NUMBER: feld=wert/herkunft ..." per report, for comparing a whole run at once.
+std::vector<std::string> beschreibe(const Lauf& lauf) {
+    std::vector<std::string> zeilen;
+    for (std::size_t i = 0; i < lauf.ergebnis.meldungen().size(); ++i) {
+        std::string zeile = std::to_string(lauf.ergebnis.meldungen()[i].fehlernummer.nummer) + ":";
+        for (const MeldungsWert& w : lauf.werte.at(i))
+            zeile += " " + w.feld + "=" + (w.wert ? *w.wert : "null") + "/" + std::string(herkunftName(w.herkunft));
+        zeilen.push_back(zeile);
+    }
+    return zeilen;
+}
+
+// From 2005 the plug-in writes the total 4003702 before the rules: the reports at it name a value
+// nobody entered; absent fields say so; a sum lists the present rows.
+TEST(MeldungsWerte, BerechnetEingabeUndFehlend) {
+    const auto lauf = pruefe(leseFixture("regeln/betraege_2005_vorberechnung.json"));
+    EXPECT_EQ(beschreibe(*lauf), (std::vector<std::string>{
+                                     "40026: 4003702/1/1=50000/berechnet 4003601/1/1=null/fehlt",
+                                     "40170: 4003701/3/1=20000/eingabe 4003601/1/1=null/fehlt",
+                                     "40170: 4003701/17/1=30000/eingabe 4003601/1/1=null/fehlt",
+                                     "40191: 4003701/3/1=20000/eingabe",
+                                 }));
+    // The issue's line, and the JSON member.
+    FallZusatz zusatz;
+    zusatz.werte = lauf->werte;
+    const std::string name = "f.json";
+    const FallErgebnis e{name, lauf->code, *lauf->gelesen.fall, lauf->ergebnis, "datei", &zusatz};
+    const std::string text = ergebnisAlsText(e);
+    EXPECT_NE(text.find("  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 "
+                        "(Zeile 3: 20.000)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  40026 4003702/1/1: 4003702 ist angegeben, aber 4003601 fehlt (4003702: 50.000 (berechnet), "
+                        "4003601 fehlt)\n"),
+              std::string::npos)
+        << text;
+    const std::string json = ergebnisAlsJson(e);
+    EXPECT_NE(json.find(R"("werte":[{"feld":"4003702/1/1","wert":"50000","herkunft":"berechnet"},)"
+                        R"({"feld":"4003601/1/1","wert":null,"herkunft":"fehlt"}]})"),
+              std::string::npos)
+        << json;
+}
+
+// Before 2008 the formal check rewrites values by their letter: " +007 " in a whole-number field
+// is read as "007", and the report says the value was changed.
+TEST(MeldungsWerte, GeaendertDurchDieFormalePruefung) {
+    quor::data::setzeFeldformatTabelle(std::make_shared<const quor::data::FeldformatTabelle>(
+        quor::data::FeldformatTabelle::leseText("4003701\tN\t0\n", "t.tsv")));
+    const auto lauf = pruefe(leseFixture("stufen/formal_2002.json"));
+    quor::data::setzeFeldformatTabelle(
+        std::shared_ptr<const quor::data::FeldformatTabelle>(std::shared_ptr<void>(), &quor::data::FeldformatTabelle::standard()));
+    EXPECT_EQ(beschreibe(*lauf), (std::vector<std::string>{
+                                     "40001:",
+                                     "40170: 4003701/1/1=007/geaendert 4003601/1/1=null/fehlt",
+                                     "40191: 4003701/1/1=007/geaendert",
+                                 }));
+}
+
+// The sum row lists every present row of its column; the header rule the header member; a
+// code-dependent rule the code field.
+TEST(MeldungsWerte, SummeSchluesselUndKopf) {
+    const std::string summe = R"({"unterfallart": 20, "zeitraum": 2004,
+        "fall": {"vorsatzCode": "1", "finanzamtsnummer": 2801, "ordnungsbegriffArt": "S", "teil1": "2801012345678"},
+        "felder": {"4000101": "Holzbau GmbH", "4000201": "Hauptstr. 1", "4000401": "12345", "4000402": "Musterstadt",
+                   "4004202": "1", "4000501": "12", "4001302": "1",
+                   "4003501": "90000", "4003601": "90000", "4003701/2": "40000", "4003701/5": "45000", "4003702": "90000"}})";
+    const auto lauf = pruefe(summe);
+    EXPECT_EQ(beschreibe(*lauf), (std::vector<std::string>{
+                                     "40025: 4003702/1/1=90000/eingabe 4003701/2/1=40000/eingabe 4003701/5/1=45000/eingabe",
+                                     "40379: 4001302/1/1=1/eingabe 4000501/1/1=12/eingabe",
+                                 }));
+    std::string kopf = summe;
+    kopf.replace(kopf.find("\"vorsatzCode\": \"1\""), 18, "\"vorsatzCode\": \"2\"");
+    EXPECT_EQ(beschreibe(*pruefe(kopf)), (std::vector<std::string>{"10070: fall.vorsatzCode=2/eingabe"}));
+}
+
+TEST(MeldungsWerte, OhneQuelleKeineWerte) {
+    const GelesenerFall g = leseFall(leseFixture("regeln/betraege_2005_vorberechnung.json"), "f.json");
+    quor::data::PruefErgebnis ergebnis;
+    PluvikValidierungsService::instanz()->validate(*g.fall, g.unterfallart, g.zeitraum, ergebnis, 0, nullptr);
+    ASSERT_FALSE(ergebnis.meldungen().empty());
+    EXPECT_TRUE(werteDerMeldungen(ergebnis, *g.fall, WerteQuelle()).empty());
+    // A source that knows a number not: an empty list for it, and no "werte" member in JSON.
+    const auto werte = werteDerMeldungen(
+        ergebnis, *g.fall, [](const quor::data::Meldung&, const quor::data::QuorSteuerFallBase&) {
+            return std::vector<GelesenesFeld>{};
+        });
+    ASSERT_EQ(werte.size(), ergebnis.meldungen().size());
+    FallZusatz zusatz;
+    zusatz.werte = werte;
+    const std::string name = "f.json";
+    EXPECT_EQ(ergebnisAlsJson(FallErgebnis{name, 1, *g.fall, ergebnis, "datei", &zusatz}).find("\"werte\""),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace pluvik::io
