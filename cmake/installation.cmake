@@ -5,8 +5,11 @@ include(CMakePackageConfigHelpers)
 
 set(PLUVIK_CMAKE_ZIEL ${CMAKE_INSTALL_LIBDIR}/cmake/pluvik)
 
-# Each library finds its neighbours in its own folder.
+# Each library finds its neighbours in its own folder. Sonames carry the major version, so that a
+# host built against one release keeps the libraries it was built for.
 set_target_properties(quorutil quorbasis quorplugin PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(quorutil quorbasis quorplugin pluvik pluvikc PROPERTIES
+  VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 
 install(TARGETS quorutil quorbasis quorplugin EXPORT pluvikZiele
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
