@@ -81,3 +81,37 @@ def test_als_befehl_mit_lokalem_cluster(tmp_jsonl, tmp_path):
     fehlt = subprocess.run([sys.executable, "-m", "pluvik.dask", str(tmp_path / "fehlt.jsonl"), str(tmp_path / "x"),
                             "--workers", "1"], capture_output=True, text=True, timeout=ZEIT)
     assert fehlt.returncode == 2 and "nicht lesbar" in fehlt.stderr
+
+
+def test_gegen_einen_laufenden_scheduler(tmp_jsonl, tmp_path):
+    """The command line against a scheduler and workers started on their own, as on a real cluster."""
+    eingabe = tmp_jsonl("verteilt.jsonl", 2000, 11)
+    status, aus, _ = befehl("check", "--jsonl", "--quiet", eingabe)
+    adressdatei = tmp_path / "scheduler.json"
+    lokal = ["--host", "127.0.0.1", "--no-dashboard"]
+    prozesse = [subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler", "--port", "0",
+                                  "--scheduler-file", str(adressdatei), *lokal],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
+    try:
+        prozesse.append(subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_worker", "--scheduler-file",
+                                          str(adressdatei), "--nworkers", "2", "--nthreads", "1", *lokal],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        with Client(scheduler_file=str(adressdatei), timeout=60) as c:
+            c.wait_for_workers(2, timeout=120)
+            adresse = c.scheduler.address
+        assert adresse.startswith("tcp://127.0.0.1:")
+        ausgabe = tmp_path / "aus"
+        lauf = subprocess.run([sys.executable, "-m", "pluvik.dask", eingabe, str(ausgabe), "--scheduler", adresse,
+                               "--blocksize", "50000"], capture_output=True, text=True, timeout=ZEIT)
+        assert lauf.returncode == status, lauf.stderr
+        namen, inhalte = teile(ausgabe)
+        assert len(namen) > 5 and b"".join(inhalte) == aus
+    finally:
+        for p in reversed(prozesse):
+            p.terminate()
+        for p in reversed(prozesse):
+            try:
+                p.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait(timeout=30)
