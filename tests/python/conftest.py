@@ -15,7 +15,9 @@ EXAMPLES = os.environ["PLUVIK_EXAMPLES"]
 
 def pluvik(*argumente):
     """The command's run: (exit status, stdout bytes, stderr text)."""
-    lauf = subprocess.run([PLUVIK_BIN, *argumente], capture_output=True, timeout=120)
+    # Under the sanitizers the interpreter gets their runtime preloaded; the command has its own.
+    umgebung = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    lauf = subprocess.run([PLUVIK_BIN, *argumente], capture_output=True, timeout=120, env=umgebung)
     return lauf.returncode, lauf.stdout, lauf.stderr.decode("utf-8", "replace")
 
 
