@@ -70,8 +70,8 @@ double kleinster(const std::vector<double>& werte) { return *std::min_element(we
 }  // namespace
 
 BENCHMARK(cAufruf)->Name("CSchnittstelle/typisch/pluvik_pruefen")->Unit(benchmark::kMicrosecond)
-    ->ThreadRange(1, 8)->UseRealTime()->ComputeStatistics("min", kleinster);
+    ->ThreadRange(1, 8)->ThreadPerCpu()->UseRealTime()->ComputeStatistics("min", kleinster);
 BENCHMARK(imProzess)->Name("CSchnittstelle/typisch/imProzess")->Unit(benchmark::kMicrosecond)
-    ->ThreadRange(1, 8)->UseRealTime()->ComputeStatistics("min", kleinster);
+    ->ThreadRange(1, 8)->ThreadPerCpu()->UseRealTime()->ComputeStatistics("min", kleinster);
 
 }  // namespace pluvik::bench

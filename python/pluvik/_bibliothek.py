@@ -35,6 +35,9 @@ def _deklariere(lib):
     lib.pluvik_pruefen_zeile.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t, ctypes.c_char_p,
                                          ctypes.c_uint64, zeiger, laenge]
     lib.pluvik_pruefen_zeile.restype = ctypes.c_int
+    lib.pluvik_pruefen_viele.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_char_p), laenge, ctypes.c_size_t,
+                                         ctypes.c_uint, ctypes.POINTER(ctypes.c_int), zeiger, laenge]
+    lib.pluvik_pruefen_viele.restype = ctypes.c_int
     lib.pluvik_freigeben.argtypes = [ctypes.c_void_p]
     lib.pluvik_freigeben.restype = None
     lib.pluvik_schliessen.argtypes = [ctypes.c_void_p]

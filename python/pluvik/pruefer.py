@@ -1,7 +1,7 @@
 """A checker over the C interface: cases in, result objects out."""
 
+import concurrent.futures
 import ctypes
-import itertools
 import json
 import os
 import threading
@@ -145,37 +145,69 @@ class Pruefer:
             raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_zeile schlug fehl")
         return code, text
 
+    def _pruefe_viele(self, dokumente, jobs):
+        """(codes, result texts) of documents in one call of pluvik_pruefen_viele, which runs
+        without the GIL."""
+        n = len(dokumente)
+        feld = (ctypes.c_char_p * n)(*dokumente)
+        laengen = (ctypes.c_size_t * n)(*map(len, dokumente))
+        codes = (ctypes.c_int * n)()
+        ergebnis_laengen = (ctypes.c_size_t * n)()
+        ergebnis = ctypes.c_void_p()
+        p = self._beginne()
+        try:
+            rc = self._lib.pluvik_pruefen_viele(p, feld, laengen, n, jobs, codes, ctypes.byref(ergebnis),
+                                                ergebnis_laengen)
+            if rc != 0:
+                text = _bibliothek.uebernimm(self._lib, ergebnis)
+                raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_viele schlug fehl")
+            groessen = list(ergebnis_laengen)
+            alles = ctypes.string_at(ergebnis.value, sum(groessen))
+            self._lib.pluvik_freigeben(ergebnis.value)
+        finally:
+            self._ende()
+        texte, stelle = [], 0
+        for g in groessen:
+            texte.append(alles[stelle:stelle + g])
+            stelle += g
+        return list(codes), texte
+
     def check_many(self, faelle, jobs=None, errors="raise", raw=False):
-        """The results of many cases, in their order, checked on jobs threads (default: the
-        cores this process may use). errors="raise" raises the first case's Eingabefehler after
+        """The results of many cases, in their order, checked on jobs threads at once (default:
+        the cores this process may use). errors="raise" raises the first case's Eingabefehler after
         all are checked; errors="return" puts it into the list in the case's place. raw=True gives
-        each result as the bytes of check_json instead of a dict."""
+        each result as the bytes of check_json instead of a dict.
+
+        The cases go to the C library in blocks, each checked there on the threads in one call
+        without the GIL, while this thread prepares the next block and reads the last one's results."""
         if errors not in ("raise", "return"):
             raise ValueError('errors ist "raise" oder "return"')
+        jobs = _kerne() if jobs is None else jobs
+        if not 1 <= jobs <= 4096:
+            raise ValueError("jobs ist eine Zahl von 1 bis 4096")
         faelle = list(faelle)
-        ergebnisse = [None] * len(faelle)
-        naechster = itertools.count()
-        umwandeln = bytes if raw else json.loads
+        block = max(256, 64 * jobs)
+        ergebnisse = []
 
-        def arbeite():
-            while True:
-                i = next(naechster)
-                if i >= len(faelle):
-                    return
-                try:
-                    ergebnisse[i] = umwandeln(self.check_json(faelle[i]))
-                except Eingabefehler as e:
-                    ergebnisse[i] = e
+        def sammle(gepruefter_block):
+            for code, text in zip(*gepruefter_block):
+                if code in (BESTANDEN, NICHT_BESTANDEN):
+                    ergebnisse.append(text if raw else json.loads(text))
+                elif code == EINGABEFEHLER:
+                    ergebnisse.append(Eingabefehler.aus_objekt(json.loads(text)))
+                else:
+                    raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_viele schlug fehl")
 
-        anzahl = max(1, min(jobs or _kerne(), len(faelle)))
-        threads = [threading.Thread(target=arbeite) for _ in range(anzahl - 1)]
-        for t in threads:
-            t.start()
-        try:
-            arbeite()
-        finally:
-            for t in threads:
-                t.join()
+        with concurrent.futures.ThreadPoolExecutor(max_workers=1) as c_aufrufe:
+            laufend = None
+            for anfang in range(0, len(faelle), block):
+                naechster = c_aufrufe.submit(self._pruefe_viele,
+                                             [_als_bytes(f) for f in faelle[anfang:anfang + block]], jobs)
+                if laufend is not None:
+                    sammle(laufend.result())
+                laufend = naechster
+            if laufend is not None:
+                sammle(laufend.result())
         if errors == "raise":
             for e in ergebnisse:
                 if isinstance(e, Eingabefehler):

@@ -217,6 +217,103 @@ TEST(CSchnittstelle, AchtThreadsAufEinemPrueferGebenDieErgebnisseEinesThreads) {
     EXPECT_TRUE(std::any_of(erwartet.begin(), erwartet.end(), [](const CAntwort& a) { return a.code == 2; }));
 }
 
+// pluvik_pruefen_viele's codes and results, split at the lengths it gives.
+std::vector<CAntwort> pruefeViele(const CPruefer& pruefer, const std::vector<std::string>& dokumente, unsigned threads) {
+    std::vector<const char*> zeiger;
+    std::vector<std::size_t> laengen;
+    for (const std::string& d : dokumente) {
+        zeiger.push_back(d.data());
+        laengen.push_back(d.size());
+    }
+    std::vector<int> codes(dokumente.size(), 99);
+    std::vector<std::size_t> ergebnisLaengen(dokumente.size());
+    char* text = nullptr;
+    const int rc = pluvik_pruefen_viele(pruefer.roh(), zeiger.data(), laengen.data(), dokumente.size(), threads,
+                                        codes.data(), &text, ergebnisLaengen.data());
+    EXPECT_EQ(rc, 0);
+    std::vector<CAntwort> antworten;
+    std::size_t stelle = 0;
+    for (std::size_t i = 0; rc == 0 && i < dokumente.size(); ++i) {
+        CAntwort a;
+        a.code = codes[i];
+        a.ohneText = false;
+        a.text.assign(text + stelle, ergebnisLaengen[i]);
+        stelle += ergebnisLaengen[i];
+        antworten.push_back(std::move(a));
+    }
+    if (text != nullptr) {
+        EXPECT_EQ(text[stelle], '\0');
+    }
+    pluvik_freigeben(text);
+    return antworten;
+}
+
+TEST(CSchnittstelle, VieleInEinemAufrufWieJeEinerFuerSich) {
+    std::vector<std::string> dokumente = zeilen(erzeugeFaelle(1500, 31));
+    for (const std::string& datei : alleFallDateien()) dokumente.push_back(leseDatei(datei));
+    dokumente.push_back("");
+    const CPruefer pruefer(R"({"ignoreRegistration": true})");
+    ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();
+    std::vector<CAntwort> einzeln;
+    for (const std::string& d : dokumente) einzeln.push_back(pruefer.pruefe(d));
+    for (const unsigned threads : {0u, 1u, 3u, 8u}) {
+        SCOPED_TRACE(threads);
+        const std::vector<CAntwort> viele = pruefeViele(pruefer, dokumente, threads);
+        ASSERT_EQ(viele.size(), einzeln.size());
+        std::size_t abweichend = 0;
+        for (std::size_t i = 0; i < viele.size(); ++i)
+            if (viele[i].code != einzeln[i].code || viele[i].text != einzeln[i].text) ++abweichend;
+        EXPECT_EQ(abweichend, 0u);
+    }
+    EXPECT_TRUE(pruefeViele(pruefer, {}, 4).empty());
+}
+
+TEST(CSchnittstelle, VieleFehlbedienungIstEinCodeUndEinText) {
+    const CPruefer pruefer;
+    ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();
+    pluvik_pruefer* p = pruefer.roh();
+    const char* dokumente[] = {"{}", nullptr};
+    const std::size_t laengen[] = {2, 3};
+    int codes[2];
+    std::size_t ergebnisLaengen[2];
+    using Aufruf = int (*)(pluvik_pruefer*, const char* const*, const std::size_t*, int*, std::size_t*, char**);
+    const struct {
+        const char* fall;
+        Aufruf aufruf;
+        const char* nennt;
+    } faelle[] = {
+        {"ohne Pruefer",
+         [](pluvik_pruefer*, const char* const* d, const std::size_t* l, int* c, std::size_t* e, char** t) {
+             return pluvik_pruefen_viele(nullptr, d, l, 1, 1, c, t, e);
+         },
+         "p ist NULL"},
+        {"ohne Felder",
+         [](pluvik_pruefer* q, const char* const*, const std::size_t* l, int* c, std::size_t* e, char** t) {
+             return pluvik_pruefen_viele(q, nullptr, l, 1, 1, c, t, e);
+         },
+         "anzahl Plätze"},
+        {"NULL-Dokument",
+         [](pluvik_pruefer* q, const char* const* d, const std::size_t* l, int* c, std::size_t* e, char** t) {
+             return pluvik_pruefen_viele(q, d, l, 2, 1, c, t, e);
+         },
+         "dokumente[1] ist NULL"},
+        {"zu viele Threads",
+         [](pluvik_pruefer* q, const char* const* d, const std::size_t* l, int* c, std::size_t* e, char** t) {
+             return pluvik_pruefen_viele(q, d, l, 1, 5000, c, t, e);
+         },
+         "höchstens 4096"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        char* text = nullptr;
+        EXPECT_EQ(f.aufruf(p, dokumente, laengen, codes, ergebnisLaengen, &text), PLUVIK_AUFRUFFEHLER);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(std::string(text).find(f.nennt), std::string::npos) << text;
+        pluvik_freigeben(text);
+    }
+    EXPECT_EQ(pluvik_pruefen_viele(p, dokumente, laengen, 1, 1, codes, nullptr, ergebnisLaengen), PLUVIK_AUFRUFFEHLER);
+}
+
 TEST(CSchnittstelle, FehlbedienungIstEinCodeUndEinText) {
     const CPruefer pruefer;
     ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();

@@ -61,6 +61,16 @@ PLUVIK_API int pluvik_pruefen(pluvik_pruefer* p, const char* dokument, size_t la
 PLUVIK_API int pluvik_pruefen_zeile(pluvik_pruefer* p, const char* zeile, size_t laenge, const char* datei,
                                     uint64_t zeilennummer, char** ergebnis, size_t* ergebnis_laenge);
 
+/* Checks anzahl documents (dokumente[i] of laengen[i] bytes) on up to threads threads at once (0:
+ * the cores this process may use, at most 4096), without a call per document. codes[i] receives what
+ * pluvik_pruefen returns for document i; *ergebnisse one text holding the results one after the
+ * other in order, ergebnis_laengen[i] bytes each (so document i's result starts after the lengths
+ * before it), and a NUL at the end. Returns 0, or -1 on misuse or no memory (then with the text
+ * of pluvik_pruefen's -1 in *ergebnisse when it is not NULL). */
+PLUVIK_API int pluvik_pruefen_viele(pluvik_pruefer* p, const char* const* dokumente, const size_t* laengen,
+                                    size_t anzahl, unsigned threads, int* codes, char** ergebnisse,
+                                    size_t* ergebnis_laengen);
+
 /* Frees a text handed out by this library; NULL is fine. */
 PLUVIK_API void pluvik_freigeben(char* text);
 
