@@ -1,5 +1,6 @@
 """A checker over the C interface: cases in, result objects out."""
 
+import collections
 import concurrent.futures
 import ctypes
 import json
@@ -14,6 +15,11 @@ NICHT_BESTANDEN = 1
 EINGABEFEHLER = 2
 LEERZEILE = 3
 _AUFRUFFEHLER = -1
+
+# Cases per call of pluvik_pruefen_viele in check_many, and calls in flight per thread: a call
+# saves the GIL's hand-over for every case, the blocks in flight keep every thread busy.
+_BLOCK = 128
+_BLOECKE_JE_THREAD = 4
 
 # Python keyword -> member of the options object of pluvik_oeffnen.
 _GRENZEN = {"max_input": "maxInput", "max_depth": "maxDepth", "max_fields": "maxFields", "max_value": "maxValue",
@@ -178,15 +184,15 @@ class Pruefer:
         all are checked; errors="return" puts it into the list in the case's place. raw=True gives
         each result as the bytes of check_json instead of a dict.
 
-        The cases go to the C library in blocks, each checked there on the threads in one call
-        without the GIL, while this thread prepares the next block and reads the last one's results."""
+        The cases go to the C library in blocks, each checked on one of jobs threads in one call
+        of pluvik_pruefen_viele, which runs without the GIL; this thread meanwhile prepares the next
+        blocks and reads the results in order. At most a few blocks per thread are in flight."""
         if errors not in ("raise", "return"):
             raise ValueError('errors ist "raise" oder "return"')
         jobs = _kerne() if jobs is None else jobs
         if not 1 <= jobs <= 4096:
             raise ValueError("jobs ist eine Zahl von 1 bis 4096")
         faelle = list(faelle)
-        block = max(256, 64 * jobs)
         ergebnisse = []
 
         def sammle(gepruefter_block):
@@ -198,16 +204,15 @@ class Pruefer:
                 else:
                     raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_viele schlug fehl")
 
-        with concurrent.futures.ThreadPoolExecutor(max_workers=1) as c_aufrufe:
-            laufend = None
-            for anfang in range(0, len(faelle), block):
-                naechster = c_aufrufe.submit(self._pruefe_viele,
-                                             [_als_bytes(f) for f in faelle[anfang:anfang + block]], jobs)
-                if laufend is not None:
-                    sammle(laufend.result())
-                laufend = naechster
-            if laufend is not None:
-                sammle(laufend.result())
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as threads:
+            laufend = collections.deque()
+            for anfang in range(0, len(faelle), _BLOCK):
+                dokumente = [_als_bytes(f) for f in faelle[anfang:anfang + _BLOCK]]
+                laufend.append(threads.submit(self._pruefe_viele, dokumente, 1))
+                if len(laufend) >= _BLOECKE_JE_THREAD * jobs:
+                    sammle(laufend.popleft().result())
+            while laufend:
+                sammle(laufend.popleft().result())
         if errors == "raise":
             for e in ergebnisse:
                 if isinstance(e, Eingabefehler):

@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -312,6 +313,25 @@ TEST(CSchnittstelle, VieleFehlbedienungIstEinCodeUndEinText) {
         pluvik_freigeben(text);
     }
     EXPECT_EQ(pluvik_pruefen_viele(p, dokumente, laengen, 1, 1, codes, nullptr, ergebnisLaengen), PLUVIK_AUFRUFFEHLER);
+}
+
+TEST(CSchnittstelle, OeffnenPruefenSchliessenAusVielenThreads) {
+    const std::string dokument = leseDatei(std::string(PLUVIK_EXAMPLES) + "/schreinerei-2006-befunde.json");
+    const std::string erwartet = CPruefer().pruefe(dokument).text;
+    ASSERT_FALSE(erwartet.empty());
+    const CPruefer bleibt;
+    std::atomic<std::size_t> abweichend{0};
+    std::vector<std::thread> laeufe;
+    for (int t = 0; t < 8; ++t)
+        laeufe.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                const CPruefer eigener;
+                if (!eigener.ok() || eigener.pruefe(dokument).text != erwartet) ++abweichend;
+                if (bleibt.pruefe(dokument).text != erwartet) ++abweichend;
+            }
+        });
+    for (std::thread& l : laeufe) l.join();
+    EXPECT_EQ(abweichend.load(), 0u);
 }
 
 TEST(CSchnittstelle, FehlbedienungIstEinCodeUndEinText) {
