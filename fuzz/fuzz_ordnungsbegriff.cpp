@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_eingabe.h"
+#include "gemeinsam/zeichen.h"
 #include "ordnungsbegriff/namens_kuerzel.h"
 #include "ordnungsbegriff/ordnungsbegriff.h"
 #include "quor/common/text.h"
@@ -18,8 +19,6 @@ constexpr std::string_view kuerzelZeichen = "BCDFGHJKLMNPQRSTVWXYZAEIOU";
 bool nurKuerzelZeichen(std::string_view kuerzel) {
     return kuerzel.find_first_not_of(kuerzelZeichen) == std::string_view::npos;
 }
-
-bool istZiffer(char zeichen) { return zeichen >= '0' && zeichen <= '9'; }
 
 }  // namespace
 
@@ -49,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::string& begriff = fall.getFallkennung().getOrdnungsbegriffTeile().teil1;
     PLUVIK_FUZZ_PRUEFE(begriff.size() == erwarteterAnfang.size() + 2 + angabeM.size());
     PLUVIK_FUZZ_PRUEFE(begriff.compare(0, erwarteterAnfang.size(), erwarteterAnfang) == 0);
-    PLUVIK_FUZZ_PRUEFE(istZiffer(begriff[erwarteterAnfang.size()]) && istZiffer(begriff[erwarteterAnfang.size() + 1]));
+    PLUVIK_FUZZ_PRUEFE(pluvik::gemeinsam::istZiffer(begriff[erwarteterAnfang.size()]) &&
+                       pluvik::gemeinsam::istZiffer(begriff[erwarteterAnfang.size() + 1]));
     PLUVIK_FUZZ_PRUEFE(begriff.compare(erwarteterAnfang.size() + 2, std::string::npos, angabeM) == 0);
     PLUVIK_FUZZ_PRUEFE(fall.getFallkennung().getOrdnungsbegriffTeile().teil2 == "T2");
     bool flag = false;

@@ -3,10 +3,12 @@
 #include <climits>
 #include <cstdint>
 
+#include "gemeinsam/zeichen.h"
+
 namespace pluvik::io {
 
 namespace {
-bool istZiffer(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') < 10; }
+using gemeinsam::istZiffer;
 }  // namespace
 
 std::optional<FeldAdresse> leseFeldAdresse(std::string_view text) {

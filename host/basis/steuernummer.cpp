@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "gemeinsam/zeichen.h"
 #include "quor/data/bundesland.h"
 
 namespace quor::data {
@@ -37,7 +38,7 @@ struct Befund {
 Befund pruefe(const char* text) {
     if (begrenzteLaenge(text, stellen + 1) != stellen) return {stnrLaengeFalsch, nullptr};
     for (std::size_t i = 0; i < stellen; ++i)
-        if (text[i] < '0' || text[i] > '9') return {stnrNichtNumerisch, nullptr};
+        if (!pluvik::gemeinsam::istZiffer(text[i])) return {stnrNichtNumerisch, nullptr};
     const Bundesland* land = Bundesland::getByLandesNr((text[0] - '0') * 10 + (text[1] - '0'));
     if (land == nullptr) return {stnrUnbekanntesLand, nullptr};
     if (text[4] != '0') return {stnrFuenfteStelleNichtNull, land};
@@ -93,6 +94,9 @@ extern "C" int Format_StNr(const char* steuernummer, char* ausgabe) {
             break;
         case 5:  // 5FFF0BBBBUUUP
             text = std::string(s.substr(1, 3)) + "/" + std::string(s.substr(5, 4)) + "/" + std::string(s.substr(9, 4));
+            break;
+        case 8:  // 28FF0BBBUUUUP: Baden-Wuerttemberg writes office and district as one number
+            text = std::string(s.substr(2, 2)) + std::string(s.substr(5, 3)) + "/" + std::string(s.substr(8, 5));
             break;
         default: {  // LLFF0BBBUUUUP; some Laender show the office with a leading digit
             const int k = befund.land->getKennung();

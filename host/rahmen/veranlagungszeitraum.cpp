@@ -1,5 +1,6 @@
 #include "quor/data/veranlagungszeitraum.h"
 
+#include "gemeinsam/zeichen.h"
 #include "quor/common/text.h"
 #include "quor/exception/invalid_format_exception.h"
 
@@ -60,7 +61,7 @@ void Veranlagungszeitraum::parse(const std::string& wert, const std::string& for
                 throw InvalidFormatException("Angegebener Zeitraumstring entspricht nicht dem erwarteten Format.");
             continue;
         }
-        if (v < '0' || v > '9') throw InvalidFormatException("Zeitraum nicht numerisch.");
+        if (!pluvik::gemeinsam::istZiffer(v)) throw InvalidFormatException("Zeitraum nicht numerisch.");
         int ziffer = v - '0';
         switch (f) {
             case 'Y': jahr_ = anhaengen(jahr_, ziffer); break;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "gemeinsam/zeichen.h"
+
 namespace quor::common {
 
 namespace {
 
-bool istZiffer(char c) { return c >= '0' && c <= '9'; }
+using pluvik::gemeinsam::istZiffer;
 bool istVorzeichen(char c) { return c == '+' || c == '-'; }
 
 bool nurZiffern(std::string_view text) {

@@ -6,11 +6,13 @@
 #include <string>
 #include <system_error>
 
+#include "gemeinsam/zeichen.h"
+
 namespace quor::common {
 
 namespace {
 
-bool istZiffer(char c) { return c >= '0' && c <= '9'; }
+using pluvik::gemeinsam::istZiffer;
 bool istLeer(char c) { return c == ' ' || c == '\t'; }
 
 struct Zahlteile {

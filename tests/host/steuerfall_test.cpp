@@ -124,6 +124,34 @@ TEST(HostSteuerfall, UeberschreibenBehaeltDiePosition) {
     EXPECT_EQ(fall.getWert(&flag, "4003701", 1, 100), "g");
 }
 
+// An empty case answers from one empty slot all cases share; filling, reserving or destroying
+// other cases never puts a field into it.
+TEST(HostSteuerfall, EinLeererFallKenntDieFelderAndererFaelleNicht) {
+    const Feld gefragt[] = {{"4003701", 1, 1, ""}, {"4003701", 1, 99, ""}, {"4003701", 0, 0, ""},
+                            {"40037011", 1, 1, ""}, {"4003701", 2, 5, ""}};
+    for (int runde = 0; runde < 3; ++runde) {
+        {
+            QuorErklSteuerFall voll(kennung(), test::basisKopf());
+            if (runde == 1) voll.reserviere(1000);
+            for (const Feld& f : gefragt) voll.setWert(FeldSchluessel(f.kennung, f.instanz, f.zeile), "x", true);
+            QuorErklSteuerFall leer(kennung(), test::basisKopf());
+            for (const Feld& f : gefragt) {
+                SCOPED_TRACE(f.kennung + "/" + std::to_string(f.zeile) + "/" + std::to_string(f.instanz));
+                EXPECT_TRUE(voll.istFeldVorhanden(0, f.kennung, f.instanz, f.zeile));
+                EXPECT_FALSE(leer.istFeldVorhanden(0, f.kennung, f.instanz, f.zeile));
+                EXPECT_FALSE(leer.hatFeld(f.kennung.c_str(), f.instanz, f.zeile));
+                bool flag = false;
+                EXPECT_EQ(leer.getWert(&flag, f.kennung, f.instanz, f.zeile), "");
+            }
+            EXPECT_EQ(leer.anzahlFelder(), 0u);
+            EXPECT_FALSE(leer.getFeldIterator()->istGueltig());
+        }
+        // After the full case is gone, a new one is as empty.
+        QuorErklSteuerFall danach(kennung(), test::basisKopf());
+        EXPECT_FALSE(danach.istFeldVorhanden(0, "4003701", 1, 1));
+    }
+}
+
 // Each write after the input is closed, and what the field's origin and value as given are then.
 TEST(HostSteuerfall, HerkunftNachDemSchliessenDerEingabe) {
     using H = quor::data::QuorSteuerFallBase::Herkunft;

@@ -170,7 +170,7 @@ TEST_F(InterneWerte, Steuernummer4000002NurBeiArtS) {
         setzeNachpruefungsWerte(*fall, schluessel.get(), jahrText, 2008, *satz);
         if (f.schreibt) {
             ASSERT_NE(wert("4000002"), nullptr) << f.art;
-            EXPECT_EQ(*wert("4000002"), "01/123/45678");
+            EXPECT_EQ(*wert("4000002"), "01123/45678");
         } else {
             EXPECT_EQ(wert("4000002"), nullptr) << f.art;
         }
@@ -189,9 +189,9 @@ TEST_F(InterneWerte, Steuernummer4000002AusDenErsten13Zeichen) {
     struct Fall {
         const char *teil1, *erwartet;
     };
-    for (const Fall& f : {Fall{"9181012345678", "181/123/45678"}, Fall{"2801012345678", "01/123/45678"},
+    for (const Fall& f : {Fall{"9181012345678", "181/123/45678"}, Fall{"2801012345678", "01123/45678"},
                           Fall{"5123045678901", "123/4567/8901"}, Fall{"ABC", "ABC"}, Fall{"", ""},
-                          Fall{"280101234567899", "01/123/45678"}}) {
+                          Fall{"280101234567899", "01123/45678"}}) {
         baue(test::basisKopf(), {}, f.teil1);
         setzeNachpruefungsWerte(*fall, schluessel.get(), jahrText, 2008, *satz);
         ASSERT_NE(wert("4000002"), nullptr) << f.teil1;
@@ -207,7 +207,7 @@ struct Nummer4001504 {
 
 constexpr Nummer4001504 nummern4001504[] = {
     {2008, "9181012345678", "181/123/45678"},
-    {2004, "2801012345678", "01/123/45678"},
+    {2004, "2801012345678", "01123/45678"},
     {2010, "0000012345678", "0000012345678"},
     {2003, "9181012345678", nullptr},
     {1999, "9181012345678", nullptr},

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -129,16 +129,17 @@ public:
     void uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert);
     const std::string& getAngabeH() const { return angabeH_; }
     const FallKopf& kopf() const { return kopf_; }
-    std::size_t anzahlFelder() const { return eintraege_.size(); }
-    const FeldSchluessel& schluesselAn(std::size_t position) const { return eintraege_[position].schluessel; }
-    const std::string& wertAn(std::size_t position) const { return eintraege_[position].wert; }
+    // The field values in insertion order.
+    std::size_t anzahlFelder() const;
+    const FeldSchluessel& schluesselAn(std::size_t position) const;
+    const std::string& wertAn(std::size_t position) const;
 
     // Where a field's value comes from, for hosts that show it. Until schliesseEingabeAb() every
     // write is input; after it a new field is the run's own and an input field whose value the run
     // rewrote is geaendert, its value as given still readable.
     enum class Herkunft : std::uint8_t { eingabe, geaendert, berechnet };
-    void schliesseEingabeAb() { eingabeOffen_ = false; }
-    Herkunft herkunftAn(std::size_t position) const { return eintraege_[position].herkunft; }
+    void schliesseEingabeAb();
+    Herkunft herkunftAn(std::size_t position) const;
     // The value as given; for a berechnet field the empty text.
     const std::string& eingabeWertAn(std::size_t position) const;
 
@@ -146,111 +147,15 @@ protected:
     FallKopf kopf_;
 
 private:
-    static constexpr std::uint32_t kein = UINT32_MAX;
-    struct Eintrag {
-        FeldSchluessel schluessel;
-        std::string wert;
-        // The next position holding the same Feldkennung, in insertion order.
-        std::uint32_t naechsteGleicheKennung = kein;
-        Herkunft herkunft = Herkunft::eingabe;
-
-        // The texts copied or moved as given.
-        template <typename KennungsText, typename WertText>
-        Eintrag(KennungsText&& feldkennung, int instanz, int zeile, WertText&& w)
-            : schluessel(std::string(std::forward<KennungsText>(feldkennung)), instanz, zeile),
-              wert(std::forward<WertText>(w)) {}
-        // FeldSchluessel can only be copied; moving its text keeps a growing case from copying
-        // every value again.
-        Eintrag(Eintrag&& anderer) noexcept
-            : schluessel(std::move(anderer.schluessel.feldkennung), anderer.schluessel.instanz,
-                         anderer.schluessel.zeile),
-              wert(std::move(anderer.wert)),
-              naechsteGleicheKennung(anderer.naechsteGleicheKennung),
-              herkunft(anderer.herkunft) {
-            schluessel.zusatzNummer = anderer.schluessel.zusatzNummer;
-        }
-        Eintrag(const Eintrag&) = delete;
-        Eintrag& operator=(const Eintrag&) = delete;
-    };
-    // Positions of one Feldkennung. The coordinates nearly every query asks for (Instanz 1,
-    // Zeile 1..99) are answered by index: Zeile 1 here, Zeilen 2..99 in a block of zeilen_.
-    struct Kennung {
-        std::uint32_t erste = kein;
-        std::uint32_t letzte = kein;
-        std::uint32_t zeile1 = kein;
-        std::uint32_t zeilenblock = kein;
-    };
-    struct Koordinaten {
-        std::uint32_t kennung;
-        int instanz;
-        int zeile;
-        bool operator==(const Koordinaten&) const = default;
-    };
-    struct KoordinatenHash {
-        std::size_t operator()(const Koordinaten& k) const noexcept;
-    };
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept;
-    };
-    class Iterator;
-    struct KurzeKennung {
-        std::uint64_t text = 0;
-        std::uint32_t id = kein;
-        // Which of Zeilen 1..99 at Instanz 1 the Feldkennung has (bit Zeile - 1), so that the
-        // presence query nearly every rule makes ends at its slot.
-        std::uint64_t zeilen[2] = {0, 0};
-    };
-
-    // Hidden, so that the library binds the lookup to itself and can inline it into every query.
-#define QUOR_STEUERFALL_INTERN __attribute__((visibility("hidden")))
-    QUOR_STEUERFALL_INTERN std::uint32_t kennungId(std::string_view feldkennung) const;
-    QUOR_STEUERFALL_INTERN std::uint32_t langeKennungId(std::string_view feldkennung) const;
-    // For a seven-character Feldkennung, platz becomes its slot.
-    QUOR_STEUERFALL_INTERN std::uint32_t neueKennungId(std::string_view feldkennung, std::size_t& platz);
-    // Both keep the table a power of two in size; fuegeKurzEin answers the slot it filled.
-    QUOR_STEUERFALL_INTERN std::size_t fuegeKurzEin(KurzeKennung neu);
-    QUOR_STEUERFALL_INTERN void vergroessereKurzeTabelle(std::size_t groesse);
-    // The slot of a seven-character Feldkennung: its own, or the empty one where it would go.
-    QUOR_STEUERFALL_INTERN std::size_t kurzerPlatzVon(std::uint64_t text) const;
-    // Position of the field in insertion order, or kein; a coordinate of 0 matches any.
-    QUOR_STEUERFALL_INTERN std::uint32_t suche(std::string_view feldkennung, int instanz, int zeile) const;
-    QUOR_STEUERFALL_INTERN std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;
-    // The coordinates outside Instanz 1, Zeile 1..99, and those with a 0.
-    QUOR_STEUERFALL_INTERN std::uint32_t sucheUebrige(std::uint32_t id, int instanz, int zeile) const;
-    QUOR_STEUERFALL_INTERN bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
-                                            std::uint32_t& position) const;
-    template <typename KennungsText, typename WertText>
-    QUOR_STEUERFALL_INTERN void speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert);
-    // Shaped like istFeldVorhanden, so that the query hands on to it without moving its arguments.
-    QUOR_STEUERFALL_INTERN bool vorhandenAllgemein(int reserviert, std::string_view feldkennung, int instanz,
-                                                   int zeile) const;
-    template <typename WertText>
-    QUOR_STEUERFALL_INTERN void ueberschreibe(std::uint32_t position, WertText&& wert);
-#undef QUOR_STEUERFALL_INTERN
+    // The field store, defined in the library (basis/feld_ablage.h). The case keeps room for it
+    // instead of a pointer, so that every query finds it at a fixed place in the case.
+    class FeldAblage;
+    static constexpr std::size_t ablageGroesse = 304;
+    static constexpr std::size_t ablageAusrichtung = 8;
 
     Fallkennung kennung_;
     std::string angabeH_;
-    std::vector<Eintrag> eintraege_;
-    std::vector<Kennung> kennungen_;
-    // Feldkennungen of seven characters by their bytes read as one number (open addressing);
-    // any other text by the text.
-    std::vector<KurzeKennung> kurzeIds_;
-    // The table as the queries read it: a single empty slot until the first Feldkennung, so that
-    // no query needs to ask whether there is a table.
-    static const KurzeKennung keinePlaetze;
-    const KurzeKennung* kurzePlaetze_ = &keinePlaetze;
-    std::size_t kurzeMaske_ = 0;
-    // 64 - log2 of the table's size: the top bits of the hash pick the slot.
-    int kurzeVerschiebung_ = 63;
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> textIds_;
-    std::vector<std::uint32_t> zeilen_;
-    // Coordinates outside Instanz 1, Zeile 1..99.
-    std::unordered_map<Koordinaten, std::uint32_t, KoordinatenHash> uebrige_;
-    Iterator* iterator_ = nullptr;
-    bool eingabeOffen_ = true;
-    // The values as given of the input fields the run rewrote, by position.
-    std::unordered_map<std::uint32_t, std::string> eingabeWerte_;
+    alignas(ablageAusrichtung) unsigned char ablage_[ablageGroesse];
 };
 
 // The declaration case: adds the data only declarations carry.

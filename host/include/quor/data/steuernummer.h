@@ -17,8 +17,9 @@ enum StNrPruefung : int {
 // NUL-terminated explanation.
 extern "C" QUOR_API int Pruefe_Steuernummer(const char* steuernummer, char* meldung, char* hinweis);
 
-// The Land's regional display form ("FF/BBB/UUUUP"), NUL-terminated within 16 bytes; a text
-// that is not a known nationwide tax number is copied, cut to 15 characters.
+// The Land's regional display form ("FF/BBB/UUUUP", in Baden-Wuerttemberg "FFBBB/UUUUP"),
+// NUL-terminated within 16 bytes; a text that is not a known nationwide tax number is copied, cut
+// to 15 characters.
 extern "C" QUOR_API int Format_StNr(const char* steuernummer, char* ausgabe);
 
 }  // namespace quor::data

@@ -1,0 +1,372 @@
+// The field store, and the case's members that live on it: defined in one place, so that the
+// store's lookups are inlined into each query.
+#include "feld_ablage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace quor::data {
+
+// Walks the insertion order by position, so values appended or changed during a walk never
+// invalidate it.
+class QuorSteuerFallBase::FeldAblage::Iterator final : public FeldIterator {
+public:
+    explicit Iterator(const FeldAblage& ablage) : ablage_(ablage) {}
+    void anfang() { position_ = 0; }
+    bool istGueltig() const override { return position_ < ablage_.eintraege_.size(); }
+    void weiter() override {
+        if (istGueltig()) ++position_;
+    }
+    std::string getKennungText() const override {
+        if (!istGueltig()) return std::string();
+        const FeldSchluessel& s = ablage_.eintraege_[position_].schluessel;
+        return s.feldkennung + "/" + std::to_string(s.zeile) + "/" + std::to_string(s.instanz);
+    }
+    FeldSchluessel getSchluessel() const override {
+        return istGueltig() ? ablage_.eintraege_[position_].schluessel : FeldSchluessel();
+    }
+    std::string getAktuellenWert() const override {
+        return istGueltig() ? ablage_.eintraege_[position_].wert : std::string();
+    }
+
+private:
+    const FeldAblage& ablage_;
+    std::size_t position_ = 0;
+};
+
+std::size_t QuorSteuerFallBase::FeldAblage::KoordinatenHash::operator()(const Koordinaten& k) const noexcept {
+    std::uint64_t h = (static_cast<std::uint64_t>(k.kennung) << 32) ^
+                      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.instanz)) << 16) ^
+                      static_cast<std::uint32_t>(k.zeile);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
+}
+
+std::size_t QuorSteuerFallBase::FeldAblage::TextHash::operator()(std::string_view text) const noexcept {
+    return std::hash<std::string_view>{}(text);
+}
+
+namespace {
+
+constexpr int letzteDirekteZeile = 99;
+constexpr std::size_t zeilenJeBlock = letzteDirekteZeile - 1;  // Zeilen 2..99
+
+// Instanz 1, Zeile 1..99: the coordinates nearly every query asks for, kept by index and row bit.
+constexpr bool direkt(int instanz, int zeile) { return instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile; }
+
+// The seven bytes of a Feldkennung such as "4003701" as one number: two overlapping four-byte
+// reads, so that distinct texts give distinct numbers and nothing past the text is read.
+std::uint64_t kurzerText(std::string_view text) {
+    std::uint32_t vorne = 0;
+    std::uint32_t hinten = 0;
+    std::memcpy(&vorne, text.data(), 4);
+    std::memcpy(&hinten, text.data() + 3, 4);
+    return static_cast<std::uint64_t>(vorne) | (static_cast<std::uint64_t>(hinten) << 24);
+}
+constexpr std::size_t kurzeLaenge = 7;
+
+// Fibonacci hashing: the top bits of the product pick one of the table's 2^k slots (the mask
+// only matters for the single slot of an empty case).
+std::size_t kurzerPlatz(std::uint64_t text, int verschiebung, std::size_t maske) {
+    return static_cast<std::size_t>((text * 0x9E3779B97F4A7C15ULL) >> verschiebung) & maske;
+}
+
+}  // namespace
+
+const QuorSteuerFallBase::FeldAblage::KurzeKennung QuorSteuerFallBase::FeldAblage::keinePlaetze{};
+
+namespace {
+// What a query finds for an absent field. At namespace scope, so that no query asks whether it
+// has been built yet; nothing in this library queries a case before its statics are built.
+const std::string leer;
+}  // namespace
+
+QuorSteuerFallBase::FeldAblage::~FeldAblage() { delete iterator_; }
+
+inline std::size_t QuorSteuerFallBase::FeldAblage::kurzerPlatzVon(std::uint64_t text) const {
+    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_, kurzeMaske_);
+    while (kurzePlaetze_[platz].id != kein && kurzePlaetze_[platz].text != text) platz = (platz + 1) & kurzeMaske_;
+    return platz;
+}
+
+inline std::uint32_t QuorSteuerFallBase::FeldAblage::kennungId(std::string_view feldkennung) const {
+    if (feldkennung.size() != kurzeLaenge) return langeKennungId(feldkennung);
+    return kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
+}
+
+[[gnu::noinline]] std::uint32_t QuorSteuerFallBase::FeldAblage::langeKennungId(std::string_view feldkennung) const {
+    auto it = textIds_.find(feldkennung);
+    return it == textIds_.end() ? kein : it->second;
+}
+
+std::uint32_t QuorSteuerFallBase::FeldAblage::neueKennungId(std::string_view feldkennung, std::size_t& platz) {
+    const auto id = static_cast<std::uint32_t>(kennungen_.size());
+    kennungen_.emplace_back();
+    if (feldkennung.size() != kurzeLaenge) {
+        textIds_.emplace(std::string(feldkennung), id);
+        return id;
+    }
+    // At most a quarter full, so that nearly every query decides at its first slot.
+    if (kennungen_.size() * 4 > kurzeIds_.size())
+        vergroessereKurzeTabelle(std::max<std::size_t>(128, kurzeIds_.size() * 2));
+    platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), id});
+    return id;
+}
+
+std::size_t QuorSteuerFallBase::FeldAblage::fuegeKurzEin(KurzeKennung neu) {
+    std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_, kurzeMaske_);
+    while (kurzeIds_[platz].id != kein) platz = (platz + 1) & kurzeMaske_;
+    kurzeIds_[platz] = neu;
+    return platz;
+}
+
+void QuorSteuerFallBase::FeldAblage::vergroessereKurzeTabelle(std::size_t groesse) {
+    std::vector<KurzeKennung> alt(groesse);
+    alt.swap(kurzeIds_);
+    kurzeVerschiebung_ = std::countl_zero(static_cast<std::uint64_t>(kurzeIds_.size())) + 1;
+    kurzePlaetze_ = kurzeIds_.data();
+    kurzeMaske_ = kurzeIds_.size() - 1;
+    for (const KurzeKennung& k : alt)
+        if (k.id != kein) fuegeKurzEin(k);
+}
+
+inline std::uint32_t QuorSteuerFallBase::FeldAblage::suche(std::uint32_t id, int instanz, int zeile) const {
+    if (direkt(instanz, zeile)) {
+        const Kennung& k = kennungen_[id];
+        if (zeile == 1) return k.zeile1;
+        return k.zeilenblock == kein ? kein : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
+    }
+    return sucheUebrige(id, instanz, zeile);
+}
+
+inline std::uint32_t QuorSteuerFallBase::FeldAblage::suche(std::string_view feldkennung, int instanz, int zeile) const {
+    const std::uint32_t id = kennungId(feldkennung);
+    return id == kein ? kein : suche(id, instanz, zeile);
+}
+
+[[gnu::noinline]] std::uint32_t QuorSteuerFallBase::FeldAblage::sucheUebrige(std::uint32_t id, int instanz,
+                                                                             int zeile) const {
+    if (instanz != 0 && zeile != 0) {
+        auto it = uebrige_.find(Koordinaten{id, instanz, zeile});
+        return it == uebrige_.end() ? kein : it->second;
+    }
+    for (std::uint32_t position = kennungen_[id].erste; position != kein;
+         position = eintraege_[position].naechsteGleicheKennung) {
+        const FeldSchluessel& s = eintraege_[position].schluessel;
+        if ((instanz == 0 || s.instanz == instanz) && (zeile == 0 || s.zeile == zeile)) return position;
+    }
+    return kein;
+}
+
+void QuorSteuerFallBase::FeldAblage::reserviere(std::size_t felder) {
+    eintraege_.reserve(felder);
+    kennungen_.reserve(felder);
+    // A declaration of some size has a few dozen Feldkennungen and a few of them in rows: room
+    // for that much up front spares the table its first growths, without sizing it by a heavy
+    // case's thousands of rows.
+    constexpr std::size_t vieleFelder = 32;
+    if (felder < vieleFelder) return;
+    constexpr std::size_t ueblicheKennungen = 64;
+    constexpr std::size_t ueblicheZeilenbloecke = 8;
+    if (kurzeIds_.size() < 4 * ueblicheKennungen) vergroessereKurzeTabelle(4 * ueblicheKennungen);
+    zeilen_.reserve(ueblicheZeilenbloecke * zeilenJeBlock);
+}
+
+template <typename KennungsText, typename WertText>
+void QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert) {
+    // The slot of a seven-character Feldkennung, for its row bits.
+    std::size_t platz = 0;
+    const bool kurz = std::string_view(feldkennung).size() == kurzeLaenge;
+    std::uint32_t id = kein;
+    if (kurz) {
+        platz = kurzerPlatzVon(kurzerText(feldkennung));
+        id = kurzePlaetze_[platz].id;
+    } else {
+        id = langeKennungId(feldkennung);
+    }
+    if (id == kein) id = neueKennungId(feldkennung, platz);
+    // A query's coordinate of 0 matches any field; a key's 0 is a coordinate like any other.
+    std::uint32_t vorhanden = kein;
+    if (instanz != 0 && zeile != 0) {
+        vorhanden = suche(id, instanz, zeile);
+    } else if (auto it = uebrige_.find(Koordinaten{id, instanz, zeile}); it != uebrige_.end()) {
+        vorhanden = it->second;
+    }
+    if (vorhanden != kein) {
+        ueberschreibe(vorhanden, std::forward<WertText>(wert));
+        return;
+    }
+    const auto position = static_cast<std::uint32_t>(eintraege_.size());
+    eintraege_.emplace_back(std::forward<KennungsText>(feldkennung), instanz, zeile, std::forward<WertText>(wert));
+    if (!eingabeOffen_) eintraege_.back().herkunft = Herkunft::berechnet;
+    Kennung& k = kennungen_[id];
+    if (k.letzte == kein)
+        k.erste = position;
+    else
+        eintraege_[k.letzte].naechsteGleicheKennung = position;
+    k.letzte = position;
+    if (!direkt(instanz, zeile)) {
+        uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
+        return;
+    }
+    if (zeile == 1) {
+        k.zeile1 = position;
+    } else {
+        if (k.zeilenblock == kein) {
+            k.zeilenblock = static_cast<std::uint32_t>(zeilen_.size());
+            zeilen_.resize(zeilen_.size() + zeilenJeBlock, kein);
+        }
+        zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)] = position;
+    }
+    if (kurz) {
+        const auto bit = static_cast<unsigned>(zeile - 1);
+        kurzeIds_[platz].zeilen[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+}
+
+template <typename WertText>
+void QuorSteuerFallBase::FeldAblage::ueberschreibe(std::uint32_t position, WertText&& wert) {
+    Eintrag& eintrag = eintraege_[position];
+    if (!eingabeOffen_ && eintrag.herkunft != Herkunft::berechnet) {
+        if (eintrag.herkunft == Herkunft::eingabe) {
+            if (eintrag.wert != std::string_view(wert)) {
+                eingabeWerte_.emplace(position, std::move(eintrag.wert));
+                eintrag.herkunft = Herkunft::geaendert;
+            }
+        } else if (const auto gegeben = eingabeWerte_.find(position); gegeben->second == std::string_view(wert)) {
+            eingabeWerte_.erase(gegeben);
+            eintrag.herkunft = Herkunft::eingabe;
+        }
+    }
+    eintrag.wert = std::forward<WertText>(wert);
+}
+
+const std::string& QuorSteuerFallBase::FeldAblage::eingabeWertAn(std::size_t position) const {
+    switch (eintraege_[position].herkunft) {
+        case Herkunft::eingabe: return eintraege_[position].wert;
+        case Herkunft::geaendert: return eingabeWerte_.at(static_cast<std::uint32_t>(position));
+        case Herkunft::berechnet: return leer;
+    }
+    return leer;
+}
+
+// The query nearly every rule makes, a seven-character Feldkennung at Instanz 1 and Zeile 1..99,
+// answered without a call; false for any other query, which the general search answers.
+inline bool QuorSteuerFallBase::FeldAblage::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
+                                    std::uint32_t& position) const {
+    if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile)) return false;
+    const std::uint32_t id = kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
+    if (id == kein) {
+        position = kein;
+    } else {
+        const Kennung& k = kennungen_[id];
+        if (zeile == 1)
+            position = k.zeile1;
+        else
+            position = k.zeilenblock == kein ? kein : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
+    }
+    return true;
+}
+
+[[gnu::noinline]] bool QuorSteuerFallBase::FeldAblage::vorhandenAllgemein(const QuorSteuerFallBase& fall, int,
+                                                                          std::string_view feldkennung, int instanz,
+                                                                          int zeile) {
+    return von(fall).suche(feldkennung, instanz, zeile) != kein;
+}
+
+[[gnu::noinline]] const std::string& QuorSteuerFallBase::FeldAblage::wertAllgemein(const QuorSteuerFallBase& fall,
+                                                                                   std::string_view feldkennung,
+                                                                                   int instanz, int zeile) {
+    const FeldAblage& ablage = von(fall);
+    const std::uint32_t position = ablage.suche(feldkennung, instanz, zeile);
+    return position == kein ? leer : ablage.eintraege_[position].wert;
+}
+
+inline const std::string& QuorSteuerFallBase::FeldAblage::wert(const QuorSteuerFallBase& fall,
+                                                               std::string_view feldkennung, int instanz, int zeile) {
+    const FeldAblage& ablage = von(fall);
+    std::uint32_t position = kein;
+    if (!ablage.sucheDirekt(feldkennung, instanz, zeile, position))
+        return wertAllgemein(fall, feldkennung, instanz, zeile);
+    return position == kein ? leer : ablage.eintraege_[position].wert;
+}
+
+inline bool QuorSteuerFallBase::FeldAblage::hatFeld(const QuorSteuerFallBase& fall, const char* feldkennung,
+                                                     int instanz, int zeile) {
+    if (feldkennung == nullptr) return false;
+    const std::string_view text(feldkennung);
+    std::uint32_t position = kein;
+    if (von(fall).sucheDirekt(text, instanz, zeile, position)) return position != kein;
+    return vorhandenAllgemein(fall, 0, text, instanz, zeile);
+}
+
+inline bool QuorSteuerFallBase::FeldAblage::istFeldVorhanden(const QuorSteuerFallBase& fall, int reserviert,
+                                                              std::string_view feldkennung, int instanz, int zeile) {
+    if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile))
+        return vorhandenAllgemein(fall, reserviert, feldkennung, instanz, zeile);
+    const FeldAblage& ablage = von(fall);
+    const auto bit = static_cast<unsigned>(zeile - 1);
+    return (ablage.kurzePlaetze_[ablage.kurzerPlatzVon(kurzerText(feldkennung))].zeilen[bit / 64] >> (bit % 64)) & 1;
+}
+
+FeldIterator* QuorSteuerFallBase::FeldAblage::iterator() {
+    if (iterator_ == nullptr) iterator_ = new Iterator(*this);
+    iterator_->anfang();
+    return iterator_;
+}
+
+// The case's members that live on its store.
+
+QuorSteuerFallBase::QuorSteuerFallBase(Fallkennung kennung, FallKopf kopf)
+    : kopf_(std::move(kopf)), kennung_(std::move(kennung)) {
+    static_assert(sizeof(FeldAblage) <= ablageGroesse && alignof(FeldAblage) <= ablageAusrichtung,
+                  "the room the case keeps for its field store");
+    new (ablage_) FeldAblage();
+}
+
+QuorSteuerFallBase::~QuorSteuerFallBase() { FeldAblage::von(*this).~FeldAblage(); }
+
+void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {
+    FeldAblage::von(*this).speichere(schluessel.feldkennung, schluessel.instanz, schluessel.zeile, wert);
+}
+
+void QuorSteuerFallBase::uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert) {
+    FeldAblage::von(*this).speichere(std::move(feldkennung), instanz, zeile, std::move(wert));
+}
+
+void QuorSteuerFallBase::reserviere(std::size_t felder) { FeldAblage::von(*this).reserviere(felder); }
+
+const std::string& QuorSteuerFallBase::getWert(bool*, std::string_view feldkennung, int instanz, int zeile) const {
+    return FeldAblage::wert(*this, feldkennung, instanz, zeile);
+}
+
+bool QuorSteuerFallBase::hatFeld(const char* feldkennung, int instanz, int zeile) const {
+    return FeldAblage::hatFeld(*this, feldkennung, instanz, zeile);
+}
+
+bool QuorSteuerFallBase::istFeldVorhanden(int reserviert, std::string_view feldkennung, int instanz, int zeile) const {
+    return FeldAblage::istFeldVorhanden(*this, reserviert, feldkennung, instanz, zeile);
+}
+
+FeldIterator* QuorSteuerFallBase::getFeldIterator() { return FeldAblage::von(*this).iterator(); }
+
+std::size_t QuorSteuerFallBase::anzahlFelder() const { return FeldAblage::von(*this).anzahl(); }
+const FeldSchluessel& QuorSteuerFallBase::schluesselAn(std::size_t position) const {
+    return FeldAblage::von(*this).schluesselAn(position);
+}
+const std::string& QuorSteuerFallBase::wertAn(std::size_t position) const {
+    return FeldAblage::von(*this).wertAn(position);
+}
+void QuorSteuerFallBase::schliesseEingabeAb() { FeldAblage::von(*this).schliesseEingabeAb(); }
+QuorSteuerFallBase::Herkunft QuorSteuerFallBase::herkunftAn(std::size_t position) const {
+    return FeldAblage::von(*this).herkunftAn(position);
+}
+const std::string& QuorSteuerFallBase::eingabeWertAn(std::size_t position) const {
+    return FeldAblage::von(*this).eingabeWertAn(position);
+}
+
+}  // namespace quor::data

@@ -1,0 +1,155 @@
+#pragma once
+
+// The field store of a case, private to libquorbasis: the case keeps room for it
+// (QuorSteuerFallBase::ablage_), and feld_ablage.cpp, the one source that includes this header,
+// defines the store and the case's members that answer from it.
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "quor/data/steuerfall.h"
+
+namespace quor::data {
+
+// Hidden, so that the library binds the store's calls to itself.
+class [[gnu::visibility("hidden")]] QuorSteuerFallBase::FeldAblage {
+public:
+    FeldAblage() = default;
+    FeldAblage(const FeldAblage&) = delete;
+    FeldAblage& operator=(const FeldAblage&) = delete;
+    ~FeldAblage();
+
+    // The store in the case's room.
+    static FeldAblage& von(QuorSteuerFallBase& fall) {
+        return *std::launder(reinterpret_cast<FeldAblage*>(fall.ablage_));
+    }
+    static const FeldAblage& von(const QuorSteuerFallBase& fall) {
+        return *std::launder(reinterpret_cast<const FeldAblage*>(fall.ablage_));
+    }
+
+    void reserviere(std::size_t felder);
+    // Copies or moves the texts as the caller hands them, the Feldkennung only for a new field.
+    template <typename KennungsText, typename WertText>
+    void speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert);
+    // Shaped like the case's members of the same name, so that the queries that need the
+    // general search hand on to it with the case's own arguments.
+    static const std::string& wert(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,
+                                   int zeile);
+    static bool hatFeld(const QuorSteuerFallBase& fall, const char* feldkennung, int instanz, int zeile);
+    static bool istFeldVorhanden(const QuorSteuerFallBase& fall, int reserviert, std::string_view feldkennung,
+                                 int instanz, int zeile);
+    FeldIterator* iterator();
+
+    std::size_t anzahl() const { return eintraege_.size(); }
+    const FeldSchluessel& schluesselAn(std::size_t position) const { return eintraege_[position].schluessel; }
+    const std::string& wertAn(std::size_t position) const { return eintraege_[position].wert; }
+    void schliesseEingabeAb() { eingabeOffen_ = false; }
+    Herkunft herkunftAn(std::size_t position) const { return eintraege_[position].herkunft; }
+    const std::string& eingabeWertAn(std::size_t position) const;
+
+private:
+    static constexpr std::uint32_t kein = UINT32_MAX;
+    struct Eintrag {
+        FeldSchluessel schluessel;
+        std::string wert;
+        // The next position holding the same Feldkennung, in insertion order.
+        std::uint32_t naechsteGleicheKennung = kein;
+        Herkunft herkunft = Herkunft::eingabe;
+
+        // The texts copied or moved as given.
+        template <typename KennungsText, typename WertText>
+        Eintrag(KennungsText&& feldkennung, int instanz, int zeile, WertText&& w)
+            : schluessel(std::string(std::forward<KennungsText>(feldkennung)), instanz, zeile),
+              wert(std::forward<WertText>(w)) {}
+        // FeldSchluessel can only be copied; moving its text keeps a growing case from copying
+        // every value again.
+        Eintrag(Eintrag&& anderer) noexcept
+            : schluessel(std::move(anderer.schluessel.feldkennung), anderer.schluessel.instanz,
+                         anderer.schluessel.zeile),
+              wert(std::move(anderer.wert)),
+              naechsteGleicheKennung(anderer.naechsteGleicheKennung),
+              herkunft(anderer.herkunft) {
+            schluessel.zusatzNummer = anderer.schluessel.zusatzNummer;
+        }
+        Eintrag(const Eintrag&) = delete;
+        Eintrag& operator=(const Eintrag&) = delete;
+    };
+    // Positions of one Feldkennung. The coordinates nearly every query asks for (Instanz 1,
+    // Zeile 1..99) are answered by index: Zeile 1 here, Zeilen 2..99 in a block of zeilen_.
+    struct Kennung {
+        std::uint32_t erste = kein;
+        std::uint32_t letzte = kein;
+        std::uint32_t zeile1 = kein;
+        std::uint32_t zeilenblock = kein;
+    };
+    struct Koordinaten {
+        std::uint32_t kennung;
+        int instanz;
+        int zeile;
+        bool operator==(const Koordinaten&) const = default;
+    };
+    struct KoordinatenHash {
+        std::size_t operator()(const Koordinaten& k) const noexcept;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept;
+    };
+    class Iterator;
+    struct KurzeKennung {
+        std::uint64_t text = 0;
+        std::uint32_t id = kein;
+        // Which of Zeilen 1..99 at Instanz 1 the Feldkennung has (bit Zeile - 1), so that the
+        // presence query nearly every rule makes ends at its slot.
+        std::uint64_t zeilen[2] = {0, 0};
+    };
+
+    std::uint32_t kennungId(std::string_view feldkennung) const;
+    std::uint32_t langeKennungId(std::string_view feldkennung) const;
+    // For a seven-character Feldkennung, platz becomes its slot.
+    std::uint32_t neueKennungId(std::string_view feldkennung, std::size_t& platz);
+    // Both keep the table a power of two in size; fuegeKurzEin answers the slot it filled.
+    std::size_t fuegeKurzEin(KurzeKennung neu);
+    void vergroessereKurzeTabelle(std::size_t groesse);
+    // The slot of a seven-character Feldkennung: its own, or the empty one where it would go.
+    std::size_t kurzerPlatzVon(std::uint64_t text) const;
+    // Position of the field in insertion order, or kein; a coordinate of 0 matches any.
+    std::uint32_t suche(std::string_view feldkennung, int instanz, int zeile) const;
+    std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;
+    // The coordinates outside Instanz 1, Zeile 1..99, and those with a 0.
+    std::uint32_t sucheUebrige(std::uint32_t id, int instanz, int zeile) const;
+    bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile, std::uint32_t& position) const;
+    // The general search behind the queries, for every one that sucheDirekt does not answer.
+    static bool vorhandenAllgemein(const QuorSteuerFallBase& fall, int reserviert, std::string_view feldkennung,
+                                   int instanz, int zeile);
+    static const std::string& wertAllgemein(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,
+                                            int zeile);
+    template <typename WertText>
+    void ueberschreibe(std::uint32_t position, WertText&& wert);
+
+    std::vector<Eintrag> eintraege_;
+    std::vector<Kennung> kennungen_;
+    // Feldkennungen of seven characters by their bytes read as one number (open addressing);
+    // any other text by the text.
+    std::vector<KurzeKennung> kurzeIds_;
+    // The table as the queries read it: a single empty slot until the first Feldkennung, so that
+    // no query needs to ask whether there is a table.
+    static const KurzeKennung keinePlaetze;
+    const KurzeKennung* kurzePlaetze_ = &keinePlaetze;
+    std::size_t kurzeMaske_ = 0;
+    // 64 - log2 of the table's size: the top bits of the hash pick the slot.
+    int kurzeVerschiebung_ = 63;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> textIds_;
+    std::vector<std::uint32_t> zeilen_;
+    // Coordinates outside Instanz 1, Zeile 1..99.
+    std::unordered_map<Koordinaten, std::uint32_t, KoordinatenHash> uebrige_;
+    Iterator* iterator_ = nullptr;
+    bool eingabeOffen_ = true;
+    // The values as given of the input fields the run rewrote, by position.
+    std::unordered_map<std::uint32_t, std::string> eingabeWerte_;
+};
+
+}  // namespace quor::data
