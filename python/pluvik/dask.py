@@ -154,6 +154,16 @@ def check_jsonl(eingaben, ausgabe, client, blocksize=STANDARD_BLOCKGROESSE, time
     return Plan(eingaben, ausgabe, blocksize).fuehre_aus(client, timeout, **pruefer_optionen)
 
 
+def _positiv(text):
+    try:
+        n = int(text)
+    except ValueError:
+        n = 0
+    if n < 1:
+        raise argparse.ArgumentTypeError(f"erwartet eine ganze Zahl ab 1, nicht {text!r}")
+    return n
+
+
 def _argumente(argv):
     a = argparse.ArgumentParser(prog="python3 -m pluvik.dask",
                                 description="Prüft JSON-Lines-Eingaben auf einem Dask-Cluster; die Teildateien "
@@ -163,14 +173,14 @@ def _argumente(argv):
     a.add_argument("ausgabe", metavar="OUTDIR", help="neuer oder leerer Ordner für die Teildateien")
     wo = a.add_mutually_exclusive_group()
     wo.add_argument("--scheduler", metavar="ADDRESS", help="Adresse eines laufenden Dask-Schedulers")
-    wo.add_argument("--workers", type=int, metavar="N",
+    wo.add_argument("--workers", type=_positiv, metavar="N",
                     help="lokaler Cluster aus N Worker-Prozessen (Standard: die Zahl der Kerne)")
-    a.add_argument("--blocksize", type=int, default=STANDARD_BLOCKGROESSE, metavar="BYTES",
+    a.add_argument("--blocksize", type=_positiv, default=STANDARD_BLOCKGROESSE, metavar="BYTES",
                    help=f"Bytes je Block (Standard: {STANDARD_BLOCKGROESSE})")
     a.add_argument("--plugin", help="das Plug-in (Standard: neben der C-Bibliothek)")
     a.add_argument("--feldformate", metavar="FILE", help="Feldformat-Tabelle statt der mitgelieferten")
     a.add_argument("--ignore-registration", action="store_true", help="auch nicht registrierte Fälle prüfen")
-    a.add_argument("--max-line", type=int, metavar="BYTES", help="die längste Zeile (Standard: 67108864)")
+    a.add_argument("--max-line", type=_positiv, metavar="BYTES", help="die längste Zeile (Standard: 67108864)")
     return a.parse_args(argv)
 
 

@@ -81,6 +81,11 @@ def test_als_befehl_mit_lokalem_cluster(tmp_jsonl, tmp_path):
     fehlt = subprocess.run([sys.executable, "-m", "pluvik.dask", str(tmp_path / "fehlt.jsonl"), str(tmp_path / "x"),
                             "--workers", "1"], capture_output=True, text=True, timeout=ZEIT)
     assert fehlt.returncode == 2 and "nicht lesbar" in fehlt.stderr
+    for falsch in (["--workers", "0"], ["--blocksize", "-1"], ["--max-line", "x"]):
+        lauf = subprocess.run([sys.executable, "-m", "pluvik.dask", eingabe, str(tmp_path / "y"), *falsch],
+                              capture_output=True, text=True, timeout=ZEIT)
+        assert lauf.returncode == 2 and "ganze Zahl ab 1" in lauf.stderr, falsch
+        assert not (tmp_path / "y").exists()
 
 
 def test_gegen_einen_laufenden_scheduler(tmp_jsonl, tmp_path):
