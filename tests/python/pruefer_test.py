@@ -1,0 +1,147 @@
+"""pluvik.Pruefer answers with what `pluvik check --json` writes, from one thread and from many."""
+
+import json
+import os
+
+import pytest
+
+import pluvik
+from conftest import EXAMPLES, FIXTURES, fall_dateien, pluvik as befehl
+
+HOLZBAU = os.path.join(EXAMPLES, "holzbau-2008.json")
+
+
+@pytest.mark.parametrize("ohne_registrierung", [False, True])
+def test_jeder_fall_wie_der_befehl_ihn_schreibt(ohne_registrierung):
+    ergebnisse = fehler = 0
+    for datei in fall_dateien():
+        with pluvik.Pruefer(datei=datei, ignore_registration=ohne_registrierung) as p:
+            schalter = ["--ignore-registration"] if ohne_registrierung else []
+            status, aus, err = befehl("check", "--json", *schalter, datei)
+            text = open(datei, "rb").read()
+            if status == 2:
+                with pytest.raises(pluvik.Eingabefehler) as e:
+                    p.check(text)
+                assert "pluvik: " + e.value.text + "\n" == err, datei
+                assert e.value.datei == datei
+                fehler += 1
+            else:
+                assert p.check_json(text) == aus, datei
+                assert p.check(text) == json.loads(aus)
+                assert p.check(text.decode("utf-8")) == json.loads(aus)
+                ergebnisse += 1
+    assert ergebnisse > 20 and fehler >= 3
+
+
+def test_ein_dict_ist_ein_fall():
+    dokument = json.load(open(HOLZBAU, encoding="utf-8"))
+    with pluvik.Pruefer(datei=HOLZBAU) as p:
+        _, aus, _ = befehl("check", "--json", HOLZBAU)
+        assert p.check(dokument) == json.loads(aus)
+        with pytest.raises(TypeError):
+            p.check(["kein", "Fall"])
+
+
+@pytest.mark.parametrize("dokument, art, mitglied, zeile, spalte", [
+    (b"", "json", None, 1, 1),
+    (b'{"unterfallart": 20,\n "zeitraum" 2008}', "json", None, 2, 13),
+    (b'{"unterfallart": 20, "zeitraum": 2008, "fall": {"angabeF": "x"}}', "inhalt", "fall.angabeF", None, None),
+    (b'{"unterfallart": 20, "zeitraum": 2011}', "nichtRegistriert", None, None, None),
+    (b'{"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "\xe2\x82\xac"}}', "inhalt",
+     'felder."4000101"', None, None),
+])
+def test_eingabefehler_mit_art_mitglied_und_position(dokument, art, mitglied, zeile, spalte):
+    with pluvik.Pruefer() as p:
+        with pytest.raises(pluvik.Eingabefehler) as e:
+            p.check(dokument)
+    f = e.value
+    assert (f.art, f.mitglied, f.zeile, f.spalte) == (art, mitglied, zeile, spalte)
+    assert f.text.startswith("-:") and str(f) == f.text and f.grund
+    assert isinstance(f, ValueError) and isinstance(f, pluvik.Fehler)
+
+
+def test_check_many_behaelt_die_reihenfolge(tmp_jsonl):
+    zeilen = [z for z in open(tmp_jsonl("viele.jsonl", 3000, 4711), "rb").read().split(b"\n") if z.strip()]
+    with pluvik.Pruefer() as p:
+        einzeln = []
+        for z in zeilen:
+            try:
+                einzeln.append(p.check(z))
+            except pluvik.Eingabefehler as e:
+                einzeln.append(e.text)
+        for jobs in (1, 3, 8):
+            viele = p.check_many(zeilen, jobs=jobs, errors="return")
+            assert [v.text if isinstance(v, pluvik.Eingabefehler) else v for v in viele] == einzeln
+        roh = p.check_many(zeilen[:200], jobs=4, errors="return", raw=True)
+        assert [json.loads(r) for r in roh if isinstance(r, bytes)] == [e for e in einzeln[:200] if isinstance(e, dict)]
+        # "raise" raises the first bad case's error, after all are checked.
+        erster = next(e for e in einzeln if isinstance(e, str))
+        with pytest.raises(pluvik.Eingabefehler) as e:
+            p.check_many(zeilen, jobs=8)
+        assert e.value.text == erster
+        assert p.check_many([], jobs=4) == []
+        with pytest.raises(ValueError):
+            p.check_many(zeilen, errors="ignore")
+    assert sum(1 for e in einzeln if isinstance(e, dict) and e["ergebnis"] == 0) > 100
+    assert sum(1 for e in einzeln if isinstance(e, dict) and e["ergebnis"] != 0) > 100
+    assert sum(1 for e in einzeln if isinstance(e, str)) > 10
+
+
+def test_zeilen_wie_json_lines_des_befehls(tmp_jsonl):
+    pfad = tmp_jsonl("zeilen.jsonl", 2000, 99)
+    status, aus, _ = befehl("check", "--jsonl", "--quiet", pfad)
+    assert status == 2
+    text = open(pfad, "rb").read()
+    ergebnis, leere = [], 0
+    with pluvik.Pruefer() as p:
+        for nummer, zeile in enumerate(text.split(b"\n")[:-1], start=1):
+            code, ausgabe = p.check_line(zeile, pfad, nummer)
+            if code == pluvik.LEERZEILE:
+                assert ausgabe is None
+                leere += 1
+            else:
+                ergebnis.append(ausgabe)
+        with pytest.raises(pluvik.Fehler):
+            p.check_line(b"{}", pfad, 0)
+    assert leere > 0
+    assert b"".join(ergebnis) == aus
+
+
+@pytest.mark.parametrize("argumente, nennt", [
+    ({"plugin": "/nicht/da/libpluvik.so"}, "cannot load plug-in /nicht/da/libpluvik.so"),
+    ({"feldformate": os.path.join(FIXTURES, "cli", "feldformate_kaputt.tsv")}, "feldformate_kaputt.tsv:"),
+    ({"max_depth": 5000}, "optionen.maxDepth"),
+    ({"max_input": 0}, "optionen.maxInput"),
+])
+def test_unbrauchbare_optionen(argumente, nennt):
+    with pytest.raises(pluvik.Fehler) as e:
+        pluvik.Pruefer(**argumente)
+    assert nennt in str(e.value)
+
+
+def test_unbekanntes_argument():
+    with pytest.raises(TypeError):
+        pluvik.Pruefer(max_tiefe=3)
+
+
+def test_feldformate_gelten_fuer_den_prozess():
+    tabelle = os.path.join(FIXTURES, "stufen", "feldformate.tsv")
+    fall = os.path.join(FIXTURES, "stufen", "formal_2005.json")
+    _, aus, _ = befehl("check", "--json", "--feldformate", tabelle, fall)
+    with pluvik.Pruefer(feldformate=tabelle, datei=fall) as p:
+        assert p.check_json(open(fall, "rb").read()) == aus
+        with pytest.raises(pluvik.Fehler, match="anderen Feldformat-Tabelle"):
+            pluvik.Pruefer()
+    pluvik.Pruefer().close()
+
+
+def test_geschlossener_pruefer():
+    p = pluvik.Pruefer()
+    p.close()
+    p.close()
+    with pytest.raises(pluvik.Fehler, match="geschlossen"):
+        p.check(open(HOLZBAU, "rb").read())
+
+
+def test_version():
+    assert pluvik.version() == os.environ["PLUVIK_VERSION"]
