@@ -42,6 +42,7 @@ FeldformatAnteil::FeldformatAnteil(const std::optional<std::string>& pfad, std::
         throw std::runtime_error(
             "feldformate: ein anderer offener Prüfer dieses Prozesses arbeitet mit einer anderen "
             "Feldformat-Tabelle; die Tabelle gilt für den ganzen Prozess");
+    if (tabelle) formate_.emplace(tabelle);
     if (s.offen == 0) {
         quor::data::setzeFeldformatTabelle(std::move(tabelle));
         s.inhalt = std::move(inhalt);

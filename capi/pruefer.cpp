@@ -19,6 +19,7 @@
 #include "capi/optionen.h"
 #include "laden/plugin_lader.h"
 #include "stapel/auftrag_pruefung.h"
+#include "stapel/auftrags_quelle.h"
 #include "stapel/stapel_lauf.h"
 
 namespace capi = pluvik::capi;
@@ -29,7 +30,7 @@ struct pluvik_pruefer {
         : optionen(o),
           tabelle(o.feldformate, o.grenzen.maxEingabe),
           plugin(std::move(geladen)),
-          rahmen{plugin, true, o.ohneRegistrierung, o.grenzen} {}
+          rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, tabelle.formate()} {}
 
     const capi::PrueferOptionen optionen;
     const capi::FeldformatAnteil tabelle;
@@ -244,8 +245,7 @@ int pluvik_pruefen_zeile(pluvik_pruefer* p, const char* zeile, size_t laenge, co
         auftrag.datei = datei;
         auftrag.zeile = static_cast<std::size_t>(zeilennummer);
         if (text.size() > p->optionen.maxZeile)
-            auftrag.lesefehler =
-                auftrag.quelle() + ": line longer than " + std::to_string(p->optionen.maxZeile) + " bytes";
+            auftrag.lesefehler = stapel::zeileZuLang(auftrag, p->optionen.maxZeile);
         else
             auftrag.text = std::string(text);
         stapel::Erledigt erledigt = stapel::pruefeAuftrag(auftrag, p->rahmen);

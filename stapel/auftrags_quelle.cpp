@@ -8,6 +8,10 @@
 
 namespace pluvik::stapel {
 
+std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile) {
+    return auftrag.quelle() + ": Zeile länger als " + std::to_string(maxZeile) + " Bytes (--max-line setzt die Grenze)";
+}
+
 namespace {
 
 std::string anzeigeName(const std::string& pfad, const Benennung& benennung) {
@@ -84,8 +88,7 @@ public:
             auftrag.datei = anzeigeName(dateien_[naechsteDatei_], benennung_);
             auftrag.zeile = benennung_.ersteZeile + zeilenImDokument_ - 1;
             if (zuLang) {
-                auftrag.lesefehler =
-                    auftrag.quelle() + ": Zeile länger als " + std::to_string(maxZeile_) + " Bytes (--max-line setzt die Grenze)";
+                auftrag.lesefehler = zeileZuLang(auftrag, maxZeile_);
                 return auftrag;
             }
             if (istLeer(text)) continue;

@@ -24,6 +24,9 @@ public:
     virtual Umfang umfang() const = 0;
 };
 
+// The input error of a line longer than maxZeile bytes, as its result line and stderr give it.
+std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile);
+
 struct Benennung {
     std::string standardEingabe = "-";  // the name results give "-"
     std::size_t ersteZeile = 1;         // the number of each input's first line

@@ -33,15 +33,15 @@ TEST(COptionen, UnbrauchbareOptionenNennenMitgliedUndGrund) {
         {"{\"maxLine\": 0}", "optionen.maxLine"},
         {"{\"datei\": 1}", "optionen.datei: erwartet einen Text"},
         {"{\"ignoreRegistration\": 1}", "optionen.ignoreRegistration: erwartet true oder false"},
-        {"{\"plugin\": \"/nicht/da/libpluvik.so\"}", "cannot load plug-in /nicht/da/libpluvik.so"},
-        {"{\"plugin\": \"" + testplugins + "/libtestplugin_ohne_fabrik.so\"}", "not exported"},
-        {"{\"plugin\": \"" + testplugins + "/libtestplugin_init_wirft.so\"}", "failed to initialise"},
-        {"{\"plugin\": \"" + testplugins + "/libtestplugin_fabrik_null.so\"}", "returned no service"},
+        {"{\"plugin\": \"/nicht/da/libpluvik.so\"}", "Plug-in /nicht/da/libpluvik.so lässt sich nicht laden"},
+        {"{\"plugin\": \"" + testplugins + "/libtestplugin_ohne_fabrik.so\"}", "wird nicht exportiert"},
+        {"{\"plugin\": \"" + testplugins + "/libtestplugin_init_wirft.so\"}", "ließ sich nicht initialisieren"},
+        {"{\"plugin\": \"" + testplugins + "/libtestplugin_fabrik_null.so\"}", "hat keinen Dienst geliefert"},
         {"{\"feldformate\": \"/nicht/da.tsv\"}", "/nicht/da.tsv"},
         {"{\"feldformate\": \"" + std::string(PLUVIK_FIXTURES) + "/cli/feldformate_kaputt.tsv\"}",
          "feldformate_kaputt.tsv:"},
         {"{\"maxInput\": 10, \"feldformate\": \"" + std::string(PLUVIK_FIXTURES) + "/cli/feldformate.tsv\"}",
-         "input longer than 10 bytes"},
+         "Eingabe länger als 10 Bytes"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.optionen);

@@ -48,7 +48,7 @@ def test_befehl_aus_dem_paket(paket):
     lauf = fuehre_aus([os.path.join(wurzel, "usr/bin/pluvik"), "check", "examples/holzbau-2008.json"], cwd=QUELLE)
     assert lauf.returncode == 0 and lauf.stdout == b"examples/holzbau-2008.json: bestanden\n", lauf.stderr
     info = erwarte_erfolg(fuehre_aus([os.path.join(wurzel, "usr/bin/pluvik"), "info"], cwd=QUELLE))
-    assert f"plug-in: {wurzel}/usr/bin/../lib/libpluvik.so".encode() in info.stdout
+    assert f"Plug-in: {wurzel}/usr/bin/../lib/libpluvik.so".encode() in info.stdout
 
 
 def test_c_beispiel_aus_dem_paket(paket, werkstatt):

@@ -55,7 +55,7 @@ def test_mehrere_eingaben_und_bloecke_kleiner_als_eine_zeile(client, tmp_jsonl, 
     z = pluvik.dask.check_jsonl(eingaben, ausgabe, client, blocksize=100, timeout=ZEIT, max_line=400)
     namen, inhalte = teile(ausgabe)
     assert b"".join(inhalte) == aus
-    assert b"line longer than 400 bytes" in aus
+    assert "Zeile länger als 400 Bytes".encode() in aus
     assert z.status() == status
 
 

@@ -108,7 +108,7 @@ def test_zeilen_wie_json_lines_des_befehls(tmp_jsonl):
 
 
 @pytest.mark.parametrize("argumente, nennt", [
-    ({"plugin": "/nicht/da/libpluvik.so"}, "cannot load plug-in /nicht/da/libpluvik.so"),
+    ({"plugin": "/nicht/da/libpluvik.so"}, "Plug-in /nicht/da/libpluvik.so lässt sich nicht laden"),
     ({"feldformate": os.path.join(FIXTURES, "cli", "feldformate_kaputt.tsv")}, "feldformate_kaputt.tsv:"),
     ({"max_depth": 5000}, "optionen.maxDepth"),
     ({"max_input": 0}, "optionen.maxInput"),
