@@ -32,13 +32,12 @@ void trace(std::string_view zeile) { traceZeile(vorsatzLogger, "Plausi Jahresste
 
 }  // namespace
 
-bool pruefeVorsatz(quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
-                   const quor::data::Veranlagungszeitraum& zeitraum, quor::data::PruefErgebnis& ergebnis) {
+bool pruefeVorsatz(const Validierungslauf& lauf) {
     trace("Begin checkVorsatz");
-    int fehler = entscheide(art.getCode(), zeitraum.getJahr(), quor::common::string2Int(fall.getVorsatzCode()));
-    if (fehler == formularPruefen) fehler = fall.hatVordruck(quor::data::VordruckId("ESt1A"), 0) ? keinFehler : 4;
+    int fehler = entscheide(lauf.art.getCode(), lauf.jahr, quor::common::string2Int(lauf.fall.getVorsatzCode()));
+    if (fehler == formularPruefen) fehler = lauf.fall.hatVordruck(quor::data::VordruckId("ESt1A"), 0) ? keinFehler : 4;
     if (fehler != keinFehler)
-        ergebnis.addFehler(quor::data::Fehlerart(0), quor::data::Fehlernummer(fehler), std::string());
+        lauf.ergebnis.addFehler(quor::data::Fehlerart(0), quor::data::Fehlernummer(fehler), std::string());
     trace("Ende checkVorsatz");
     if (fehler == keinFehler) return true;
     trace("Fehler im Vorsatz");

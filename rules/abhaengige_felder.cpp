@@ -13,14 +13,14 @@ namespace pluvik {
 namespace {
 
 // 4004913 needs 4001401 and excludes 4001501.
-void pruefeFeld4004913(const RegelKontext& k) {
-    if (!k.vorhanden("4004913")) return;
-    if (k.vorhanden("4001401") && !k.vorhanden("4001501")) return;
+void pruefeFeld4004913(RegelKontext& k) {
+    if (!feldVorhanden("4004913")) return;
+    if (feldVorhanden("4001401") && !feldVorhanden("4001501")) return;
     k.setzeFehler();
-    k.melde("4004913", 40400);
+    meldeFehler("4004913", 40400);
 }
 
-void pruefeAb2003(const RegelKontext& k) {
+void pruefeAb2003(RegelKontext& k) {
     if (k.jahr == 2003) pruefeCodeRegel(k, {40390, "4004913", inListe<codeListe9>});
     pruefeFeld4004913(k);  // 40400
     pruefeVoraussetzung(k, {40410, "4006003", "4001501"});
@@ -28,10 +28,10 @@ void pruefeAb2003(const RegelKontext& k) {
 }
 
 // Names the field that is missing.
-void pruefeFeld4006005(const RegelKontext& k) {
-    if (!k.vorhanden("4006005") || k.vorhanden("4001501")) return;
+void pruefeFeld4006005(RegelKontext& k) {
+    if (!feldVorhanden("4006005") || feldVorhanden("4001501")) return;
     k.setzeFehler();
-    k.melde("4001501", 40435);
+    meldeFehler("4001501", 40435);
 }
 
 constexpr Voraussetzung voraussetzungen2001[] = {{40334, "4004911", "4001401"}, {40335, "4004912", "4001401"}};
@@ -48,7 +48,7 @@ constexpr Voraussetzung voraussetzungen2001Bis2004[] = {
     {40371, "4005801", "4001401"}, {40372, "4005901", "4001401"}, {40373, "4006001", "4001401"}};
 
 // The fields 4009501 to 4009801 against the code sets.
-void pruefeFelder4009501Bis4009801(const RegelKontext& k) {
+void pruefeFelder4009501Bis4009801(RegelKontext& k) {
     if (k.jahr == 2008) pruefeCodeRegel(k, {40451, "4009501", codeInMengeA});
     pruefeCodeRegel(k, {40452, "4009502", codeInMengeA});
     if (k.jahr == 2008) {
@@ -60,22 +60,22 @@ void pruefeFelder4009501Bis4009801(const RegelKontext& k) {
 }
 
 // Asked of the case itself, at any Instanz and Zeile.
-void pruefeFeld4009201(const RegelKontext& k) {
-    if (!k.fall.hatFeld("4009201", 0, 0) || k.fall.hatFeld("4001501", 0, 0)) return;
+void pruefeFeld4009201(RegelKontext& k) {
+    if (!hatFeldAmFall("4009201", 0, 0) || hatFeldAmFall("4001501", 0, 0)) return;
     k.setzeFehler();
-    meldeFeldlistenFehler(k, "4009201", 40461);
+    meldeFeldlistenFehlerAmFall("4009201", 40461);
 }
 
-void pruefePaar4002203(const RegelKontext& k) {
-    if (!teilweiseVorhanden(k.fall, quor::data::FeldSchluesselListe("4002203;4002204"), 1, 1)) return;
+void pruefePaar4002203(RegelKontext& k) {
+    if (!teilweiseVorhanden(*aktuellerSteuerfall, quor::data::FeldSchluesselListe("4002203;4002204"), 1, 1)) return;
     k.setzeFehler();
-    meldeFeldFehler(k, "4002204", 40172);
+    meldeFeldFehlerAmFall("4002204", 40172);
 }
 
 // The host is handed the list text with its closing comma.
-void pruefeSumme4002807(const RegelKontext& k) {
+void pruefeSumme4002807(RegelKontext& k) {
     const quor::data::FeldSchluesselListe zeilenFelder("4002801;4002802;4002803;4002804;4002805;4002806,");
-    pruefeSummeAngegeben(k.fall, k.ergebnis, 40019, *k.fehlerFlag, "4002807", zeilenFelder, 1, 1, 5);
+    pruefeSummeAngegeben(*aktuellerSteuerfall, *aktuellesPruefErgebnis, 40019, k.fehlerFlag, "4002807", zeilenFelder, 1, 1, 5);
 }
 
 }  // namespace

@@ -31,27 +31,27 @@ constexpr std::string_view gewichteteSumme = "4002807";
 constexpr std::string_view zeilenBetrag = "4002801";
 constexpr double toleranzAb2002 = 5.0;
 
-double berechneGewichteteSumme(const RegelKontext& k) {
+double berechneGewichteteSumme() {
     double summe = 0.0;
     for (int zeile = 1; zeile <= 5; ++zeile) {
-        if (!k.vorhandenInZeile(zeilenBetrag, zeile)) continue;
+        if (!feldVorhandenAn(zeilenBetrag, zeile)) continue;
         for (const Gewicht& g : gewichte)
-            if (k.vorhandenInZeile(g.feld, zeile))
-                summe += static_cast<double>(k.zahlInZeile(zeilenBetrag, zeile)) * g.faktor;
+            if (feldVorhandenAn(g.feld, zeile))
+                summe += static_cast<double>(feldWertGanzzahlAn(zeilenBetrag, zeile)) * g.faktor;
     }
     return summe;
 }
 
 // Not checked once a rule of the row group has fired: the rows themselves are not to be trusted.
-void pruefeGewichteteSumme(const RegelKontext& k) {
-    if (k.jahr < 1999 || !k.vorhanden(gewichteteSumme) || !k.zeilenGruppeOk) return;
-    const double summe = berechneGewichteteSumme(k);
-    const double wert = static_cast<double>(k.zahl(gewichteteSumme));
+void pruefeGewichteteSumme(RegelKontext& k) {
+    if (k.jahr < 1999 || !feldVorhanden(gewichteteSumme) || !k.zeilenGruppeOk) return;
+    const double summe = berechneGewichteteSumme();
+    const double wert = static_cast<double>(feldWertGanzzahl(gewichteteSumme));
     const bool falsch = k.jahr <= 2001 ? !ungefaehrGleich(wert, summe)
                                        : wert > summe + toleranzAb2002 || wert < summe - toleranzAb2002;
     if (!falsch) return;
     k.setzeFehler();
-    k.melde(gewichteteSumme, 40020);
+    meldeFehler(gewichteteSumme, 40020);
 }
 
 // A total field that must equal the sum of its row field over the rows 01..99.
@@ -61,22 +61,22 @@ struct Zeilensumme {
     std::string_view zeilenfeld;
 };
 
-void pruefeZeilensumme(const RegelKontext& k, const Zeilensumme& regel) {
-    if (!k.vorhanden(regel.summenfeld)) return;
+void pruefeZeilensumme(RegelKontext& k, const Zeilensumme& regel) {
+    if (!feldVorhanden(regel.summenfeld)) return;
     Summe summe = 0;
-    for (int zeile = 1; zeile <= letzteZeile; ++zeile) summe += k.zahlInZeile(regel.zeilenfeld, zeile);
-    if (k.zahl(regel.summenfeld) == summe) return;
+    for (int zeile = 1; zeile <= letzteZeile; ++zeile) summe += feldWertGanzzahlAn(regel.zeilenfeld, zeile);
+    if (feldWertGanzzahl(regel.summenfeld) == summe) return;
     k.setzeFehler();
-    k.melde(regel.summenfeld, regel.fehler);
+    meldeFehler(regel.summenfeld, regel.fehler);
 }
 
 // A row field that needs another one: reported at every present row.
-void pruefeZeilenVoraussetzung(const RegelKontext& k, const Voraussetzung& regel) {
-    if (k.vorhanden(regel.benoetigt)) return;
+void pruefeZeilenVoraussetzung(RegelKontext& k, const Voraussetzung& regel) {
+    if (feldVorhanden(regel.benoetigt)) return;
     const FeldZeilenTabelle zeilen{{std::string(regel.feld), letzteZeile}};
-    if (keinFeldVorhanden(k, zeilen, instanz)) return;
+    if (keinFeldVorhanden(zeilen, instanz)) return;
     k.setzeFehler();
-    meldeAnVorhandenenZeilen(k, zeilen, instanz, regel.fehler);
+    meldeAnVorhandenenZeilen(zeilen, instanz, regel.fehler);
 }
 
 // An amount below its minimum, in the years of the rule; for a row field each row fires on its own.
@@ -105,25 +105,25 @@ constexpr Mindestbetrag mindestbetraege[] = {
     {40210, 2000, 2001, "4004312", 1, "", minimumBis2001},
 };
 
-void pruefeMindestbetrag(const RegelKontext& k, const Mindestbetrag& regel) {
+void pruefeMindestbetrag(RegelKontext& k, const Mindestbetrag& regel) {
     if (!k.jahrZwischen(regel.von, regel.bis)) return;
     for (int zeile = 1; zeile <= regel.zeilen; ++zeile) {
-        if (!k.vorhandenInZeile(regel.feld, zeile)) continue;
-        if (!regel.auchNoetig.empty() && !k.vorhanden(regel.auchNoetig)) continue;
-        if (k.zahlInZeile(regel.feld, zeile) >= regel.minimum) continue;
+        if (!feldVorhandenAn(regel.feld, zeile)) continue;
+        if (!regel.auchNoetig.empty() && !feldVorhanden(regel.auchNoetig)) continue;
+        if (feldWertGanzzahlAn(regel.feld, zeile) >= regel.minimum) continue;
         k.setzeFehler();
-        k.melde(regel.feld, regel.fehler, zeilenText(zeile), instanz);
+        meldeFehler(regel.feld, zeilenText(zeile), instanz, regel.fehler);
     }
 }
 
-void pruefeFelder4003501Bis4003702(const RegelKontext& k) {
+void pruefeFelder4003501Bis4003702(RegelKontext& k) {
     pruefeZeilensumme(k, {40025, "4003702", "4003701"});
     pruefeVoraussetzung(k, {40026, "4003702", "4003601"});
     pruefeZeilenVoraussetzung(k, {40170, "4003701", "4003601"});
     pruefeVoraussetzung(k, {40027, "4003601", "4003501"});
 }
 
-void pruefeFelder4004302Bis4004312(const RegelKontext& k) {
+void pruefeFelder4004302Bis4004312(RegelKontext& k) {
     pruefeMindestbetrag(k, {40212, 2002, 2008, "4004302", letzteZeile, "", minimumAb2002});
     pruefeMindestbetrag(k, {40211, 2002, 2008, "4004312", 1, "", minimumAb2002});
     pruefeZeilensumme(k, {40213, "4004312", "4004302"});
@@ -140,54 +140,54 @@ const FeldZeilenTabelle& betragsTabelle() {
     return tabelle;
 }
 
-void pruefeZusatzfelder4003402(const RegelKontext& k) {
-    if (k.jahr != 2007 || !k.vorhanden("4003402")) return;
-    if (!k.vorhanden("4003403") && !k.vorhanden("4003406")) return;
+void pruefeZusatzfelder4003402(RegelKontext& k) {
+    if (k.jahr != 2007 || !feldVorhanden("4003402")) return;
+    if (!feldVorhanden("4003403") && !feldVorhanden("4003406")) return;
     k.setzeFehler();
-    meldeVorhandene(k, {"4003402", "4003403", "4003406"}, 40216);
+    meldeVorhandene({"4003402", "4003403", "4003406"}, 40216);
 }
 
 // Amounts need the period fields (2007: any of them; 2008: 4001601 and 4003402).
-void pruefeBetraegeOhneZeitraum(const RegelKontext& k) {
+void pruefeBetraegeOhneZeitraum(RegelKontext& k) {
     const FeldZeilenTabelle& tabelle = betragsTabelle();
-    if (!einFeldVorhanden(k, tabelle, instanz)) return;
+    if (!einFeldVorhanden(tabelle, instanz)) return;
     // Constant, so built once rather than at every run.
     static const FeldListe noetigBis2007{"4001601", "4001602", "4003402"};
     static const FeldListe noetigAb2008{"4001601", "4003402"};
     const FeldListe& noetig = k.jahr < 2008 ? noetigBis2007 : noetigAb2008;
     int fehler = 40219;
     if (k.jahr < 2008) fehler = 40217;
-    const bool feuert = fehler == 40217 ? alleFelderVorhandenGleich(k, noetig, "01", instanz, false)
-                                        : irgendeinFeldVorhandenGleich(k, noetig, "01", instanz, false);
+    const bool feuert = fehler == 40217 ? alleFelderVorhandenGleich(noetig, "01", instanz, false)
+                                        : irgendeinFeldVorhandenGleich(noetig, "01", instanz, false);
     if (!feuert) return;
     k.setzeFehler();
-    meldeAnVorhandenenZeilen(k, tabelle, instanz, fehler);
+    meldeAnVorhandenenZeilen(tabelle, instanz, fehler);
 }
 
-void pruefe4003402OhneBetraege(const RegelKontext& k) {
-    if (!k.vorhanden("4003402")) return;
-    if (!keinFeldVorhanden(k, betragsTabelle(), instanz)) return;
+void pruefe4003402OhneBetraege(RegelKontext& k) {
+    if (!feldVorhanden("4003402")) return;
+    if (!keinFeldVorhanden(betragsTabelle(), instanz)) return;
     k.setzeFehler();
-    meldeWennVorhanden(k, "4003402", "01", instanz, 40218);
+    meldeWennVorhanden("4003402", "01", instanz, 40218);
 }
 
-void pruefeFeld4003402(const RegelKontext& k) {
+void pruefeFeld4003402(RegelKontext& k) {
     pruefeZusatzfelder4003402(k);  // 40216
     if (k.jahr == 2008) pruefeVoraussetzung(k, {400231, "4003402", "4001601"});
     pruefeBetraegeOhneZeitraum(k);  // 40217, 40219
     pruefe4003402OhneBetraege(k);   // 40218
 }
 
-void pruefeObergrenze4004411(const RegelKontext& k) {
-    if (!k.vorhanden("4004411")) return;
-    const std::int64_t wert = k.zahl("4004411");
-    if (k.jahr == 2000 && wert > k.zahl("4004410")) {
+void pruefeObergrenze4004411(RegelKontext& k) {
+    if (!feldVorhanden("4004411")) return;
+    const std::int64_t wert = feldWertGanzzahl("4004411");
+    if (k.jahr == 2000 && wert > feldWertGanzzahl("4004410")) {
         k.setzeFehler();
-        k.melde("4004411", 40220);
+        meldeFehler("4004411", 40220);
     }
-    if (k.jahrZwischen(2001, 2008) && wert > Summe{k.zahl("4004412")} + k.zahl("4004410")) {
+    if (k.jahrZwischen(2001, 2008) && wert > Summe{feldWertGanzzahl("4004412")} + feldWertGanzzahl("4004410")) {
         k.setzeFehler();
-        k.melde("4004411", 40221);
+        meldeFehler("4004411", 40221);
     }
 }
 

@@ -15,23 +15,22 @@ namespace {
 constexpr std::string_view codefeld = "4000501";
 
 // The code text as the case holds it, copied at once.
-std::string codeTextAmFall(const RegelKontext& k) {
-    bool flag = false;
-    return k.fall.getWert(&flag, codefeld, 1, 1);
+std::string codeTextAmFall() {
+    return feldTextAmFall(codefeld);
 }
 
-void pruefeCode4001302(const RegelKontext& k) { pruefeCodeRegel(k, {40379, "4001302", inListe<codeListe1>}); }
+void pruefeCode4001302(RegelKontext& k) { pruefeCodeRegel(k, {40379, "4001302", inListe<codeListe1>}); }
 
 // Both reports name fields that are absent. The case is asked field by field, stopping early.
-void pruefeAngabe4001005Fehlt(const RegelKontext& k) {
-    if (amFallVorhanden(k, "4001005") || amFallVorhanden(k, "4001006") || !amFallVorhanden(k, codefeld)) return;
-    if (!textCodeInMengeC(codeTextAmFall(k))) return;
+void pruefeAngabe4001005Fehlt(RegelKontext& k) {
+    if (hatFeldAmFall("4001005") || hatFeldAmFall("4001006") || !hatFeldAmFall(codefeld)) return;
+    if (!textCodeInMengeC(codeTextAmFall())) return;
     k.setzeFehler();
-    meldeFeldFehler(k, "4001005", 40389);
-    meldeFeldFehler(k, "4001006", 40389);
+    meldeFeldFehlerAmFall("4001005", 40389);
+    meldeFeldFehlerAmFall("4001006", 40389);
 }
 
-void pruefeCode4001621(const RegelKontext& k) { pruefeCodeRegel(k, {40380, "4001621", inListe<codeListe2>}); }
+void pruefeCode4001621(RegelKontext& k) { pruefeCodeRegel(k, {40380, "4001621", inListe<codeListe2>}); }
 
 constexpr CodeRegel codeRegelnAb2004[] = {
     {40381, "4001701", inListe<codeListe3>}, {40382, "4001702", inListe<codeListe4>},
@@ -46,11 +45,11 @@ struct TextCodeRegel {
 };
 constexpr TextCodeRegel textCodeRegelnAb2009[] = {{40391, "4001005"}, {40392, "4001006"}};
 
-void pruefeTextCode(const RegelKontext& k, const TextCodeRegel& regel) {
-    if (!amFallVorhanden(k, regel.feld) || !amFallVorhanden(k, codefeld)) return;
-    if (!textCodeNichtInMengeB(codeTextAmFall(k))) return;
+void pruefeTextCode(RegelKontext& k, const TextCodeRegel& regel) {
+    if (!hatFeldAmFall(regel.feld) || !hatFeldAmFall(codefeld)) return;
+    if (!textCodeNichtInMengeB(codeTextAmFall())) return;
     k.setzeFehler();
-    meldeFeldlistenFehler(k, regel.feld, regel.fehler);
+    meldeFeldlistenFehlerAmFall(regel.feld, regel.fehler);
 }
 
 // For the codes 20 to 29 and 92 one field of each pair must be given; both reports name absent fields.
@@ -61,16 +60,16 @@ struct PflichtpaarRegel {
 };
 constexpr PflichtpaarRegel pflichtpaareAb2004[] = {{40387, "4000603", "4000604"}, {40388, "4000605", "4000606"}};
 
-void pruefePflichtpaar(const RegelKontext& k, const PflichtpaarRegel& regel) {
-    if (amFallVorhanden(k, regel.erstes) || amFallVorhanden(k, regel.zweites) || !amFallVorhanden(k, codefeld))
+void pruefePflichtpaar(RegelKontext& k, const PflichtpaarRegel& regel) {
+    if (hatFeldAmFall(regel.erstes) || hatFeldAmFall(regel.zweites) || !hatFeldAmFall(codefeld))
         return;
-    if (!textCodeInMengeC(codeTextAmFall(k))) return;
+    if (!textCodeInMengeC(codeTextAmFall())) return;
     k.setzeFehler();
-    meldeFeldFehler(k, regel.erstes, regel.fehler);
-    meldeFeldFehler(k, regel.zweites, regel.fehler);
+    meldeFeldFehlerAmFall(regel.erstes, regel.fehler);
+    meldeFeldFehlerAmFall(regel.zweites, regel.fehler);
 }
 
-void pruefeJahreAusser2003(const RegelKontext& k) {
+void pruefeJahreAusser2003(RegelKontext& k) {
     if (k.jahr >= 2004)
         for (const CodeRegel& regel : codeRegelnAb2004) pruefeCodeRegel(k, regel);
     if (k.jahr >= 2009)
@@ -80,14 +79,14 @@ void pruefeJahreAusser2003(const RegelKontext& k) {
 }
 
 // Reported at each of the three fields that is present; they are not allowed for the codes of list 8.
-void pruefeCode4004410(const RegelKontext& k) {
-    if (!k.vorhanden("4004410") && !k.vorhanden("4004412") && !k.vorhanden("4004411")) return;
-    if (!k.vorhanden(codefeld) || !inListe<codeListe8>(k.zahl(codefeld))) return;
+void pruefeCode4004410(RegelKontext& k) {
+    if (!feldVorhanden("4004410") && !feldVorhanden("4004412") && !feldVorhanden("4004411")) return;
+    if (!feldVorhanden(codefeld) || !inListe<codeListe8>(feldWertGanzzahl(codefeld))) return;
     k.setzeFehler();
-    meldeVorhandene(k, {"4004410", "4004412", "4004411"}, 40331);
+    meldeVorhandene({"4004410", "4004412", "4004411"}, 40331);
 }
 
-void pruefeGemeinsamenTeil(const RegelKontext& k) {
+void pruefeGemeinsamenTeil(RegelKontext& k) {
     pruefeCodeRegel(k, {40300, "4002101", inListe<codeListe6>, CodeAnlass::ausserhalb, CodeMeldung::amFeldUndCodefeld});
     if (k.jahr >= 2001)
         pruefeCodeRegel(k, {40330, "4005001", inListe<codeListe7>, CodeAnlass::ausserhalb,

@@ -30,6 +30,6 @@ struct CodeRegel {
 };
 
 // The code is read only after the presence tests have passed.
-void pruefeCodeRegel(const RegelKontext& k, const CodeRegel& regel);
+void pruefeCodeRegel(RegelKontext& k, const CodeRegel& regel);
 
 }  // namespace pluvik

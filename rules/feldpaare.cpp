@@ -19,22 +19,22 @@ constexpr std::size_t steuernummerPuffer = 152;
 // With this getAngabeB value the tax number is checked for its form only, not by the host.
 constexpr int angabeBOhneSteuernummerPruefung = 200;
 
-void pruefeAusschluss4001004(const RegelKontext& k) { pruefeAusschluss(k, {40087, "4001004", "4001102"}); }
+void pruefeAusschluss4001004(RegelKontext& k) { pruefeAusschluss(k, {40087, "4001004", "4001102"}); }
 
-void pruefeGruppe4001102(const RegelKontext& k) {
+void pruefeGruppe4001102(RegelKontext& k) {
     pruefeAlleOderKeines(k, {"4001102", "4001103", "4001104", "4001105"}, 40082);
-    if (k.vorhanden("4001103") &&
-        quor::common::string2Int(quor::common::right(k.text("4001103"), 4)) != k.jahr) {
+    if (feldVorhanden("4001103") &&
+        quor::common::string2Int(quor::common::right(feldWert("4001103"), 4)) != k.jahr) {
         k.setzeFehler();
-        k.melde("4001103", 40085);
+        meldeFehler("4001103", 40085);
     }
 }
 
-void pruefeAusschluss4001201(const RegelKontext& k) { pruefeAusschluss(k, {40088, "4001201", "4001302"}); }
+void pruefeAusschluss4001201(RegelKontext& k) { pruefeAusschluss(k, {40088, "4001201", "4001302"}); }
 
-bool steuernummerFalsch(const RegelKontext& k, const std::string& text) {
+bool steuernummerFalsch(const std::string& text) {
     if (text.size() != steuernummerLaenge) return true;
-    if (quor::common::string2Int(k.fall.getAngabeB()) == angabeBOhneSteuernummerPruefung)
+    if (quor::common::string2Int(angabeBAmFall()) == angabeBOhneSteuernummerPruefung)
         return !(std::all_of(text.begin(), text.end(), istZiffer) && text[4] == '0');
     char nummer[steuernummerLaenge + 1] = {};
     std::memcpy(nummer, text.data(), steuernummerLaenge);
@@ -43,57 +43,57 @@ bool steuernummerFalsch(const RegelKontext& k, const std::string& text) {
     return quor::data::Pruefe_Steuernummer(nummer, meldung, hinweis) != 0;
 }
 
-void pruefeSteuernummer(const RegelKontext& k) {
-    if (!k.vorhanden("4001504") || !steuernummerFalsch(k, k.text("4001504"))) return;
+void pruefeSteuernummer(RegelKontext& k) {
+    if (!feldVorhanden("4001504") || !steuernummerFalsch(feldWert("4001504"))) return;
     k.setzeFehler();
-    k.melde("4001504", 40091);
+    meldeFehler("4001504", 40091);
 }
 
-void pruefeGanzjahrText(const RegelKontext& k) {
-    if (!k.vorhanden("4001601") || k.text("4001601") != "01.01-31.12") return;
+void pruefeGanzjahrText(RegelKontext& k) {
+    if (!feldVorhanden("4001601") || feldWert("4001601") != "01.01-31.12") return;
     k.setzeFehler();
-    k.melde("4001601", 40083);
+    meldeFehler("4001601", 40083);
 }
 
-void pruefePaar4001601(const RegelKontext& k) { pruefeAlleOderKeines(k, {"4001601", "4001602"}, 40084); }
+void pruefePaar4001601(RegelKontext& k) { pruefeAlleOderKeines(k, {"4001601", "4001602"}, 40084); }
 
-void pruefeAusschluss4001501(const RegelKontext& k) { pruefeAusschluss(k, {40089, "4001501", "4001621"}); }
+void pruefeAusschluss4001501(RegelKontext& k) { pruefeAusschluss(k, {40089, "4001501", "4001621"}); }
 
-void pruefeGruppe4001701(const RegelKontext& k) {
+void pruefeGruppe4001701(RegelKontext& k) {
     pruefeAusschluss(k, {40161, "4001701", "4001702"});
-    const bool mit701 = k.vorhanden("4001701");
-    const bool mit702 = k.vorhanden("4001702");
-    const bool mit703 = k.vorhanden("4001703");
+    const bool mit701 = feldVorhanden("4001701");
+    const bool mit702 = feldVorhanden("4001702");
+    const bool mit703 = feldVorhanden("4001703");
     if ((mit701 || mit702) && !mit703) {
         k.setzeFehler();
-        meldeVorhandene(k, {"4001701", "4001702"}, 40162);
+        meldeVorhandene({"4001701", "4001702"}, 40162);
     }
     if (mit703 && !mit701 && !mit702) {
         k.setzeFehler();
-        k.melde("4001703", 40162);
+        meldeFehler("4001703", 40162);
     }
 }
 
-void pruefePaar4001801(const RegelKontext& k) {
-    const bool mit801 = k.vorhanden("4001801");
-    const bool mit802 = k.vorhanden("4001802");
-    if (mit801 && mit802 && k.zahl("4001802") > k.zahl("4001801")) {
+void pruefePaar4001801(RegelKontext& k) {
+    const bool mit801 = feldVorhanden("4001801");
+    const bool mit802 = feldVorhanden("4001802");
+    if (mit801 && mit802 && feldWertGanzzahl("4001802") > feldWertGanzzahl("4001801")) {
         k.setzeFehler();
-        k.melde("4001802", 40163);
+        meldeFehler("4001802", 40163);
     }
     if (mit802 && !mit801) {
         k.setzeFehler();
-        k.melde("4001802", 40164);
+        meldeFehler("4001802", 40164);
     }
 }
 
-void pruefeFelderOhne4002203(const RegelKontext& k) {
-    if (k.vorhanden("4002203")) return;
+void pruefeFelderOhne4002203(RegelKontext& k) {
+    if (feldVorhanden("4002203")) return;
     const auto felder = {"4003802", "4003902", "4004002", "4004102", "4004203", "4004303"};
-    if (std::none_of(felder.begin(), felder.end(), [&](std::string_view feld) { return k.vorhanden(feld); }))
+    if (std::none_of(felder.begin(), felder.end(), [&](std::string_view feld) { return feldVorhanden(feld); }))
         return;
     k.setzeFehler();
-    for (std::string_view feld : felder) meldeWennVorhanden(k, feld, "01", "00001", 40169);
+    for (std::string_view feld : felder) meldeWennVorhanden(feld, "01", "00001", 40169);
 }
 
 struct Prozentregel {
@@ -105,17 +105,17 @@ constexpr Prozentregel prozentregeln[] = {
     {40032, "4005401"},
 };
 
-void pruefeProzentsaetze(const RegelKontext& k) {
+void pruefeProzentsaetze(RegelKontext& k) {
     for (const Prozentregel& regel : prozentregeln) {
-        if (!k.vorhanden(regel.feld)) continue;
-        const std::int64_t wert = k.zahl(regel.feld);
+        if (!feldVorhanden(regel.feld)) continue;
+        const std::int64_t wert = feldWertGanzzahl(regel.feld);
         if (wert >= 0 && wert <= 100) continue;
         k.setzeFehler();
-        k.melde(regel.feld, regel.fehler);
+        meldeFehler(regel.feld, regel.fehler);
     }
 }
 
-void pruefeAusschluss4004401(const RegelKontext& k) { pruefeAusschluss(k, {40035, "4004401", "4009101"}); }
+void pruefeAusschluss4004401(RegelKontext& k) { pruefeAusschluss(k, {40035, "4004401", "4009101"}); }
 
 constexpr Ausschluss ausschluesseZeilen10Bis13[] = {
     {40130, "4001002", "4001001"},
@@ -124,21 +124,21 @@ constexpr Ausschluss ausschluesseZeilen10Bis13[] = {
     {40160, "4001302", "4001301"},
 };
 
-void pruefeAusschluesseZeilen10Bis13(const RegelKontext& k) {
+void pruefeAusschluesseZeilen10Bis13(RegelKontext& k) {
     for (const Ausschluss& regel : ausschluesseZeilen10Bis13) pruefeAusschluss(k, regel);
 }
 
-void pruefeGruppe4000603(const RegelKontext& k) {
+void pruefeGruppe4000603(RegelKontext& k) {
     pruefeAusschluss(k, {40165, "4000603", "4000604"});
     pruefeAusschluss(k, {40166, "4000605", "4000606"});
     if (k.jahr >= 2009) pruefeAusschlussAmFall(k, {40171, "4001005", "4001006"});
-    if ((k.vorhanden("4005101") || k.vorhanden("4005201")) && !k.vorhanden("4000606")) {
+    if ((feldVorhanden("4005101") || feldVorhanden("4005201")) && !feldVorhanden("4000606")) {
         k.setzeFehler();
-        meldeVorhandene(k, {"4005101", "4005201"}, 40167);
+        meldeVorhandene({"4005101", "4005201"}, 40167);
     }
 }
 
-void pruefeAusschluss4002202(const RegelKontext& k) { pruefeAusschluss(k, {40168, "4002202", "4002203"}); }
+void pruefeAusschluss4002202(RegelKontext& k) { pruefeAusschluss(k, {40168, "4002202", "4002203"}); }
 
 }  // namespace
 

@@ -3,10 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 
-#include "data/dbendsv.h"
 #include "data/feldzugriff.h"
 #include "quor/common/text.h"
 #include "rules/primitive.h"
@@ -21,31 +19,13 @@ constexpr int instanzNr = 1;
 constexpr int ersteZeile = 1;
 constexpr std::int64_t groessteSumme = 2147483646;
 
-// The key and year text one computation passes to every field access.
-class Berechnungslauf {
-public:
-    Berechnungslauf(const quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum)
-        : schluessel_(bildeOrdnungsbegriffSchluessel(fall)), jahrText_(quor::common::int2String(zeitraum.getJahr())) {}
-
-    Zugriff zugriff() const { return Zugriff{schluessel_.get(), jahrText_}; }
-
-    void setze(std::string_view feld, const std::string& wert) const {
-        setzeFeldWert(schluessel_.get(), jahrText_, feld, "01", instanz, "GewSt1A", "C", wert);
-    }
-
-private:
-    struct Freigabe {
-        void operator()(char* schluessel) const { delete[] schluessel; }
-    };
-    std::unique_ptr<char[], Freigabe> schluessel_;
-    std::string jahrText_;
-};
+void setze(std::string_view feld, const std::string& wert) { setzeFeldWert(feld, "01", instanz, wert); }
 
 // Both questions are always asked, also when the first already fails.
-bool zielLeerQuelleDa(const Zugriff& z, const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
+bool zielLeerQuelleDa(const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
                       int quellZeile) {
-    const bool zielLeer = alleFelderVorhandenGleich(z, ziel, zielZeile, instanzNr, false);
-    const bool quelleDa = irgendeinFeldVorhandenGleich(z, quelle, quellZeile, instanzNr, true);
+    const bool zielLeer = alleFelderVorhandenGleich(ziel, zielZeile, instanzNr, false);
+    const bool quelleDa = irgendeinFeldVorhandenGleich(quelle, quellZeile, instanzNr, true);
     return zielLeer && quelleDa;
 }
 
@@ -57,12 +37,12 @@ bool addiere(std::int64_t& summe, std::int64_t wert) {
     return true;
 }
 
-std::int64_t quellSummeWennZielLeer(const Zugriff& z, const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
+std::int64_t quellSummeWennZielLeer(const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
                                     int quellZeile, bool& darstellbar) {
     std::int64_t summe = 0;
-    if (!zielLeerQuelleDa(z, ziel, zielZeile, quelle, quellZeile)) return summe;
+    if (!zielLeerQuelleDa(ziel, zielZeile, quelle, quellZeile)) return summe;
     for (const std::string& feld : quelle)
-        if (!addiere(summe, z.zahlInZeile(feld, quellZeile, instanzNr))) darstellbar = false;
+        if (!addiere(summe, feldWertGanzzahlAn(feld, quellZeile, instanzNr))) darstellbar = false;
     return summe;
 }
 
@@ -82,8 +62,7 @@ const FeldListe merkmalQuelle{"4002203"};
 const FeldListe gewichtetZiel{"4002807"};
 const FeldListe gewichtetQuelle{"4002801"};
 
-void berechneSpaltensumme(const Berechnungslauf& lauf, const Spaltensumme& gruppe) {
-    const Zugriff z = lauf.zugriff();
+void berechneSpaltensumme(const Spaltensumme& gruppe) {
     const FeldListe& ziel = gruppe.ziel;
     const FeldListe& quelle = gruppe.quelle;
     std::int64_t summe = 0;
@@ -91,19 +70,18 @@ void berechneSpaltensumme(const Berechnungslauf& lauf, const Spaltensumme& grupp
     // A sum beyond 64 bits is no number the total could hold: nothing is written then.
     bool darstellbar = true;
     for (int zeile = 1; zeile <= 99; ++zeile) {
-        if (!zielLeerQuelleDa(z, ziel, ersteZeile, quelle, zeile)) continue;
-        if (!addiere(summe, quellSummeWennZielLeer(z, ziel, ersteZeile, quelle, zeile, darstellbar)))
+        if (!zielLeerQuelleDa(ziel, ersteZeile, quelle, zeile)) continue;
+        if (!addiere(summe, quellSummeWennZielLeer(ziel, ersteZeile, quelle, zeile, darstellbar)))
             darstellbar = false;
         gefunden = true;
     }
     if (gefunden && darstellbar && summe >= gruppe.kleinsteSumme && summe <= groessteSumme)
-        lauf.setze(ziel.front(), std::to_string(summe));
+        setze(ziel.front(), std::to_string(summe));
 }
 
 // M: the marker 4002204 that 4002203 implies.
-void setzeMerkmal(const Berechnungslauf& lauf) {
-    const Zugriff z = lauf.zugriff();
-    if (zielLeerQuelleDa(z, merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) lauf.setze("4002204", "1");
+void setzeMerkmal() {
+    if (zielLeerQuelleDa(merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) setze("4002204", "1");
 }
 
 struct Gewicht {
@@ -114,41 +92,37 @@ constexpr std::array<Gewicht, 5> gewichte{{
     {"4002802", 1.0}, {"4002803", 1.4}, {"4002804", 2.5}, {"4002805", 4.0}, {"4002806", 6.0}}};
 
 // W: 4002801 of rows 01..05, weighted by the markers present in its row.
-void berechneGewichteteSumme(const Berechnungslauf& lauf) {
-    const Zugriff z = lauf.zugriff();
+void berechneGewichteteSumme() {
     const FeldListe& ziel = gewichtetZiel;
     const FeldListe& quelle = gewichtetQuelle;
-    if (!alleFelderVorhandenGleich(z, ziel, ersteZeile, instanzNr, false)) return;
+    if (!alleFelderVorhandenGleich(ziel, ersteZeile, instanzNr, false)) return;
     bool quelleDa = false;
     for (int zeile = 1; zeile <= 5 && !quelleDa; ++zeile)
-        quelleDa = irgendeinFeldVorhandenGleich(z, quelle, zeile, instanzNr, true);
+        quelleDa = irgendeinFeldVorhandenGleich(quelle, zeile, instanzNr, true);
     if (!quelleDa) return;
 
     double summe = 0.0;
     for (int zeile = 1; zeile <= 5; ++zeile) {
-        if (!irgendeinFeldVorhandenGleich(z, quelle, zeile, instanzNr, true)) continue;
-        const auto wert = static_cast<double>(z.zahlInZeile("4002801", zeile, instanzNr));
+        if (!irgendeinFeldVorhandenGleich(quelle, zeile, instanzNr, true)) continue;
+        const auto wert = static_cast<double>(feldWertGanzzahlAn("4002801", zeile, instanzNr));
         for (const Gewicht& g : gewichte)
-            if (z.vorhandenInZeile(g.merkmal, zeile, instanzNr)) summe += wert * g.faktor;
+            if (feldVorhandenAn(g.merkmal, zeile, instanzNr)) summe += wert * g.faktor;
     }
     // The whole-number part: the text before the decimal comma.
-    if (summe >= 0) lauf.setze("4002807", quor::common::left(quor::common::double2String(summe, 2), ","));
+    if (summe >= 0) setze("4002807", quor::common::left(quor::common::double2String(summe, 2), ","));
 }
 
 }  // namespace
 
-bool ersteFolgeberechnung(bool, quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum) {
-    const Berechnungslauf lauf(fall, zeitraum);
-    berechneSpaltensumme(lauf, s1);
-    if (zeitraum.getJahr() >= 2002) berechneSpaltensumme(lauf, s2);
+bool ersteFolgeberechnung(const Validierungslauf& lauf) {
+    berechneSpaltensumme(s1);
+    if (lauf.jahr >= 2002) berechneSpaltensumme(s2);
     return true;
 }
 
-bool zweiteFolgeberechnung(bool, quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum) {
-    const Berechnungslauf lauf(fall, zeitraum);
-    const int jahr = zeitraum.getJahr();
-    if (jahr == 2008 || jahr == 2009) setzeMerkmal(lauf);
-    if (jahr >= 1999 && jahr <= 2009) berechneGewichteteSumme(lauf);
+bool zweiteFolgeberechnung(const Validierungslauf& lauf) {
+    if (lauf.jahr == 2008 || lauf.jahr == 2009) setzeMerkmal();
+    if (lauf.jahr >= 1999 && lauf.jahr <= 2009) berechneGewichteteSumme();
     return true;
 }
 

@@ -23,59 +23,59 @@ constexpr std::array<std::int64_t, 39> gewerbeCodes{11, 12, 13, 14, 15, 16, 19, 
                                                     51, 59, 61, 71, 72, 73, 74, 79, 81, 82, 91, 92, 99};
 
 // getAngabeB is asked only when one of the fields is present.
-void pruefeSonderfelderAngabeB(const RegelKontext& k) {
+void pruefeSonderfelderAngabeB(RegelKontext& k) {
     for (std::string_view feld : {"4001616", "4001617"}) {
-        if (!k.vorhanden(feld)) continue;
-        if (quor::common::string2Int(k.fall.getAngabeB()) == angabeBMitSonderfeldern) continue;
+        if (!feldVorhanden(feld)) continue;
+        if (quor::common::string2Int(angabeBAmFall()) == angabeBMitSonderfeldern) continue;
         k.setzeFehler();
-        k.melde(feld, 190030);
+        meldeFehler(feld, 190030);
     }
 }
 
-void pruefeGruppe4000902(const RegelKontext& k) {
-    const bool mit902 = k.vorhanden("4000902");
-    const bool mit903 = k.vorhanden("4000903");
-    const bool mit904 = k.vorhanden("4000904");
+void pruefeGruppe4000902(RegelKontext& k) {
+    const bool mit902 = feldVorhanden("4000902");
+    const bool mit903 = feldVorhanden("4000903");
+    const bool mit904 = feldVorhanden("4000904");
     if (k.jahrZwischen(2005, 2007) && mit902 && !mit903 && !mit904) {
         k.setzeFehler();
-        k.melde("4000902", 190031);
+        meldeFehler("4000902", 190031);
     }
     pruefeAusschluss(k, {190032, "4000903", "4000904"});
     if (k.jahrZwischen(2005, 2007) && (mit903 || mit904) && !mit902) {
         k.setzeFehler();
-        meldeVorhandene(k, {"4000903", "4000904"}, 190033);
+        meldeVorhandene({"4000903", "4000904"}, 190033);
     }
 }
 
-void pruefePflichtfeld(const RegelKontext& k, std::string_view feld, int fehler) {
-    if (k.vorhanden(feld)) return;
+void pruefePflichtfeld(RegelKontext& k, std::string_view feld, int fehler) {
+    if (feldVorhanden(feld)) return;
     k.setzeFehler();
-    k.meldeGesamt(fehler);
+    meldeGesamtFehler(fehler);
 }
 
-void pruefeFuenfZiffern(const RegelKontext& k, std::string_view feld, int fehler) {
-    if (!k.vorhanden(feld)) return;
-    const std::string text = k.text(feld);
+void pruefeFuenfZiffern(RegelKontext& k, std::string_view feld, int fehler) {
+    if (!feldVorhanden(feld)) return;
+    const std::string text = feldWert(feld);
     if (text.size() == 5 && std::all_of(text.begin(), text.end(), istZiffer)) return;
     k.setzeFehler();
-    k.melde(feld, fehler);
+    meldeFehler(feld, fehler);
 }
 
 // The value is read only when the text has two characters.
-void pruefeGewerbeCode(const RegelKontext& k) {
-    if (!k.vorhanden("4000501")) return;
-    if (k.text("4000501").size() == 2) {
-        const std::int64_t code = k.zahl("4000501");
+void pruefeGewerbeCode(RegelKontext& k) {
+    if (!feldVorhanden("4000501")) return;
+    if (feldWert("4000501").size() == 2) {
+        const std::int64_t code = feldWertGanzzahl("4000501");
         if (std::find(gewerbeCodes.begin(), gewerbeCodes.end(), code) != gewerbeCodes.end()) return;
     }
     k.setzeFehler();
-    k.melde("4000501", 40070);
+    meldeFehler("4000501", 40070);
 }
 
-void pruefePflichtangaben(const RegelKontext& k) {
-    if (!k.vorhanden("4001703") && !k.vorhanden("4004202")) {
+void pruefePflichtangaben(RegelKontext& k) {
+    if (!feldVorhanden("4001703") && !feldVorhanden("4004202")) {
         k.setzeFehler();
-        k.meldeGesamt(40000);
+        meldeGesamtFehler(40000);
     }
     pruefePflichtfeld(k, "4000101", 40090);
     pruefePflichtfeld(k, "4000201", 40100);
@@ -88,28 +88,28 @@ void pruefePflichtangaben(const RegelKontext& k) {
     pruefeAlleOderKeines(k, {"4000601", "4000602"}, 40081);
 }
 
-void pruefePaar4000905(const RegelKontext& k) {
-    const bool mit905 = amFallVorhanden(k, "4000905");
-    const bool mit906 = amFallVorhanden(k, "4000906");
+void pruefePaar4000905(RegelKontext& k) {
+    const bool mit905 = hatFeldAmFall("4000905");
+    const bool mit906 = hatFeldAmFall("4000906");
     if (mit905 && !mit906) {
         k.setzeFehler();
-        meldeFeldlistenFehler(k, "4000905", 40092);
+        meldeFeldlistenFehlerAmFall("4000905", 40092);
     }
     // Names the field that is missing.
     if (mit906 && !mit905) {
         k.setzeFehler();
-        meldeFeldFehler(k, "4000905", 40093);
+        meldeFeldFehlerAmFall("4000905", 40093);
     }
 }
 
-void pruefePaar4000701(const RegelKontext& k) { pruefeAusschluss(k, {40086, "4000701", "4000702"}); }
+void pruefePaar4000701(RegelKontext& k) { pruefeAusschluss(k, {40086, "4000701", "4000702"}); }
 
-void pruefeGruppe4001107(const RegelKontext& k) {
+void pruefeGruppe4001107(RegelKontext& k) {
     pruefeAusschlussAmFall(k, {40094, "4001106", "4001107"});
     const quor::data::FeldSchluesselListe gruppe("4001107;4000703;4001108;4001109");
-    if (teilweiseVorhanden(k.fall, gruppe, 1, 1)) {
+    if (teilweiseVorhanden(*aktuellerSteuerfall, gruppe, 1, 1)) {
         k.setzeFehler();
-        for (std::string_view feld : {"4001107", "4000703", "4001108", "4001109"}) meldeFeldFehler(k, feld, 40095);
+        for (std::string_view feld : {"4001107", "4000703", "4001108", "4001109"}) meldeFeldFehlerAmFall(feld, 40095);
     }
 }
 

@@ -4,16 +4,15 @@
 
 namespace pluvik {
 
-void logischePlausipruefung(quor::data::QuorSteuerFallBase& fall, const char* schluessel,
-                            const quor::data::Veranlagungszeitraum& zeitraum,
-                            quor::data::PruefErgebnis& ergebnis, int* fehlerFlag) {
-    RegelKontext k{{schluessel, zeitraum.getText()}, fall, ergebnis, zeitraum, fehlerFlag, zeitraum.getJahr()};
+bool logischePlausipruefung(const Validierungslauf& lauf) {
+    RegelKontext k{lauf.jahr};
     pruefeGrunddaten(k);
     pruefeFeldpaare(k);
     pruefeZeilengruppe(k);
     pruefeBetraege(k);
     pruefeCodefeld(k);
     pruefeAbhaengigeFelder(k);
+    return k.fehlerFlag == 1;
 }
 
 }  // namespace pluvik

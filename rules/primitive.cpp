@@ -55,25 +55,20 @@ bool textCodeNichtInMengeB(std::string_view text) {
     return !leseGanzzahl(text, wert) || !codeInMengeB(wert);
 }
 
-bool istZiffer(char zeichen) {
-    auto byte = static_cast<unsigned char>(zeichen);
-    return byte >= '0' && byte <= '9';
-}
-
 bool ungefaehrGleich(double a, double b) {
     constexpr double toleranz = 0.001;
     return a > b - toleranz && a < b + toleranz;
 }
 
-bool meldeWennVorhanden(const Zugriff& z, std::string_view feld, std::string_view zeile,
+bool meldeWennVorhanden(std::string_view feld, std::string_view zeile,
                         std::string_view instanz, int fehler) {
-    if (!z.vorhanden(feld, zeile, instanz)) return false;
-    return z.melde(feld, fehler, zeile, instanz);
+    if (!feldVorhanden(feld, zeile, instanz)) return false;
+    return meldeFehler(feld, zeile, instanz, fehler);
 }
 
-void feldWertLesen(const Zugriff& z, std::string_view feld, std::string_view zeile,
+void feldWertLesen(std::string_view feld, std::string_view zeile,
                    std::string_view instanz, std::string& ziel) {
-    ziel = z.text(feld, zeile, instanz);
+    ziel = feldWert(feld, zeile, instanz);
 }
 
 namespace {
@@ -81,25 +76,25 @@ namespace {
 int zeilenBis(int zeilen) { return std::min(zeilen, 99); }
 }  // namespace
 
-bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+bool keinFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz) {
     const int instanzNr = koordinate(instanz);
     bool keines = true;
     for (const auto& [feld, zeilen] : tabelle)
         for (int n = 1; n <= zeilenBis(zeilen); ++n)
-            if (z.vorhandenInZeile(feld, n, instanzNr)) keines = false;
+            if (feldVorhandenAn(feld, n, instanzNr)) keines = false;
     return keines;
 }
 
-bool einFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
-    return !keinFeldVorhanden(z, tabelle, instanz);
+bool einFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+    return !keinFeldVorhanden(tabelle, instanz);
 }
 
-void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
+void meldeAnVorhandenenZeilen(const FeldZeilenTabelle& tabelle,
                               std::string_view instanz, int fehler) {
     const int instanzNr = koordinate(instanz);
     for (const auto& [feld, zeilen] : tabelle)
         for (int n = 1; n <= zeilenBis(zeilen); ++n)
-            if (z.vorhandenInZeile(feld, n, instanzNr)) z.melde(feld, fehler, zeilenText(n), instanz);
+            if (feldVorhandenAn(feld, n, instanzNr)) meldeFehler(feld, zeilenText(n), instanz, fehler);
 }
 
 bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,

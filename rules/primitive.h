@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/feldzugriff.h"
+#include "gemeinsam/zeichen.h"
 #include "quor/data/feld_schluessel_liste.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "quor/data/steuerfall.h"
@@ -23,44 +24,44 @@ bool codeInMengeB(std::int64_t wert);
 // The text read as a decimal int the way stream extraction does (blanks, sign, digits).
 bool textCodeInMengeC(std::string_view text);
 bool textCodeNichtInMengeB(std::string_view text);
-bool istZiffer(char zeichen);
+using gemeinsam::istZiffer;
 // a lies strictly within b - 0.001 and b + 0.001.
 bool ungefaehrGleich(double a, double b);
 
-bool meldeWennVorhanden(const Zugriff& z, std::string_view feld, std::string_view zeile,
+bool meldeWennVorhanden(std::string_view feld, std::string_view zeile,
                         std::string_view instanz, int fehler);
-void feldWertLesen(const Zugriff& z, std::string_view feld, std::string_view zeile,
+void feldWertLesen(std::string_view feld, std::string_view zeile,
                    std::string_view instanz, std::string& ziel);
 
 // Every (field, row) pair of the table is asked, also after the first hit.
-bool einFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz);
-bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool einFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool keinFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
 // Reports at every present (field, row), ordered by Feldkennung, then row.
-void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
+void meldeAnVorhandenenZeilen(const FeldZeilenTabelle& tabelle,
                               std::string_view instanz, int fehler);
 
 // Inline: the follow-up computations ask most of their questions through these two, mostly with
 // one field, so the call would cost as much as the loop. Zeile and Instanz come as texts or, in
 // loops over rows, as the numbers koordinate gives for them.
 // Stops at the first field whose presence equals soll.
-inline bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, int zeile, int instanz, bool soll) {
+inline bool irgendeinFeldVorhandenGleich(const FeldListe& liste, int zeile, int instanz, bool soll) {
     for (const std::string& feld : liste)
-        if (z.vorhandenInZeile(feld, zeile, instanz) == soll) return true;
+        if (feldVorhandenAn(feld, zeile, instanz) == soll) return true;
     return false;
 }
-inline bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+inline bool irgendeinFeldVorhandenGleich(const FeldListe& liste, std::string_view zeile,
                                          std::string_view instanz, bool soll) {
-    return irgendeinFeldVorhandenGleich(z, liste, koordinate(zeile), koordinate(instanz), soll);
+    return irgendeinFeldVorhandenGleich(liste, koordinate(zeile), koordinate(instanz), soll);
 }
 // Stops at the first field whose presence differs from soll.
-inline bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, int zeile, int instanz, bool soll) {
+inline bool alleFelderVorhandenGleich(const FeldListe& liste, int zeile, int instanz, bool soll) {
     for (const std::string& feld : liste)
-        if (z.vorhandenInZeile(feld, zeile, instanz) != soll) return false;
+        if (feldVorhandenAn(feld, zeile, instanz) != soll) return false;
     return true;
 }
-inline bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
+inline bool alleFelderVorhandenGleich(const FeldListe& liste, std::string_view zeile,
                                       std::string_view instanz, bool soll) {
-    return alleFelderVorhandenGleich(z, liste, koordinate(zeile), koordinate(instanz), soll);
+    return alleFelderVorhandenGleich(liste, koordinate(zeile), koordinate(instanz), soll);
 }
 
 // Some, but not all, of the listed fields are given.

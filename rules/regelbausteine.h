@@ -14,21 +14,15 @@ struct Ausschluss {
     std::string_view erstes;
     std::string_view zweites;
 };
-void pruefeAusschluss(const RegelKontext& k, const Ausschluss& regel);
+void pruefeAusschluss(RegelKontext& k, const Ausschluss& regel);
 // The same, asked of the case itself and reported straight to the collector.
-void pruefeAusschlussAmFall(const RegelKontext& k, const Ausschluss& regel);
+void pruefeAusschlussAmFall(RegelKontext& k, const Ausschluss& regel);
 
 // Fields to be given all together or not at all: when some but not all are present, the error is
 // reported at each field that is present at the moment of its report.
-void pruefeAlleOderKeines(const RegelKontext& k, std::initializer_list<std::string_view> felder, int fehler);
+void pruefeAlleOderKeines(RegelKontext& k, std::initializer_list<std::string_view> felder, int fehler);
 
 // Reports at each listed field present at the moment of its report.
-void meldeVorhandene(const RegelKontext& k, std::initializer_list<std::string_view> felder, int fehler);
-
-// Presence asked of the case itself, at Instanz 1, Zeile 1.
-bool amFallVorhanden(const RegelKontext& k, std::string_view feld);
-// Reports straight to the collector at Instanz 1, Zeile 1, bypassing the field access layer.
-void meldeFeldlistenFehler(const RegelKontext& k, std::string_view feld, int fehler);
-void meldeFeldFehler(const RegelKontext& k, std::string_view feld, int fehler);
+void meldeVorhandene(std::initializer_list<std::string_view> felder, int fehler);
 
 }  // namespace pluvik

@@ -1,11 +1,13 @@
 #include "rules/voraussetzung.h"
 
+#include "data/feldzugriff.h"
+
 namespace pluvik {
 
-void pruefeVoraussetzung(const RegelKontext& k, const Voraussetzung& regel) {
-    if (!k.vorhanden(regel.feld) || k.vorhanden(regel.benoetigt)) return;
+void pruefeVoraussetzung(RegelKontext& k, const Voraussetzung& regel) {
+    if (!feldVorhanden(regel.feld) || feldVorhanden(regel.benoetigt)) return;
     k.setzeFehler();
-    k.melde(regel.feld, regel.fehler);
+    meldeFehler(regel.feld, regel.fehler);
 }
 
 }  // namespace pluvik

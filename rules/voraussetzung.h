@@ -14,6 +14,6 @@ struct Voraussetzung {
 };
 
 // Reported at the field that needs the other.
-void pruefeVoraussetzung(const RegelKontext& k, const Voraussetzung& regel);
+void pruefeVoraussetzung(RegelKontext& k, const Voraussetzung& regel);
 
 }  // namespace pluvik

@@ -32,36 +32,36 @@ void setzeZeilenFehler(RegelKontext& k) {
     k.zeilenGruppeOk = false;
 }
 
-int zaehleAlternativen(const RegelKontext& k, int zeile) {
+int zaehleAlternativen(int zeile) {
     int anzahl = 0;
     for (std::string_view feld : alternativen)
-        if (k.vorhandenInZeile(feld, zeile)) ++anzahl;
+        if (feldVorhandenAn(feld, zeile)) ++anzahl;
     return anzahl;
 }
 
 void pruefeBetragMitAlternative(RegelKontext& k, const Gruppenzeile& z) {
-    const bool mitBetrag = k.vorhandenInZeile(betrag, z.zeile);
-    const bool mitAlternative = zaehleAlternativen(k, z.zeile) > 0;
+    const bool mitBetrag = feldVorhandenAn(betrag, z.zeile);
+    const bool mitAlternative = zaehleAlternativen(z.zeile) > 0;
     if (mitBetrag == mitAlternative) return;
     setzeZeilenFehler(k);
     const std::string_view zeile = zeilenText(z.zeile);
-    meldeWennVorhanden(k, betrag, zeile, instanz, z.zeilenFehler);
-    for (std::string_view feld : alternativen) meldeWennVorhanden(k, feld, zeile, instanz, z.zeilenFehler);
+    meldeWennVorhanden(betrag, zeile, instanz, z.zeilenFehler);
+    for (std::string_view feld : alternativen) meldeWennVorhanden(feld, zeile, instanz, z.zeilenFehler);
 }
 
 void pruefeVolleHunderter(RegelKontext& k, const Gruppenzeile& z) {
-    if (!k.vorhandenInZeile(betrag, z.zeile)) return;
-    const std::int64_t wert = k.zahlInZeile(betrag, z.zeile);
+    if (!feldVorhandenAn(betrag, z.zeile)) return;
+    const std::int64_t wert = feldWertGanzzahlAn(betrag, z.zeile);
     if (wert % 100 == 0) return;
     setzeZeilenFehler(k);
-    k.melde(betrag, z.hunderterFehler, zeilenText(z.zeile), instanz);
+    meldeFehler(betrag, zeilenText(z.zeile), instanz, z.hunderterFehler);
 }
 
 void pruefeEineAlternative(RegelKontext& k, const Gruppenzeile& z) {
-    if (zaehleAlternativen(k, z.zeile) <= 1) return;
+    if (zaehleAlternativen(z.zeile) <= 1) return;
     setzeZeilenFehler(k);
     for (std::string_view feld : alternativen)
-        meldeWennVorhanden(k, feld, zeilenText(z.zeile), instanz, z.alternativenFehler);
+        meldeWennVorhanden(feld, zeilenText(z.zeile), instanz, z.alternativenFehler);
 }
 
 }  // namespace

@@ -60,10 +60,9 @@ std::set<int> nummernDesVorsatzes() {
                     kopf.vorsatzCode = code;
                     if (formular) kopf.vordrucke.emplace_back("ESt1A");
                     auto fall = test::baueFall(j, {}, kopf, u);
-                    quor::data::PruefErgebnis ergebnis;
-                    pruefeVorsatz(*fall, quor::data::Unterfallart(u), quor::data::Veranlagungszeitraum(j, "YYYY"),
-                                  ergebnis);
-                    for (const quor::data::Meldung& m : ergebnis.meldungen()) nummern.insert(m.fehlernummer.nummer);
+                    test::TestLauf t(*fall, j, u);
+                    pruefeVorsatz(t.lauf);
+                    for (const quor::data::Meldung& m : t.ergebnis.meldungen()) nummern.insert(m.fehlernummer.nummer);
                 }
     return nummern;
 }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "data/feldzugriff.h"
-#include "quor/common/text.h"
 
 namespace pluvik::test {
 
@@ -14,14 +13,10 @@ StreckenLauf pruefeStrecke(Strecke strecke, quor::data::QuorSteuerFallBase& fall
     quor::data::PruefErgebnis ergebnis;
     aktuellerSteuerfall = &fall;
     aktuellesPruefErgebnis = &ergebnis;
-    quor::data::Veranlagungszeitraum zeitraum(jahr, "YYYY");
-    char schluessel[39] = {};
-    const std::string jahrText = quor::common::int2String(jahr);
-    int flag = 0;
-    RegelKontext k{{schluessel, jahrText}, fall, ergebnis, zeitraum, &flag, jahr};
+    RegelKontext k{jahr};
     k.zeilenGruppeOk = zeilenGruppeOkVorher;
     strecke(k);
-    StreckenLauf lauf{meldungen(ergebnis), {}, flag, k.zeilenGruppeOk, {}};
+    StreckenLauf lauf{meldungen(ergebnis), {}, k.fehlerFlag, k.zeilenGruppeOk, {}};
     for (const quor::data::Meldung& m : ergebnis.meldungen()) {
         lauf.arten.push_back(m.art);
         lauf.fehlerartCodes.push_back(m.fehlerart.code);
