@@ -8,6 +8,7 @@
 #include "data/feldzugriff.h"
 #include "quor/common/text.h"
 #include "rules/primitive.h"
+#include "rules/zeilengruppe_felder.h"
 
 namespace pluvik {
 
@@ -21,9 +22,11 @@ constexpr std::int64_t groessteSumme = 2147483646;
 
 void setze(std::string_view feld, const std::string& wert) { setzeFeldWert(feld, "01", instanz, wert); }
 
+// The conditions are asked over lists of one field each, target and source.
+using Feld = std::array<std::string_view, 1>;
+
 // Both questions are always asked, also when the first already fails.
-bool zielLeerQuelleDa(const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
-                      int quellZeile) {
+bool zielLeerQuelleDa(const Feld& ziel, int zielZeile, const Feld& quelle, int quellZeile) {
     const bool zielLeer = alleFelderVorhandenGleich(ziel, zielZeile, instanzNr, false);
     const bool quelleDa = irgendeinFeldVorhandenGleich(quelle, quellZeile, instanzNr, true);
     return zielLeer && quelleDa;
@@ -37,34 +40,33 @@ bool addiere(std::int64_t& summe, std::int64_t wert) {
     return true;
 }
 
-std::int64_t quellSummeWennZielLeer(const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
-                                    int quellZeile, bool& darstellbar) {
+std::int64_t quellSummeWennZielLeer(const Feld& ziel, int zielZeile, const Feld& quelle, int quellZeile,
+                                    bool& darstellbar) {
     std::int64_t summe = 0;
     if (!zielLeerQuelleDa(ziel, zielZeile, quelle, quellZeile)) return summe;
-    for (const std::string& feld : quelle)
+    for (std::string_view feld : quelle)
         if (!addiere(summe, feldWertGanzzahlAn(feld, quellZeile, instanzNr))) darstellbar = false;
     return summe;
 }
 
 // A column of rows 01..99 summed into its absent total field.
 struct Spaltensumme {
-    FeldListe ziel;
-    FeldListe quelle;
+    Feld ziel;
+    Feld quelle;
     std::int64_t kleinsteSumme;
 };
 
-// The lists of the computations never change, so each is built once, not at every run.
 // S1 writes no negative sum; S2 writes every sum up to the same limit.
-const Spaltensumme s1{{"4003702"}, {"4003701"}, 0};
-const Spaltensumme s2{{"4004312"}, {"4004302"}, std::numeric_limits<std::int64_t>::min()};
-const FeldListe merkmalZiel{"4002204"};
-const FeldListe merkmalQuelle{"4002203"};
-const FeldListe gewichtetZiel{"4002807"};
-const FeldListe gewichtetQuelle{"4002801"};
+constexpr Spaltensumme s1{{"4003702"}, {"4003701"}, 0};
+constexpr Spaltensumme s2{{"4004312"}, {"4004302"}, std::numeric_limits<std::int64_t>::min()};
+constexpr Feld merkmalZiel{"4002204"};
+constexpr Feld merkmalQuelle{"4002203"};
+constexpr Feld gewichtetZiel{gewichteteSumme};
+constexpr Feld gewichtetQuelle{zeilenBetrag};
 
 void berechneSpaltensumme(const Spaltensumme& gruppe) {
-    const FeldListe& ziel = gruppe.ziel;
-    const FeldListe& quelle = gruppe.quelle;
+    const Feld& ziel = gruppe.ziel;
+    const Feld& quelle = gruppe.quelle;
     std::int64_t summe = 0;
     bool gefunden = false;
     // A sum beyond 64 bits is no number the total could hold: nothing is written then.
@@ -84,32 +86,25 @@ void setzeMerkmal() {
     if (zielLeerQuelleDa(merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) setze("4002204", "1");
 }
 
-struct Gewicht {
-    const char* merkmal;
-    double faktor;
-};
-constexpr std::array<Gewicht, 5> gewichte{{
-    {"4002802", 1.0}, {"4002803", 1.4}, {"4002804", 2.5}, {"4002805", 4.0}, {"4002806", 6.0}}};
-
 // W: 4002801 of rows 01..05, weighted by the markers present in its row.
 void berechneGewichteteSumme() {
-    const FeldListe& ziel = gewichtetZiel;
-    const FeldListe& quelle = gewichtetQuelle;
+    const Feld& ziel = gewichtetZiel;
+    const Feld& quelle = gewichtetQuelle;
     if (!alleFelderVorhandenGleich(ziel, ersteZeile, instanzNr, false)) return;
     bool quelleDa = false;
-    for (int zeile = 1; zeile <= 5 && !quelleDa; ++zeile)
+    for (int zeile = 1; zeile <= letzteGruppenzeile && !quelleDa; ++zeile)
         quelleDa = irgendeinFeldVorhandenGleich(quelle, zeile, instanzNr, true);
     if (!quelleDa) return;
 
     double summe = 0.0;
-    for (int zeile = 1; zeile <= 5; ++zeile) {
+    for (int zeile = 1; zeile <= letzteGruppenzeile; ++zeile) {
         if (!irgendeinFeldVorhandenGleich(quelle, zeile, instanzNr, true)) continue;
-        const auto wert = static_cast<double>(feldWertGanzzahlAn("4002801", zeile, instanzNr));
-        for (const Gewicht& g : gewichte)
-            if (feldVorhandenAn(g.merkmal, zeile, instanzNr)) summe += wert * g.faktor;
+        const auto wert = static_cast<double>(feldWertGanzzahlAn(zeilenBetrag, zeile, instanzNr));
+        for (const Alternative& a : alternativen)
+            if (feldVorhandenAn(a.feld, zeile, instanzNr)) summe += wert * a.gewicht;
     }
     // The whole-number part: the text before the decimal comma.
-    if (summe >= 0) setze("4002807", quor::common::left(quor::common::double2String(summe, 2), ","));
+    if (summe >= 0) setze(gewichteteSumme, quor::common::left(quor::common::double2String(summe, 2), ","));
 }
 
 }  // namespace

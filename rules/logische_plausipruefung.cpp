@@ -1,17 +1,13 @@
 #include "rules/logische_plausipruefung.h"
 
-#include "rules/regelgruppen.h"
+#include "rules/katalog.h"
 
 namespace pluvik {
 
 bool logischePlausipruefung(const Validierungslauf& lauf) {
     RegelKontext k{lauf.jahr};
-    pruefeGrunddaten(k);
-    pruefeFeldpaare(k);
-    pruefeZeilengruppe(k);
-    pruefeBetraege(k);
-    pruefeCodefeld(k);
-    pruefeAbhaengigeFelder(k);
+    for (const Strecke& strecke : katalog())
+        if (strecke.pruefe != nullptr) strecke.pruefe(k);
     return k.fehlerFlag == 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ namespace pluvik {
 
 // Feldkennung -> number of rows, visited in ascending Feldkennung order.
 using FeldZeilenTabelle = std::map<std::string, int, std::less<>>;
+// The same as a constant table: its entries in ascending Feldkennung order.
+struct Tabellenfeld {
+    std::string_view feld;
+    int zeilen;
+};
+using FeldTabelle = std::span<const Tabellenfeld>;
 using FeldListe = std::vector<std::string>;
 
 bool codeInMengeA(std::int64_t wert);
@@ -35,32 +42,37 @@ void feldWertLesen(std::string_view feld, std::string_view zeile,
 
 // Every (field, row) pair of the table is asked, also after the first hit.
 bool einFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool einFeldVorhanden(FeldTabelle tabelle, std::string_view instanz);
 bool keinFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool keinFeldVorhanden(FeldTabelle tabelle, std::string_view instanz);
 // Reports at every present (field, row), ordered by Feldkennung, then row.
-void meldeAnVorhandenenZeilen(const FeldZeilenTabelle& tabelle,
-                              std::string_view instanz, int fehler);
+void meldeAnVorhandenenZeilen(const FeldZeilenTabelle& tabelle, std::string_view instanz, int fehler);
+void meldeAnVorhandenenZeilen(FeldTabelle tabelle, std::string_view instanz, int fehler);
 
 // Inline: the follow-up computations ask most of their questions through these two, mostly with
 // one field, so the call would cost as much as the loop. Zeile and Instanz come as texts or, in
-// loops over rows, as the numbers koordinate gives for them.
+// loops over rows, as the numbers koordinate gives for them. The list is a FeldListe or any other
+// sequence of Feldkennungen.
 // Stops at the first field whose presence equals soll.
-inline bool irgendeinFeldVorhandenGleich(const FeldListe& liste, int zeile, int instanz, bool soll) {
-    for (const std::string& feld : liste)
+template <typename Liste>
+bool irgendeinFeldVorhandenGleich(const Liste& liste, int zeile, int instanz, bool soll) {
+    for (const auto& feld : liste)
         if (feldVorhandenAn(feld, zeile, instanz) == soll) return true;
     return false;
 }
-inline bool irgendeinFeldVorhandenGleich(const FeldListe& liste, std::string_view zeile,
-                                         std::string_view instanz, bool soll) {
+inline bool irgendeinFeldVorhandenGleich(const FeldListe& liste, std::string_view zeile, std::string_view instanz,
+                                         bool soll) {
     return irgendeinFeldVorhandenGleich(liste, koordinate(zeile), koordinate(instanz), soll);
 }
 // Stops at the first field whose presence differs from soll.
-inline bool alleFelderVorhandenGleich(const FeldListe& liste, int zeile, int instanz, bool soll) {
-    for (const std::string& feld : liste)
+template <typename Liste>
+bool alleFelderVorhandenGleich(const Liste& liste, int zeile, int instanz, bool soll) {
+    for (const auto& feld : liste)
         if (feldVorhandenAn(feld, zeile, instanz) != soll) return false;
     return true;
 }
-inline bool alleFelderVorhandenGleich(const FeldListe& liste, std::string_view zeile,
-                                      std::string_view instanz, bool soll) {
+inline bool alleFelderVorhandenGleich(const FeldListe& liste, std::string_view zeile, std::string_view instanz,
+                                      bool soll) {
     return alleFelderVorhandenGleich(liste, koordinate(zeile), koordinate(instanz), soll);
 }
 
