@@ -13,8 +13,11 @@ bool gleichesVerfahren(const Regel& regel, const Verfahren& verfahren) {
     return anderes != nullptr && anderes->pruefe == verfahren.pruefe;
 }
 
-bool eineGilt(Regeln zeilen, int jahr) {
-    return std::any_of(zeilen.begin(), zeilen.end(), [jahr](const Regel& r) { return r.giltIn(jahr); });
+// An algorithm is called when one of its rows applies in the year or asks in every year.
+bool aufzurufen(Regeln zeilen, int jahr) {
+    return std::any_of(zeilen.begin(), zeilen.end(), [jahr](const Regel& r) {
+        return r.giltIn(jahr) || std::get<Verfahren>(r.form).aufruf == Aufruf::jedesJahr;
+    });
 }
 
 template <typename T>
@@ -22,15 +25,22 @@ concept Baustein = requires(const T& form, RegelKontext& k) { form.pruefe(k, 0);
 
 }  // namespace
 
+Regeln schrittAb(Regeln regeln) {
+    if (regeln.empty()) return regeln;
+    const Verfahren* verfahren = std::get_if<Verfahren>(&regeln.front().form);
+    std::size_t anzahl = 1;
+    if (verfahren != nullptr)
+        while (anzahl < regeln.size() && gleichesVerfahren(regeln[anzahl], *verfahren)) ++anzahl;
+    return regeln.first(anzahl);
+}
+
 void pruefeRegeln(RegelKontext& k, Regeln regeln) {
     for (std::size_t i = 0; i < regeln.size();) {
         const Regel& regel = regeln[i];
         if (const Verfahren* verfahren = std::get_if<Verfahren>(&regel.form)) {
-            std::size_t anzahl = 1;
-            while (i + anzahl < regeln.size() && gleichesVerfahren(regeln[i + anzahl], *verfahren)) ++anzahl;
-            const Regeln zeilen = regeln.subspan(i, anzahl);
-            if (verfahren->aufruf == Aufruf::jedesJahr || eineGilt(zeilen, k.jahr)) verfahren->pruefe(k, zeilen);
-            i += anzahl;
+            const Regeln zeilen = schrittAb(regeln.subspan(i));
+            if (aufzurufen(zeilen, k.jahr)) verfahren->pruefe(k, zeilen);
+            i += zeilen.size();
             continue;
         }
         if (regel.giltIn(k.jahr))
@@ -65,7 +75,12 @@ Beschreibung beschreibe(const Regel& regel) {
         if (!stelle.name.empty() && std::find(b.liest.begin(), b.liest.end(), stelle) == b.liest.end())
             b.liest.dazu(stelle);
     };
-    for (const Meldeort& ort : b.meldet) lies(ort.stelle);
+    // A reported field that the condition reads at other Zeilen is listed as it is read.
+    for (const Meldeort& ort : b.meldet) {
+        const auto gelesen = std::find_if(weitere.liest.begin(), weitere.liest.end(),
+                                          [&](const Feldstelle& f) { return f.name == ort.stelle.name; });
+        lies(gelesen != weitere.liest.end() ? *gelesen : ort.stelle);
+    }
     for (const Feldstelle& stelle : weitere.liest) lies(stelle);
     return b;
 }

@@ -34,6 +34,10 @@ struct Regel {
 // Checks the rows in their order, each in the years it applies in.
 void pruefeRegeln(RegelKontext& k, Regeln regeln);
 
+// The rows checked as one step, from the first of the rows on: that row, or all rows of its
+// algorithm.
+Regeln schrittAb(Regeln regeln);
+
 // Where the row reports, all fields its condition reads (the reported ones first), its code list.
 Beschreibung beschreibe(const Regel& regel);
 

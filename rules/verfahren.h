@@ -10,8 +10,8 @@ namespace pluvik {
 struct Regel;
 using Regeln = std::span<const Regel>;
 
-// When an algorithm is called: in a year one of its rows applies in, or in every year, for one
-// that asks its fields also in other years.
+// When an algorithm is called: in a year one of its rows applies in, or, once one of its rows says
+// so, in every year, for an algorithm that asks its fields also in other years.
 enum class Aufruf { inDenJahrenDerZeilen, jedesJahr };
 
 // A rule that is an algorithm of its own, as a named function, with what its row reports and reads.

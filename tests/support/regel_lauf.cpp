@@ -8,7 +8,7 @@
 
 namespace pluvik::test {
 
-StreckenLauf pruefeStrecke(Strecke strecke, quor::data::QuorSteuerFallBase& fall, int jahr,
+StreckenLauf pruefeStrecke(StreckenPruefung strecke, quor::data::QuorSteuerFallBase& fall, int jahr,
                            bool zeilenGruppeOkVorher) {
     quor::data::PruefErgebnis ergebnis;
     aktuellerSteuerfall = &fall;
@@ -31,7 +31,7 @@ std::vector<std::string> nurNummern(const std::vector<std::string>& meldungen, c
     return auswahl;
 }
 
-void pruefeRegelfall(const Regelfall& fall, Strecke strecke, const std::set<int>& nummern) {
+void pruefeRegelfall(const Regelfall& fall, StreckenPruefung strecke, const std::set<int>& nummern) {
     SCOPED_TRACE(std::string(fall.name) + " in " + std::to_string(fall.jahr));
     quor::data::FallKopf kopf = basisKopf();
     kopf.angabeB = fall.angabeB;
@@ -50,7 +50,7 @@ void pruefeRegelfall(const Regelfall& fall, Strecke strecke, const std::set<int>
     EXPECT_EQ(lauf.flag, fall.erwartet.empty() ? 0 : 1);
 }
 
-void pruefeSauberInJedemJahr(Strecke strecke, const std::set<int>& nummern) {
+void pruefeSauberInJedemJahr(StreckenPruefung strecke, const std::set<int>& nummern) {
     for (int jahr = 1998; jahr <= 2011; ++jahr) {
         SCOPED_TRACE(jahr);
         auto fall = baueFall(jahr, basisFelder());
