@@ -60,6 +60,7 @@ inline bool meldeFehler(std::string_view liste, int fehler) { return meldeFehler
 // A report about the declaration as a whole.
 inline bool meldeGesamtFehler(int fehler) { return meldeFehler("???????", "??", "?????", fehler); }
 void setzeFeldWert(std::string_view feld, std::string_view zeile, std::string_view instanz, const std::string& wert);
+inline void setzeFeldWert(std::string_view feld, const std::string& wert) { setzeFeldWert(feld, "01", "00001", wert); }
 
 // What some rules ask of the case and tell the collector directly, by other host operations than
 // the ones above: hatFeld, getWert at Instanz 1 and Zeile 1, getAngabeB, addFeldFehler and

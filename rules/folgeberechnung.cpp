@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "data/feldzugriff.h"
 #include "quor/common/text.h"
+#include "rules/jahre.h"
 #include "rules/primitive.h"
 #include "rules/zeilengruppe_felder.h"
 
@@ -14,13 +16,10 @@ namespace pluvik {
 
 namespace {
 
-constexpr std::string_view instanz = "00001";
 // Instanz 00001 and Zeile 01 as the case takes them; the row loops pass numbers, not texts.
 constexpr int instanzNr = 1;
 constexpr int ersteZeile = 1;
 constexpr std::int64_t groessteSumme = 2147483646;
-
-void setze(std::string_view feld, const std::string& wert) { setzeFeldWert(feld, "01", instanz, wert); }
 
 // The conditions are asked over lists of one field each, target and source.
 using Feld = std::array<std::string_view, 1>;
@@ -78,12 +77,12 @@ void berechneSpaltensumme(const Spaltensumme& gruppe) {
         gefunden = true;
     }
     if (gefunden && darstellbar && summe >= gruppe.kleinsteSumme && summe <= groessteSumme)
-        setze(ziel.front(), std::to_string(summe));
+        setzeFeldWert(ziel.front(), std::to_string(summe));
 }
 
 // M: the marker 4002204 that 4002203 implies.
 void setzeMerkmal() {
-    if (zielLeerQuelleDa(merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) setze("4002204", "1");
+    if (zielLeerQuelleDa(merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) setzeFeldWert("4002204", "1");
 }
 
 // W: 4002801 of rows 01..05, weighted by the markers present in its row.
@@ -104,20 +103,40 @@ void berechneGewichteteSumme() {
             if (feldVorhandenAn(a.feld, zeile, instanzNr)) summe += wert * a.gewicht;
     }
     // The whole-number part: the text before the decimal comma.
-    if (summe >= 0) setze(gewichteteSumme, quor::common::left(quor::common::double2String(summe, 2), ","));
+    if (summe >= 0) setzeFeldWert(gewichteteSumme, quor::common::left(quor::common::double2String(summe, 2), ","));
+}
+
+void berechneS1() { berechneSpaltensumme(s1); }
+void berechneS2() { berechneSpaltensumme(s2); }
+
+// The groups of each computation in their order, with the years they run in.
+struct Berechnung {
+    Jahre jahre;
+    void (*berechne)();
+};
+constexpr Berechnung ersteBerechnung[] = {
+    {alleJahre, berechneS1},
+    {ab(2002), berechneS2},
+};
+constexpr Berechnung zweiteBerechnung[] = {
+    {jahre(2008, 2009), setzeMerkmal},
+    {jahre(1999, 2009), berechneGewichteteSumme},
+};
+
+void berechne(std::span<const Berechnung> gruppen, int jahr) {
+    for (const Berechnung& gruppe : gruppen)
+        if (gruppe.jahre.gilt(jahr)) gruppe.berechne();
 }
 
 }  // namespace
 
 bool ersteFolgeberechnung(const Validierungslauf& lauf) {
-    berechneSpaltensumme(s1);
-    if (lauf.jahr >= 2002) berechneSpaltensumme(s2);
+    berechne(ersteBerechnung, lauf.jahr);
     return true;
 }
 
 bool zweiteFolgeberechnung(const Validierungslauf& lauf) {
-    if (lauf.jahr == 2008 || lauf.jahr == 2009) setzeMerkmal();
-    if (lauf.jahr >= 1999 && lauf.jahr <= 2009) berechneGewichteteSumme();
+    berechne(zweiteBerechnung, lauf.jahr);
     return true;
 }
 

@@ -13,7 +13,6 @@ struct RegelKontext {
 
     // Every rule that fires calls this before its first report.
     void setzeFehler() { fehlerFlag = 1; }
-    bool jahrZwischen(int von, int bis) const { return jahr >= von && jahr <= bis; }
 };
 
 }  // namespace pluvik

@@ -16,8 +16,6 @@ constexpr std::size_t stueckLaenge = 999;
 // The Land whose cases carry the header text "04".
 constexpr int landMitKopfText = 7;
 
-void setzeWert(std::string_view feld, const std::string& wert) { setzeFeldWert(feld, "01", "00001", wert); }
-
 // The host's display form of the first 13 characters.
 std::string formatiereSteuernummer(std::string_view text) {
     char eingabe[14] = {};
@@ -36,21 +34,21 @@ bool istQualifizierteSteuernummer(const std::string& wert) {
 std::string setzeInterneWerte(const Validierungslauf& lauf) {
     quor::data::QuorSteuerFallBase& fall = lauf.fall;
     const std::string angabeM = fall.getAngabeM();
-    setzeWert("0100070", angabeM);
+    setzeFeldWert("0100070", angabeM);
 
     auto& erklaerung = dynamic_cast<quor::data::QuorErklSteuerFall&>(fall);
 
     const std::string angabeJ = erklaerung.getAngabeJ();
-    if (!angabeJ.empty()) setzeWert("0100071", angabeJ);
+    if (!angabeJ.empty()) setzeFeldWert("0100071", angabeJ);
     const std::string angabeK = erklaerung.getAngabeK();
-    if (!angabeK.empty()) setzeWert("0100072", angabeK);
+    if (!angabeK.empty()) setzeFeldWert("0100072", angabeK);
 
     // The long text is spread over three fields: 999, 999 and the rest.
     const std::string angabeI = erklaerung.getAngabeI();
     const std::size_t laenge = angabeI.size();
-    if (laenge > 0) setzeWert("0100073", angabeI.substr(0, stueckLaenge));
-    if (laenge > stueckLaenge) setzeWert("0100074", angabeI.substr(stueckLaenge, stueckLaenge));
-    if (laenge > 2 * stueckLaenge) setzeWert("0100075", angabeI.substr(2 * stueckLaenge));
+    if (laenge > 0) setzeFeldWert("0100073", angabeI.substr(0, stueckLaenge));
+    if (laenge > stueckLaenge) setzeFeldWert("0100074", angabeI.substr(stueckLaenge, stueckLaenge));
+    if (laenge > 2 * stueckLaenge) setzeFeldWert("0100075", angabeI.substr(2 * stueckLaenge));
 
     if (erklaerung.getAngabeF() == 1 && erklaerung.getAngabeG() == "2") {
         const std::string& angabeL = erklaerung.getAngabeL();
@@ -62,10 +60,10 @@ std::string setzeInterneWerte(const Validierungslauf& lauf) {
 }
 
 void setzeNachpruefungsWerte(const Validierungslauf& lauf, std::string_view kennungsArt) {
-    if (kennungsArt == "S") setzeWert("4000002", formatiereSteuernummer(lauf.schluessel.teil1()));
+    if (kennungsArt == "S") setzeFeldWert("4000002", formatiereSteuernummer(lauf.schluessel.teil1()));
     if (lauf.jahrDesTexts > 2003 && feldVorhanden("4001504")) {
         const std::string wert = feldWert("4001504");
-        if (istQualifizierteSteuernummer(wert)) setzeWert("4001505", formatiereSteuernummer(wert));
+        if (istQualifizierteSteuernummer(wert)) setzeFeldWert("4001505", formatiereSteuernummer(wert));
     }
 }
 
