@@ -24,7 +24,7 @@ int entscheide(int unterfallart, int jahr, std::int64_t code, const Formulartest
         const Vorsatzschritt* schritt = std::get_if<Vorsatzschritt>(&regel.form);
         if (schritt == nullptr || !schritt->gilt(unterfallart) || !regel.giltIn(jahr)) continue;
         if (!schritt->erlaubteCodes.enthaelt(code)) return regel.fehler;
-        return schritt->dannFormulartest ? formularPruefen : keinFehler;
+        return schritt->danach == Vorsatzschritt::Danach::formulartest ? formularPruefen : keinFehler;
     }
     return formulartest.gilt(unterfallart) ? formularPruefen : keinFehler;
 }

@@ -43,6 +43,7 @@ void pruefeRegeln(RegelKontext& k, Regeln regeln) {
             i += zeilen.size();
             continue;
         }
+        // The steps of the header check are run by formal/vorsatz, never among the catalogue's rows.
         if (regel.giltIn(k.jahr))
             std::visit(
                 [&](const auto& form) {

@@ -11,12 +11,13 @@
 namespace pluvik {
 
 // For these case types, in the row's years, the header's Vorsatz code must be in the list, or the
-// row's error is reported for the whole case; with a code in the list the case passes, or, with
-// dannFormulartest, goes on to the form test.
+// row's error is reported for the whole case; with a code in the list the case passes, or goes on
+// to the form test.
 struct Vorsatzschritt {
+    enum class Danach { bestanden, formulartest };
     KurzeListe<int, 2> unterfallarten;
     const Codeliste& erlaubteCodes;
-    bool dannFormulartest;
+    Danach danach;
 
     constexpr bool gilt(int unterfallart) const {
         for (int u : unterfallarten)
