@@ -72,18 +72,9 @@ void transformiereInDBEndsV(const quor::data::QuorSteuerFallBase& fall, DBEndsV&
     einfach(satz, D::zeitraum, fall.getFallkennung().getVeranlagungszeitraum().getText());
 }
 
-char* bildeOrdnungsbegriffSchluessel(const quor::data::QuorSteuerFallBase& fall) {
-    char* schluessel = new char[ordnungsbegriffSchluesselGroesse];
-    const quor::data::OrdnungsbegriffTeile& teile = fall.getFallkennung().getOrdnungsbegriffTeile();
-    auto kopiere = [&](std::size_t offset, const std::string& text, std::size_t zeichen) {
-        std::size_t n = std::min(text.size(), zeichen);
-        std::memcpy(schluessel + offset, text.data(), n);
-        schluessel[offset + n] = '\0';
-    };
-    kopiere(0, teile.teil1, 13);
-    kopiere(14, teile.teil2, 11);
-    kopiere(26, teile.teil3, 11);
-    return schluessel;
+std::string_view DBEndsV::text(Feld f) const {
+    const char* anfang = an(f);
+    return {anfang, strnlen(anfang, f.breite)};
 }
 
 }  // namespace pluvik

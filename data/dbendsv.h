@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "quor/data/steuerfall.h"
 
@@ -24,14 +25,11 @@ struct DBEndsV {
 
     char* an(Feld f) { return daten + f.offset; }
     const char* an(Feld f) const { return daten + f.offset; }
+    // The field's text, read no further than its width, whatever the transform left there.
+    std::string_view text(Feld f) const;
 };
 
 // Fills the caller's record from the case's header data.
 void transformiereInDBEndsV(const quor::data::QuorSteuerFallBase& fall, DBEndsV& satz);
-
-// The 39-byte Ordnungsbegriff key: teil1 at 0 (14), teil2 at 14 (12), teil3 at 26 (12).
-// The caller releases it with delete[].
-constexpr std::size_t ordnungsbegriffSchluesselGroesse = 39;
-char* bildeOrdnungsbegriffSchluessel(const quor::data::QuorSteuerFallBase& fall);
 
 }  // namespace pluvik

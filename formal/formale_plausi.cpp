@@ -42,21 +42,24 @@ void grossschreibung0200003(quor::data::QuorSteuerFallBase& fall) {
 
 }  // namespace
 
-bool formalePlausipruefung(quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
-                           const quor::data::Veranlagungszeitraum& zeitraum, const char*,
-                           const char* jahrText, const char*) {
+bool formalePlausipruefung(const Validierungslauf& lauf) {
     constexpr std::string_view name = "formalePlausipruefung(..)";
     quor::logger::Logger* logger = quor::logger::Logger::getInstance(formalLogger);
     traceEintritt(logger, name);
+    quor::data::QuorSteuerFallBase& fall = lauf.fall;
     grossschreibung0200003(fall);
 
-    const int jahr = quor::common::string2Int(jahrText);
+    // A period text of more than five characters is a number beyond both year switches below, as
+    // its first five characters, which the trace shows, are.
+    const int jahr = lauf.jahrDesTexts;
     quor::data::FeldIterator* feld = fall.getFeldIterator();
-    std::unique_ptr<quor::data::QuorUfaVzDatenService> dienst(quor::data::getUfaVzDatenService(art, zeitraum));
+    std::unique_ptr<quor::data::QuorUfaVzDatenService> dienst(
+        quor::data::getUfaVzDatenService(lauf.art, lauf.zeitraum));
     if (jahr < 2008 && dienst != nullptr) {
         for (; feld->istGueltig(); feld->weiter()) {
             if (logger != nullptr && logger->isTraceEnabled())
-                logger->traceDetail(std::string("Zeitraum:") + jahrText + " Feldkennung: " + feld->getKennungText());
+                logger->traceDetail("Zeitraum:" + lauf.zeitraum.getText().substr(0, 5) + " Feldkennung: " +
+                                    feld->getKennungText());
             quor::data::KennzahlMetaInformation info;
             if (!dienst->getKennzahlMetaInformation(feld->getSchluessel(), info)) continue;
             Normalform form = normalformFuer(info.getFeldFormat().get());

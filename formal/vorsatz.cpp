@@ -1,11 +1,14 @@
 #include "formal/vorsatz.h"
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "quor/common/text.h"
 #include "quor/logger/logger.h"
 #include "data/trace.h"
+#include "rules/regelgruppen.h"
 
 namespace pluvik {
 
@@ -14,16 +17,22 @@ namespace {
 constexpr int keinFehler = 0;
 constexpr int formularPruefen = -1;
 
-// The decision table: the first row that applies decides. Answers an error number, keinFehler,
-// or formularPruefen for the test whether the case holds the form "ESt1A".
-int entscheide(int u, int j, int c) {
-    if (j == 2002 && u == 10) return c >= 1 && c <= 8 ? formularPruefen : 10065;
-    if (j >= 2003 && u == 10) return c == 1 || c == 4 ? formularPruefen : 10066;
-    if (u == 20 || u == 21) return c == 1 || c == 4 ? keinFehler : 10070;
-    if (u == 50) return c == 1 ? keinFehler : 10071;
-    if (u == 77) return c == 1 ? keinFehler : 10072;
-    if (u == 10) return formularPruefen;
-    return keinFehler;
+// The decision table of rules/vorsatzregeln: the first step that fits the case type and year
+// decides. Answers an error number, keinFehler, or formularPruefen.
+int entscheide(int unterfallart, int jahr, std::int64_t code, const Formulartest& formulartest) {
+    for (const Regel& regel : vorsatzRegeln()) {
+        const Vorsatzschritt* schritt = std::get_if<Vorsatzschritt>(&regel.form);
+        if (schritt == nullptr || !schritt->gilt(unterfallart) || !regel.giltIn(jahr)) continue;
+        if (!schritt->erlaubteCodes.enthaelt(code)) return regel.fehler;
+        return schritt->danach == Vorsatzschritt::Danach::formulartest ? formularPruefen : keinFehler;
+    }
+    return formulartest.gilt(unterfallart) ? formularPruefen : keinFehler;
+}
+
+const Regel& formulartestRegel() {
+    for (const Regel& regel : vorsatzRegeln())
+        if (std::holds_alternative<Formulartest>(regel.form)) return regel;
+    throw std::logic_error("the header table has no form test");
 }
 
 const std::string vorsatzLogger = "check.Vorsatz";
@@ -32,13 +41,18 @@ void trace(std::string_view zeile) { traceZeile(vorsatzLogger, "Plausi Jahresste
 
 }  // namespace
 
-bool pruefeVorsatz(quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
-                   const quor::data::Veranlagungszeitraum& zeitraum, quor::data::PruefErgebnis& ergebnis) {
+bool pruefeVorsatz(const Validierungslauf& lauf) {
     trace("Begin checkVorsatz");
-    int fehler = entscheide(art.getCode(), zeitraum.getJahr(), quor::common::string2Int(fall.getVorsatzCode()));
-    if (fehler == formularPruefen) fehler = fall.hatVordruck(quor::data::VordruckId("ESt1A"), 0) ? keinFehler : 4;
+    static const Regel& formularRegel = formulartestRegel();
+    const Formulartest& formulartest = std::get<Formulartest>(formularRegel.form);
+    const int code = quor::common::string2Int(lauf.fall.getVorsatzCode());
+    int fehler = entscheide(lauf.art.getCode(), lauf.jahr, code, formulartest);
+    if (fehler == formularPruefen)
+        fehler = lauf.fall.hatVordruck(quor::data::VordruckId(std::string(formulartest.vordruck)), 0)
+                     ? keinFehler
+                     : formularRegel.fehler;
     if (fehler != keinFehler)
-        ergebnis.addFehler(quor::data::Fehlerart(0), quor::data::Fehlernummer(fehler), std::string());
+        lauf.ergebnis.addFehler(quor::data::Fehlerart(0), quor::data::Fehlernummer(fehler), std::string());
     trace("Ende checkVorsatz");
     if (fehler == keinFehler) return true;
     trace("Fehler im Vorsatz");

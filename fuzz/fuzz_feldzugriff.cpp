@@ -66,19 +66,17 @@ void pruefeFeldzugriff(std::string_view liste, std::string_view zeile, std::stri
     quor::data::PruefErgebnis ergebnis;
     pluvik::aktuellerSteuerfall = &fall;
     pluvik::aktuellesPruefErgebnis = &ergebnis;
-    const std::string jahr = "2008";
-    const pluvik::Zugriff zugriff{"", jahr};
 
-    PLUVIK_FUZZ_PRUEFE(!zugriff.vorhanden(feld, zeile, instanz));
-    PLUVIK_FUZZ_PRUEFE(zugriff.text(feld, zeile, instanz).empty());
-    PLUVIK_FUZZ_PRUEFE(zugriff.zahl(feld, zeile, instanz) == 0);
-    pluvik::setzeFeldWert("", jahr, feld, zeile, instanz, "GewSt1A", "C", std::string(wert));
-    PLUVIK_FUZZ_PRUEFE(zugriff.vorhanden(feld, zeile, instanz));
-    PLUVIK_FUZZ_PRUEFE(zugriff.text(feld, zeile, instanz) == wert);
-    PLUVIK_FUZZ_PRUEFE(zugriff.zahl(feld, zeile, instanz) == (wert.empty() ? 0 : string2Int64(wert)));
-    (void)zugriff.dezimal(feld, zeile, instanz);
-    (void)zugriff.melde(liste, 40000, zeile, instanz);
-    (void)zugriff.meldeGesamt(40001);
+    PLUVIK_FUZZ_PRUEFE(!pluvik::feldVorhanden(feld, zeile, instanz));
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldWert(feld, zeile, instanz).empty());
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldWertGanzzahl(feld, zeile, instanz) == 0);
+    pluvik::setzeFeldWert(feld, zeile, instanz, std::string(wert));
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldVorhanden(feld, zeile, instanz));
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldWert(feld, zeile, instanz) == wert);
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldWertGanzzahl(feld, zeile, instanz) == (wert.empty() ? 0 : string2Int64(wert)));
+    (void)pluvik::feldWertDezimal(feld, zeile, instanz);
+    (void)pluvik::meldeFehler(liste, zeile, instanz, 40000);
+    (void)pluvik::meldeGesamtFehler(40001);
 
     pluvik::aktuellerSteuerfall = nullptr;
     pluvik::aktuellesPruefErgebnis = nullptr;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "gemeinsam/zeichen.h"
 #include "ordnungsbegriff/namens_kuerzel.h"
 #include "quor/common/text.h"
 
@@ -14,7 +15,7 @@ namespace {
 // Drawn for a position that holds no digit; never 0.
 constexpr std::string_view ersatzZiffern = "123456789";
 
-bool istZiffer(char zeichen) { return zeichen >= '0' && zeichen <= '9'; }
+using gemeinsam::istZiffer;
 
 // The position just after the first run of digits, or the length when there is no digit.
 std::size_t endeDerErstenZahl(std::string_view text) {

@@ -1,101 +1,96 @@
-#include <string_view>
-
+#include "data/feldzugriff.h"
 #include "quor/data/feld_schluessel_liste.h"
 #include "rules/codelisten.h"
-#include "rules/coderegeln.h"
 #include "rules/primitive.h"
-#include "rules/regelbausteine.h"
 #include "rules/regelgruppen.h"
-#include "rules/voraussetzung.h"
 
+// The last stretch: fields that need or exclude 4001401, 4001501 and 4004301, further fields tied
+// to the code in 4000501, and the host's own counting and sum checks.
 namespace pluvik {
 
 namespace {
 
-// 4004913 needs 4001401 and excludes 4001501.
-void pruefeFeld4004913(const RegelKontext& k) {
-    if (!k.vorhanden("4004913")) return;
-    if (k.vorhanden("4001401") && !k.vorhanden("4001501")) return;
+using quor::data::MeldungsArt;
+
+// 40400: 4004913 needs 4001401 and excludes 4001501.
+void pruefeFeld4004913(RegelKontext& k, Regeln) {
+    if (!feldVorhanden("4004913")) return;
+    if (feldVorhanden("4001401") && !feldVorhanden("4001501")) return;
     k.setzeFehler();
-    k.melde("4004913", 40400);
+    meldeFehler("4004913", 40400);
 }
 
-void pruefeAb2003(const RegelKontext& k) {
-    if (k.jahr == 2003) pruefeCodeRegel(k, {40390, "4004913", inListe<codeListe9>});
-    pruefeFeld4004913(k);  // 40400
-    pruefeVoraussetzung(k, {40410, "4006003", "4001501"});
-    pruefeVoraussetzung(k, {40430, "4006004", "4001501"});
-}
-
-// Names the field that is missing.
-void pruefeFeld4006005(const RegelKontext& k) {
-    if (!k.vorhanden("4006005") || k.vorhanden("4001501")) return;
+// 40435: names the field that is missing.
+void pruefeFeld4006005(RegelKontext& k, Regeln) {
+    if (!feldVorhanden("4006005") || feldVorhanden("4001501")) return;
     k.setzeFehler();
-    k.melde("4001501", 40435);
+    meldeFehler("4001501", 40435);
 }
 
-constexpr Voraussetzung voraussetzungen2001[] = {{40334, "4004911", "4001401"}, {40335, "4004912", "4001401"}};
-
-constexpr CodeRegel codeRegelnJedesJahr[] = {
-    {40340, "4005101", inListe<codeListe5>},
-    // 4000501 is not asked for: without it the code is 0 and the rule fires.
-    {40350, "4005201", inListe<codeListe5>, CodeAnlass::ausserhalb, CodeMeldung::amFeld, false},
-    {40360, "4005301", inListe<codeListe5>},
-    {40370, "4005401", inListe<codeListe5>},
-};
-
-constexpr Voraussetzung voraussetzungen2001Bis2004[] = {
-    {40371, "4005801", "4001401"}, {40372, "4005901", "4001401"}, {40373, "4006001", "4001401"}};
-
-// The fields 4009501 to 4009801 against the code sets.
-void pruefeFelder4009501Bis4009801(const RegelKontext& k) {
-    if (k.jahr == 2008) pruefeCodeRegel(k, {40451, "4009501", codeInMengeA});
-    pruefeCodeRegel(k, {40452, "4009502", codeInMengeA});
-    if (k.jahr == 2008) {
-        pruefeCodeRegel(k, {40454, "4009601", codeInMengeB});
-        pruefeCodeRegel(k, {40455, "4009602", codeInMengeB});
-    }
-    if (k.jahr >= 2009) pruefeCodeRegel(k, {40457, "4009801", codeInMengeB});
-    pruefeCodeRegel(k, {40456, "4009603", codeInMengeB, CodeAnlass::ausserhalb, CodeMeldung::amFeldUndCodefeld});
-}
-
-// Asked of the case itself, at any Instanz and Zeile.
-void pruefeFeld4009201(const RegelKontext& k) {
-    if (!k.fall.hatFeld("4009201", 0, 0) || k.fall.hatFeld("4001501", 0, 0)) return;
+// 40461: asked of the case itself, at any Instanz and Zeile (0 and 0).
+void pruefeFeld4009201(RegelKontext& k, Regeln) {
+    if (!hatFeldAmFall("4009201", 0, 0) || hatFeldAmFall("4001501", 0, 0)) return;
     k.setzeFehler();
-    meldeFeldlistenFehler(k, "4009201", 40461);
+    meldeFeldlistenFehlerAmFall("4009201", 40461);
 }
 
-void pruefePaar4002203(const RegelKontext& k) {
-    if (!teilweiseVorhanden(k.fall, quor::data::FeldSchluesselListe("4002203;4002204"), 1, 1)) return;
+// 40172: one of the two given without the other, counted by the host.
+void pruefePaar4002203(RegelKontext& k, Regeln) {
+    if (!teilweiseVorhanden(*aktuellerSteuerfall, quor::data::FeldSchluesselListe("4002203;4002204"), 1, 1)) return;
     k.setzeFehler();
-    meldeFeldFehler(k, "4002204", 40172);
+    meldeFeldFehlerAmFall("4002204", 40172);
 }
 
-// The host is handed the list text with its closing comma.
-void pruefeSumme4002807(const RegelKontext& k) {
+// 40019: the host's sum check; the host is handed the list text with its closing comma.
+void pruefeSumme4002807(RegelKontext& k, Regeln) {
     const quor::data::FeldSchluesselListe zeilenFelder("4002801;4002802;4002803;4002804;4002805;4002806,");
-    pruefeSummeAngegeben(k.fall, k.ergebnis, 40019, *k.fehlerFlag, "4002807", zeilenFelder, 1, 1, 5);
+    pruefeSummeAngegeben(*aktuellerSteuerfall, *aktuellesPruefErgebnis, 40019, k.fehlerFlag, "4002807", zeilenFelder,
+                         1, 1, 5);
 }
+
+constexpr CodeAnlass ausserhalb = CodeAnlass::ausserhalb;
+constexpr CodeAnlass innerhalb = CodeAnlass::innerhalb;
+
+constexpr Regel abhaengigeFelder[] = {
+    {40390, nur(2003),         CodeRegel{"4004913", mengeAMit11Bis19Und92}},
+    {40400, ab(2003),          Verfahren{pruefeFeld4004913, meldet({"4004913"}).liestAuch({"4001401", "4001501"})}},
+    {40410, ab(2003),          Voraussetzung{"4006003", "4001501"}},
+    {40430, ab(2003),          Voraussetzung{"4006004", "4001501"}},
+    {40435, ab(2004),          Verfahren{pruefeFeld4006005, meldet({"4001501"}).liestAuch({"4006005"})}},
+    {40334, nur(2001),         Voraussetzung{"4004911", "4001401"}},
+    {40335, nur(2001),         Voraussetzung{"4004912", "4001401"}},
+    {40340, alleJahre,         CodeRegel{"4005101", mengeB}},
+    // 4000501 is not asked for: without it the code is 0 and the rule fires.
+    {40350, alleJahre,         CodeRegel{"4005201", mengeB, ausserhalb, CodeMeldung::amFeld, false}},
+    {40360, alleJahre,         CodeRegel{"4005301", mengeB}},
+    {40370, alleJahre,         CodeRegel{"4005401", mengeB}},
+    {40375, ab(2003),          CodeRegel{"4006002", mengeAOhne99, innerhalb}},
+    {40371, jahre(2001, 2004), Voraussetzung{"4005801", "4001401"}},
+    {40372, jahre(2001, 2004), Voraussetzung{"4005901", "4001401"}},
+    {40373, jahre(2001, 2004), Voraussetzung{"4006001", "4001401"}},
+    {40451, nur(2008),         CodeRegel{"4009501", mengeA}},
+    {40452, ab(2008),          CodeRegel{"4009502", mengeA}},
+    {40454, nur(2008),         CodeRegel{"4009601", mengeB}},
+    {40455, nur(2008),         CodeRegel{"4009602", mengeB}},
+    {40457, ab(2009),          CodeRegel{"4009801", mengeB}},
+    {40456, ab(2008),          CodeRegel{"4009603", mengeB, ausserhalb, CodeMeldung::amFeldUndCodefeld}},
+    {40461, ab(2010),          Verfahren{pruefeFeld4009201,
+                                         meldet({"4009201"}).liestAuch({inZeilen("4009201", 0, 0),
+                                                                        inZeilen("4001501", 0, 0)})}},
+    {40172, ab(2010),          Verfahren{pruefePaar4002203,
+                                         meldet({"4002204"}).liestAuch({"4002203"}).alsFeldFehler()}},
+    {40019, ab(2010),          Verfahren{pruefeSumme4002807,
+                                         meldet({"4002807"})
+                                             .liestAuch({inZeilen("4002801", 1, 5), inZeilen("4002802", 1, 5),
+                                                         inZeilen("4002803", 1, 5), inZeilen("4002804", 1, 5),
+                                                         inZeilen("4002805", 1, 5), inZeilen("4002806", 1, 5)})
+                                             .alsFeldFehler()}},
+};
 
 }  // namespace
 
-void pruefeAbhaengigeFelder(RegelKontext& k) {
-    if (k.jahr >= 2003) pruefeAb2003(k);
-    if (k.jahr >= 2004) pruefeFeld4006005(k);  // 40435
-    if (k.jahr == 2001)
-        for (const Voraussetzung& regel : voraussetzungen2001) pruefeVoraussetzung(k, regel);
-    for (const CodeRegel& regel : codeRegelnJedesJahr) pruefeCodeRegel(k, regel);
-    if (k.jahr >= 2003)
-        pruefeCodeRegel(k, {40375, "4006002", inListe<codeListe8>, CodeAnlass::innerhalb});
-    if (k.jahrZwischen(2001, 2004))
-        for (const Voraussetzung& regel : voraussetzungen2001Bis2004) pruefeVoraussetzung(k, regel);
-    if (k.jahr >= 2008) pruefeFelder4009501Bis4009801(k);
-    if (k.jahr >= 2010) {
-        pruefeFeld4009201(k);   // 40461
-        pruefePaar4002203(k);   // 40172
-        pruefeSumme4002807(k);  // 40019
-    }
-}
+Regeln abhaengigeRegeln() { return abhaengigeFelder; }
+
+void pruefeAbhaengigeFelder(RegelKontext& k) { pruefeRegeln(k, abhaengigeFelder); }
 
 }  // namespace pluvik

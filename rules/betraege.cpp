@@ -1,206 +1,81 @@
-#include <array>
-#include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "data/zeilen.h"
-#include "rules/primitive.h"
-#include "rules/regelbausteine.h"
+#include "data/feldzugriff.h"
 #include "rules/regelgruppen.h"
-#include "rules/voraussetzung.h"
 
+// The fourth stretch: the weighted total, row totals, minimum amounts, the amount table, the
+// upper bound of 4004411.
 namespace pluvik {
 
 namespace {
 
-constexpr std::string_view instanz = "00001";
-constexpr int letzteZeile = 99;
-
-// Sums of 64-bit amounts are formed exactly: amounts near the limits must neither overflow nor wrap
-// into a false match.
 using Summe = __int128;
 
-// The weight of a row of 4002801..4002806 by which of the alternatives it gives.
-struct Gewicht {
-    std::string_view feld;
-    double faktor;
-};
-constexpr std::array<Gewicht, 5> gewichte{{
-    {"4002802", 1.0}, {"4002803", 1.4}, {"4002804", 2.5}, {"4002805", 4.0}, {"4002806", 6.0}}};
-constexpr std::string_view gewichteteSumme = "4002807";
-constexpr std::string_view zeilenBetrag = "4002801";
-constexpr double toleranzAb2002 = 5.0;
-
-double berechneGewichteteSumme(const RegelKontext& k) {
-    double summe = 0.0;
-    for (int zeile = 1; zeile <= 5; ++zeile) {
-        if (!k.vorhandenInZeile(zeilenBetrag, zeile)) continue;
-        for (const Gewicht& g : gewichte)
-            if (k.vorhandenInZeile(g.feld, zeile))
-                summe += static_cast<double>(k.zahlInZeile(zeilenBetrag, zeile)) * g.faktor;
-    }
-    return summe;
-}
-
-// Not checked once a rule of the row group has fired: the rows themselves are not to be trusted.
-void pruefeGewichteteSumme(const RegelKontext& k) {
-    if (k.jahr < 1999 || !k.vorhanden(gewichteteSumme) || !k.zeilenGruppeOk) return;
-    const double summe = berechneGewichteteSumme(k);
-    const double wert = static_cast<double>(k.zahl(gewichteteSumme));
-    const bool falsch = k.jahr <= 2001 ? !ungefaehrGleich(wert, summe)
-                                       : wert > summe + toleranzAb2002 || wert < summe - toleranzAb2002;
-    if (!falsch) return;
+// 40216: 4003402 first, then the two others until one is present.
+void pruefeZusatzfelder4003402(RegelKontext& k, Regeln) {
+    if (!feldVorhanden("4003402")) return;
+    if (!feldVorhanden("4003403") && !feldVorhanden("4003406")) return;
     k.setzeFehler();
-    k.melde(gewichteteSumme, 40020);
+    meldeVorhandene({"4003402", "4003403", "4003406"}, 40216);
 }
 
-// A total field that must equal the sum of its row field over the rows 01..99.
-struct Zeilensumme {
-    int fehler;
-    std::string_view summenfeld;
-    std::string_view zeilenfeld;
-};
-
-void pruefeZeilensumme(const RegelKontext& k, const Zeilensumme& regel) {
-    if (!k.vorhanden(regel.summenfeld)) return;
-    Summe summe = 0;
-    for (int zeile = 1; zeile <= letzteZeile; ++zeile) summe += k.zahlInZeile(regel.zeilenfeld, zeile);
-    if (k.zahl(regel.summenfeld) == summe) return;
-    k.setzeFehler();
-    k.melde(regel.summenfeld, regel.fehler);
-}
-
-// A row field that needs another one: reported at every present row.
-void pruefeZeilenVoraussetzung(const RegelKontext& k, const Voraussetzung& regel) {
-    if (k.vorhanden(regel.benoetigt)) return;
-    const FeldZeilenTabelle zeilen{{std::string(regel.feld), letzteZeile}};
-    if (keinFeldVorhanden(k, zeilen, instanz)) return;
-    k.setzeFehler();
-    meldeAnVorhandenenZeilen(k, zeilen, instanz, regel.fehler);
-}
-
-// An amount below its minimum, in the years of the rule; for a row field each row fires on its own.
-struct Mindestbetrag {
-    int fehler;
-    int von;
-    int bis;
-    std::string_view feld;
-    int zeilen;
-    std::string_view auchNoetig;  // empty: no second field is asked
-    std::int64_t minimum;
-};
-
-constexpr std::int64_t minimumBis2001 = 50000;
-constexpr std::int64_t minimumAb2002 = 25565;
-
-constexpr Mindestbetrag mindestbetraege[] = {
-    {40175, 1999, 2001, "4003501", 1, "4003601", minimumBis2001},
-    {40176, 2002, 2008, "4003501", 1, "4003601", minimumAb2002},
-    {40180, 1999, 2001, "4003601", 1, "", minimumBis2001},
-    {40181, 2002, 2008, "4003601", 1, "", minimumAb2002},
-    {40190, 1999, 2001, "4003701", letzteZeile, "", minimumBis2001},
-    {40191, 2002, 2008, "4003701", letzteZeile, "", minimumAb2002},
-    {40200, 1999, 2001, "4003702", 1, "", minimumBis2001},
-    {40201, 2002, 2008, "4003702", 1, "", minimumAb2002},
-    {40210, 2000, 2001, "4004312", 1, "", minimumBis2001},
-};
-
-void pruefeMindestbetrag(const RegelKontext& k, const Mindestbetrag& regel) {
-    if (!k.jahrZwischen(regel.von, regel.bis)) return;
-    for (int zeile = 1; zeile <= regel.zeilen; ++zeile) {
-        if (!k.vorhandenInZeile(regel.feld, zeile)) continue;
-        if (!regel.auchNoetig.empty() && !k.vorhanden(regel.auchNoetig)) continue;
-        if (k.zahlInZeile(regel.feld, zeile) >= regel.minimum) continue;
+// 40220 and 40221: 4004411 and its value are asked in every year, the bounds only in their rows'.
+void pruefeObergrenze4004411(RegelKontext& k, Regeln zeilen) {
+    if (!feldVorhanden("4004411")) return;
+    const std::int64_t wert = feldWertGanzzahl("4004411");
+    if (regelMit(zeilen, 40220).giltIn(k.jahr) && wert > feldWertGanzzahl("4004410")) {
         k.setzeFehler();
-        k.melde(regel.feld, regel.fehler, zeilenText(zeile), instanz);
+        meldeFehler("4004411", 40220);
     }
-}
-
-void pruefeFelder4003501Bis4003702(const RegelKontext& k) {
-    pruefeZeilensumme(k, {40025, "4003702", "4003701"});
-    pruefeVoraussetzung(k, {40026, "4003702", "4003601"});
-    pruefeZeilenVoraussetzung(k, {40170, "4003701", "4003601"});
-    pruefeVoraussetzung(k, {40027, "4003601", "4003501"});
-}
-
-void pruefeFelder4004302Bis4004312(const RegelKontext& k) {
-    pruefeMindestbetrag(k, {40212, 2002, 2008, "4004302", letzteZeile, "", minimumAb2002});
-    pruefeMindestbetrag(k, {40211, 2002, 2008, "4004312", 1, "", minimumAb2002});
-    pruefeZeilensumme(k, {40213, "4004312", "4004302"});
-    pruefeZeilenVoraussetzung(k, {40214, "4004302", "4004311"});
-    pruefeVoraussetzung(k, {40215, "4004312", "4004311"});
-}
-
-// The amount fields of the declaration; built once, on first use.
-const FeldZeilenTabelle& betragsTabelle() {
-    static const FeldZeilenTabelle tabelle{
-        {"4003501", 1}, {"4003601", 1}, {"4003701", letzteZeile}, {"4003702", 1},
-        {"4003801", 1}, {"4004011", 1}, {"4004111", 1},           {"4004211", 1},
-        {"4004302", letzteZeile}, {"4004311", 1}, {"4004312", 1}, {"4004411", 1}};
-    return tabelle;
-}
-
-void pruefeZusatzfelder4003402(const RegelKontext& k) {
-    if (k.jahr != 2007 || !k.vorhanden("4003402")) return;
-    if (!k.vorhanden("4003403") && !k.vorhanden("4003406")) return;
-    k.setzeFehler();
-    meldeVorhandene(k, {"4003402", "4003403", "4003406"}, 40216);
-}
-
-// Amounts need the period fields (2007: any of them; 2008: 4001601 and 4003402).
-void pruefeBetraegeOhneZeitraum(const RegelKontext& k) {
-    const FeldZeilenTabelle& tabelle = betragsTabelle();
-    if (!einFeldVorhanden(k, tabelle, instanz)) return;
-    // Constant, so built once rather than at every run.
-    static const FeldListe noetigBis2007{"4001601", "4001602", "4003402"};
-    static const FeldListe noetigAb2008{"4001601", "4003402"};
-    const FeldListe& noetig = k.jahr < 2008 ? noetigBis2007 : noetigAb2008;
-    int fehler = 40219;
-    if (k.jahr < 2008) fehler = 40217;
-    const bool feuert = fehler == 40217 ? alleFelderVorhandenGleich(k, noetig, "01", instanz, false)
-                                        : irgendeinFeldVorhandenGleich(k, noetig, "01", instanz, false);
-    if (!feuert) return;
-    k.setzeFehler();
-    meldeAnVorhandenenZeilen(k, tabelle, instanz, fehler);
-}
-
-void pruefe4003402OhneBetraege(const RegelKontext& k) {
-    if (!k.vorhanden("4003402")) return;
-    if (!keinFeldVorhanden(k, betragsTabelle(), instanz)) return;
-    k.setzeFehler();
-    meldeWennVorhanden(k, "4003402", "01", instanz, 40218);
-}
-
-void pruefeFeld4003402(const RegelKontext& k) {
-    pruefeZusatzfelder4003402(k);  // 40216
-    if (k.jahr == 2008) pruefeVoraussetzung(k, {400231, "4003402", "4001601"});
-    pruefeBetraegeOhneZeitraum(k);  // 40217, 40219
-    pruefe4003402OhneBetraege(k);   // 40218
-}
-
-void pruefeObergrenze4004411(const RegelKontext& k) {
-    if (!k.vorhanden("4004411")) return;
-    const std::int64_t wert = k.zahl("4004411");
-    if (k.jahr == 2000 && wert > k.zahl("4004410")) {
+    if (regelMit(zeilen, 40221).giltIn(k.jahr) &&
+        wert > Summe{feldWertGanzzahl("4004412")} + feldWertGanzzahl("4004410")) {
         k.setzeFehler();
-        k.melde("4004411", 40220);
-    }
-    if (k.jahrZwischen(2001, 2008) && wert > Summe{k.zahl("4004412")} + k.zahl("4004410")) {
-        k.setzeFehler();
-        k.melde("4004411", 40221);
+        meldeFehler("4004411", 40221);
     }
 }
+
+using Vergleich = GewichteteSumme::Vergleich;
+using Fehlen = BetraegeOhneZeitraum::Fehlen;
+
+constexpr Regel betraege[] = {
+    {40020,  jahre(1999, 2001), GewichteteSumme{Vergleich::ungefaehrGleich}},
+    {40020,  ab(2002),          GewichteteSumme{Vergleich::bisFuenf}},
+    {40025,  jahre(1999, 2008), Zeilensumme{"4003702", "4003701"}},
+    {40026,  jahre(1999, 2008), Voraussetzung{"4003702", "4003601"}},
+    {40170,  jahre(1999, 2008), ZeilenVoraussetzung{"4003701", "4003601"}},
+    {40027,  jahre(1999, 2008), Voraussetzung{"4003601", "4003501"}},
+    {40175,  jahre(1999, 2001), Mindestbetrag{"4003501", 1, "4003601", minimumBis2001}},
+    {40176,  jahre(2002, 2008), Mindestbetrag{"4003501", 1, "4003601", minimumAb2002}},
+    {40180,  jahre(1999, 2001), Mindestbetrag{"4003601", 1, "", minimumBis2001}},
+    {40181,  jahre(2002, 2008), Mindestbetrag{"4003601", 1, "", minimumAb2002}},
+    {40190,  jahre(1999, 2001), Mindestbetrag{"4003701", letzteZeile, "", minimumBis2001}},
+    {40191,  jahre(2002, 2008), Mindestbetrag{"4003701", letzteZeile, "", minimumAb2002}},
+    {40200,  jahre(1999, 2001), Mindestbetrag{"4003702", 1, "", minimumBis2001}},
+    {40201,  jahre(2002, 2008), Mindestbetrag{"4003702", 1, "", minimumAb2002}},
+    {40210,  jahre(2000, 2001), Mindestbetrag{"4004312", 1, "", minimumBis2001}},
+    {40212,  jahre(2002, 2008), Mindestbetrag{"4004302", letzteZeile, "", minimumAb2002}},
+    {40211,  jahre(2002, 2008), Mindestbetrag{"4004312", 1, "", minimumAb2002}},
+    {40213,  jahre(2002, 2008), Zeilensumme{"4004312", "4004302"}},
+    {40214,  jahre(2002, 2008), ZeilenVoraussetzung{"4004302", "4004311"}},
+    {40215,  jahre(2002, 2008), Voraussetzung{"4004312", "4004311"}},
+    {40216,  nur(2007),         Verfahren{pruefeZusatzfelder4003402, meldet({wennVorhanden("4003402"),
+                                                                            wennVorhanden("4003403"),
+                                                                            wennVorhanden("4003406")})}},
+    {400231, nur(2008),         Voraussetzung{"4003402", "4001601"}},
+    {40217,  nur(2007),         BetraegeOhneZeitraum{{"4001601", "4001602", "4003402"}, Fehlen::alle}},
+    {40219,  nur(2008),         BetraegeOhneZeitraum{{"4001601", "4003402"}, Fehlen::eines}},
+    {40218,  jahre(2007, 2008), OhneBetraege{"4003402"}},
+    {40220,  nur(2000),         Verfahren{pruefeObergrenze4004411, meldet({"4004411"}).liestAuch({"4004410"}),
+                                          Aufruf::jedesJahr}},
+    {40221,  jahre(2001, 2008), Verfahren{pruefeObergrenze4004411,
+                                          meldet({"4004411"}).liestAuch({"4004412", "4004410"}), Aufruf::jedesJahr}},
+    {40030,  alleJahre,         Voraussetzung{"4001401", "4004301"}},
+};
 
 }  // namespace
 
-void pruefeBetraege(RegelKontext& k) {
-    pruefeGewichteteSumme(k);  // 40020
-    if (k.jahrZwischen(1999, 2008)) pruefeFelder4003501Bis4003702(k);
-    for (const Mindestbetrag& regel : mindestbetraege) pruefeMindestbetrag(k, regel);
-    if (k.jahrZwischen(2002, 2008)) pruefeFelder4004302Bis4004312(k);
-    if (k.jahrZwischen(2007, 2008)) pruefeFeld4003402(k);
-    pruefeObergrenze4004411(k);  // 40220, 40221
-    pruefeVoraussetzung(k, {40030, "4001401", "4004301"});
-}
+Regeln betragsRegeln() { return betraege; }
+
+void pruefeBetraege(RegelKontext& k) { pruefeRegeln(k, betraege); }
 
 }  // namespace pluvik

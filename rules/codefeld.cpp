@@ -1,115 +1,54 @@
-#include <string>
-#include <string_view>
-
+#include "data/feldzugriff.h"
 #include "rules/codelisten.h"
-#include "rules/coderegeln.h"
-#include "rules/primitive.h"
-#include "rules/regelbausteine.h"
 #include "rules/regelgruppen.h"
-#include "rules/voraussetzung.h"
 
+// The fifth stretch: fields allowed, forbidden or required for the code in 4000501. 2003 has one
+// rule of its own (40380); the rules from 2004 on leave 2003 out by their years.
 namespace pluvik {
 
 namespace {
 
-constexpr std::string_view codefeld = "4000501";
+using quor::data::MeldungsArt;
 
-// The code text as the case holds it, copied at once.
-std::string codeTextAmFall(const RegelKontext& k) {
-    bool flag = false;
-    return k.fall.getWert(&flag, codefeld, 1, 1);
-}
-
-void pruefeCode4001302(const RegelKontext& k) { pruefeCodeRegel(k, {40379, "4001302", inListe<codeListe1>}); }
-
-// Both reports name fields that are absent. The case is asked field by field, stopping early.
-void pruefeAngabe4001005Fehlt(const RegelKontext& k) {
-    if (amFallVorhanden(k, "4001005") || amFallVorhanden(k, "4001006") || !amFallVorhanden(k, codefeld)) return;
-    if (!textCodeInMengeC(codeTextAmFall(k))) return;
+// 40331: the three fields first until one is present, then the code.
+void pruefeCode4004410(RegelKontext& k, Regeln) {
+    if (!feldVorhanden("4004410") && !feldVorhanden("4004412") && !feldVorhanden("4004411")) return;
+    if (!feldVorhanden(codefeld) || !mengeAOhne99.enthaelt(feldWertGanzzahl(codefeld))) return;
     k.setzeFehler();
-    meldeFeldFehler(k, "4001005", 40389);
-    meldeFeldFehler(k, "4001006", 40389);
+    meldeVorhandene({"4004410", "4004412", "4004411"}, 40331);
 }
 
-void pruefeCode4001621(const RegelKontext& k) { pruefeCodeRegel(k, {40380, "4001621", inListe<codeListe2>}); }
+constexpr CodeAnlass ausserhalb = CodeAnlass::ausserhalb;
+constexpr CodeAnlass innerhalb = CodeAnlass::innerhalb;
 
-constexpr CodeRegel codeRegelnAb2004[] = {
-    {40381, "4001701", inListe<codeListe3>}, {40382, "4001702", inListe<codeListe4>},
-    {40383, "4000603", inListe<codeListe5>}, {40384, "4000604", inListe<codeListe5>},
-    {40385, "4000605", inListe<codeListe5>}, {40386, "4000606", inListe<codeListe5>},
+constexpr Regel codefeldRegelnTabelle[] = {
+    {40379, ab(2004),          CodeRegel{"4001302", mengeBMit11}},
+    {40389, ab(2009),          PflichtpaarBeiMengeC{"4001005", "4001006"}},
+    {40380, nur(2003),         CodeRegel{"4001621", mengeAOhne41Bis82}},
+    {40381, ab(2004),          CodeRegel{"4001701", mengeBMit11Bis19Und81Und82}},
+    {40382, ab(2004),          CodeRegel{"4001702", mengeAOhne81Und82}},
+    {40383, ab(2004),          CodeRegel{"4000603", mengeB}},
+    {40384, ab(2004),          CodeRegel{"4000604", mengeB}},
+    {40385, ab(2004),          CodeRegel{"4000605", mengeB}},
+    {40386, ab(2004),          CodeRegel{"4000606", mengeB}},
+    {40391, ab(2009),          TextCodeAusserhalbB{"4001005"}},
+    {40392, ab(2009),          TextCodeAusserhalbB{"4001006"}},
+    {40387, ab(2004),          PflichtpaarBeiMengeC{"4000603", "4000604"}},
+    {40388, ab(2004),          PflichtpaarBeiMengeC{"4000605", "4000606"}},
+    {40300, alleJahre,         CodeRegel{"4002101", codes32Und99, ausserhalb, CodeMeldung::amFeldUndCodefeld}},
+    {40330, ab(2001),          CodeRegel{"4005001", mengeBMit11Bis19, ausserhalb, CodeMeldung::amFeldUndCodefeld}},
+    {40331, jahre(2001, 2008), Verfahren{pruefeCode4004410, meldet({wennVorhanden("4004410"), wennVorhanden("4004412"),
+                                                                    wennVorhanden("4004411")})
+                                                                .liestAuch({"4000501"})
+                                                                .mitCode(codeIn(mengeAOhne99, innerhalb))}},
+    {40332, jahre(2001, 2008), CodeRegel{"4004901", mengeAOhne99, ausserhalb, CodeMeldung::amFeldWennVorhanden}},
+    {40333, ab(2001),          Voraussetzung{"4004301", "4001401"}},
 };
-
-// Fields allowed only for the codes 20 to 29, 92 and 99; asked of the case itself.
-struct TextCodeRegel {
-    int fehler;
-    std::string_view feld;
-};
-constexpr TextCodeRegel textCodeRegelnAb2009[] = {{40391, "4001005"}, {40392, "4001006"}};
-
-void pruefeTextCode(const RegelKontext& k, const TextCodeRegel& regel) {
-    if (!amFallVorhanden(k, regel.feld) || !amFallVorhanden(k, codefeld)) return;
-    if (!textCodeNichtInMengeB(codeTextAmFall(k))) return;
-    k.setzeFehler();
-    meldeFeldlistenFehler(k, regel.feld, regel.fehler);
-}
-
-// For the codes 20 to 29 and 92 one field of each pair must be given; both reports name absent fields.
-struct PflichtpaarRegel {
-    int fehler;
-    std::string_view erstes;
-    std::string_view zweites;
-};
-constexpr PflichtpaarRegel pflichtpaareAb2004[] = {{40387, "4000603", "4000604"}, {40388, "4000605", "4000606"}};
-
-void pruefePflichtpaar(const RegelKontext& k, const PflichtpaarRegel& regel) {
-    if (amFallVorhanden(k, regel.erstes) || amFallVorhanden(k, regel.zweites) || !amFallVorhanden(k, codefeld))
-        return;
-    if (!textCodeInMengeC(codeTextAmFall(k))) return;
-    k.setzeFehler();
-    meldeFeldFehler(k, regel.erstes, regel.fehler);
-    meldeFeldFehler(k, regel.zweites, regel.fehler);
-}
-
-void pruefeJahreAusser2003(const RegelKontext& k) {
-    if (k.jahr >= 2004)
-        for (const CodeRegel& regel : codeRegelnAb2004) pruefeCodeRegel(k, regel);
-    if (k.jahr >= 2009)
-        for (const TextCodeRegel& regel : textCodeRegelnAb2009) pruefeTextCode(k, regel);
-    if (k.jahr >= 2004)
-        for (const PflichtpaarRegel& regel : pflichtpaareAb2004) pruefePflichtpaar(k, regel);
-}
-
-// Reported at each of the three fields that is present; they are not allowed for the codes of list 8.
-void pruefeCode4004410(const RegelKontext& k) {
-    if (!k.vorhanden("4004410") && !k.vorhanden("4004412") && !k.vorhanden("4004411")) return;
-    if (!k.vorhanden(codefeld) || !inListe<codeListe8>(k.zahl(codefeld))) return;
-    k.setzeFehler();
-    meldeVorhandene(k, {"4004410", "4004412", "4004411"}, 40331);
-}
-
-void pruefeGemeinsamenTeil(const RegelKontext& k) {
-    pruefeCodeRegel(k, {40300, "4002101", inListe<codeListe6>, CodeAnlass::ausserhalb, CodeMeldung::amFeldUndCodefeld});
-    if (k.jahr >= 2001)
-        pruefeCodeRegel(k, {40330, "4005001", inListe<codeListe7>, CodeAnlass::ausserhalb,
-                            CodeMeldung::amFeldUndCodefeld});
-    if (k.jahrZwischen(2001, 2008)) {
-        pruefeCode4004410(k);  // 40331
-        pruefeCodeRegel(k, {40332, "4004901", inListe<codeListe8>, CodeAnlass::ausserhalb,
-                            CodeMeldung::amFeldWennVorhanden});
-    }
-    if (k.jahr >= 2001) pruefeVoraussetzung(k, {40333, "4004301", "4001401"});
-}
 
 }  // namespace
 
-void pruefeCodefeld(RegelKontext& k) {
-    if (k.jahr >= 2004) pruefeCode4001302(k);
-    if (k.jahr >= 2009) pruefeAngabe4001005Fehlt(k);
-    if (k.jahr == 2003)
-        pruefeCode4001621(k);
-    else
-        pruefeJahreAusser2003(k);
-    pruefeGemeinsamenTeil(k);
-}
+Regeln codefeldRegeln() { return codefeldRegelnTabelle; }
+
+void pruefeCodefeld(RegelKontext& k) { pruefeRegeln(k, codefeldRegelnTabelle); }
 
 }  // namespace pluvik

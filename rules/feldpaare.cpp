@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "data/feldzugriff.h"
 #include "quor/common/text.h"
 #include "quor/data/steuernummer.h"
 #include "rules/primitive.h"
-#include "rules/regelbausteine.h"
 #include "rules/regelgruppen.h"
 
+// The second stretch: pairs and groups of fields, the tax number, two percentages.
 namespace pluvik {
 
 namespace {
@@ -19,22 +20,18 @@ constexpr std::size_t steuernummerPuffer = 152;
 // With this getAngabeB value the tax number is checked for its form only, not by the host.
 constexpr int angabeBOhneSteuernummerPruefung = 200;
 
-void pruefeAusschluss4001004(const RegelKontext& k) { pruefeAusschluss(k, {40087, "4001004", "4001102"}); }
-
-void pruefeGruppe4001102(const RegelKontext& k) {
-    pruefeAlleOderKeines(k, {"4001102", "4001103", "4001104", "4001105"}, 40082);
-    if (k.vorhanden("4001103") &&
-        quor::common::string2Int(quor::common::right(k.text("4001103"), 4)) != k.jahr) {
-        k.setzeFehler();
-        k.melde("4001103", 40085);
-    }
+// 40085: the last four characters of 4001103, read as a number, are the year.
+void pruefeJahrIn4001103(RegelKontext& k, Regeln) {
+    if (!feldVorhanden("4001103") || quor::common::string2Int(quor::common::right(feldWert("4001103"), 4)) == k.jahr)
+        return;
+    k.setzeFehler();
+    meldeFehler("4001103", 40085);
 }
 
-void pruefeAusschluss4001201(const RegelKontext& k) { pruefeAusschluss(k, {40088, "4001201", "4001302"}); }
-
-bool steuernummerFalsch(const RegelKontext& k, const std::string& text) {
+// getAngabeB is asked only for a text of 13 characters.
+bool steuernummerFalsch(const std::string& text) {
     if (text.size() != steuernummerLaenge) return true;
-    if (quor::common::string2Int(k.fall.getAngabeB()) == angabeBOhneSteuernummerPruefung)
+    if (quor::common::string2Int(angabeBAmFall()) == angabeBOhneSteuernummerPruefung)
         return !(std::all_of(text.begin(), text.end(), istZiffer) && text[4] == '0');
     char nummer[steuernummerLaenge + 1] = {};
     std::memcpy(nummer, text.data(), steuernummerLaenge);
@@ -43,121 +40,114 @@ bool steuernummerFalsch(const RegelKontext& k, const std::string& text) {
     return quor::data::Pruefe_Steuernummer(nummer, meldung, hinweis) != 0;
 }
 
-void pruefeSteuernummer(const RegelKontext& k) {
-    if (!k.vorhanden("4001504") || !steuernummerFalsch(k, k.text("4001504"))) return;
+// 40091: one check with three outcomes, each a row; at most one reports.
+void pruefeSteuernummer(RegelKontext& k, Regeln) {
+    if (!feldVorhanden("4001504") || !steuernummerFalsch(feldWert("4001504"))) return;
     k.setzeFehler();
-    k.melde("4001504", 40091);
+    meldeFehler("4001504", 40091);
 }
 
-void pruefeGanzjahrText(const RegelKontext& k) {
-    if (!k.vorhanden("4001601") || k.text("4001601") != "01.01-31.12") return;
+// 40083: 4001601 must not name the whole year.
+void pruefeGanzjahrIn4001601(RegelKontext& k, Regeln) {
+    if (!feldVorhanden("4001601") || feldWert("4001601") != "01.01-31.12") return;
     k.setzeFehler();
-    k.melde("4001601", 40083);
+    meldeFehler("4001601", 40083);
 }
 
-void pruefePaar4001601(const RegelKontext& k) { pruefeAlleOderKeines(k, {"4001601", "4001602"}, 40084); }
-
-void pruefeAusschluss4001501(const RegelKontext& k) { pruefeAusschluss(k, {40089, "4001501", "4001621"}); }
-
-void pruefeGruppe4001701(const RegelKontext& k) {
-    pruefeAusschluss(k, {40161, "4001701", "4001702"});
-    const bool mit701 = k.vorhanden("4001701");
-    const bool mit702 = k.vorhanden("4001702");
-    const bool mit703 = k.vorhanden("4001703");
+// The two rows of 40162: the three presences are asked once, before either.
+void pruefeGruppe4001703(RegelKontext& k, Regeln) {
+    const bool mit701 = feldVorhanden("4001701");
+    const bool mit702 = feldVorhanden("4001702");
+    const bool mit703 = feldVorhanden("4001703");
     if ((mit701 || mit702) && !mit703) {
         k.setzeFehler();
-        meldeVorhandene(k, {"4001701", "4001702"}, 40162);
+        meldeVorhandene({"4001701", "4001702"}, 40162);
     }
     if (mit703 && !mit701 && !mit702) {
         k.setzeFehler();
-        k.melde("4001703", 40162);
+        meldeFehler("4001703", 40162);
     }
 }
 
-void pruefePaar4001801(const RegelKontext& k) {
-    const bool mit801 = k.vorhanden("4001801");
-    const bool mit802 = k.vorhanden("4001802");
-    if (mit801 && mit802 && k.zahl("4001802") > k.zahl("4001801")) {
+// 40163 and 40164, each presence asked once.
+void pruefePaar4001801(RegelKontext& k, Regeln zeilen) {
+    const bool mit801 = feldVorhanden("4001801");
+    const bool mit802 = feldVorhanden("4001802");
+    if (regelMit(zeilen, 40163).giltIn(k.jahr) && mit801 && mit802 &&
+        feldWertGanzzahl("4001802") > feldWertGanzzahl("4001801")) {
         k.setzeFehler();
-        k.melde("4001802", 40163);
+        meldeFehler("4001802", 40163);
     }
-    if (mit802 && !mit801) {
+    if (regelMit(zeilen, 40164).giltIn(k.jahr) && mit802 && !mit801) {
         k.setzeFehler();
-        k.melde("4001802", 40164);
+        meldeFehler("4001802", 40164);
     }
 }
 
-void pruefeFelderOhne4002203(const RegelKontext& k) {
-    if (k.vorhanden("4002203")) return;
-    const auto felder = {"4003802", "4003902", "4004002", "4004102", "4004203", "4004303"};
-    if (std::none_of(felder.begin(), felder.end(), [&](std::string_view feld) { return k.vorhanden(feld); }))
+constexpr std::string_view felderMit4002203[] = {"4003802", "4003902", "4004002", "4004102", "4004203", "4004303"};
+
+// 40169: 4002203 is asked first, then the six until one is present.
+void pruefeFelderOhne4002203(RegelKontext& k, Regeln) {
+    if (feldVorhanden("4002203")) return;
+    if (std::none_of(std::begin(felderMit4002203), std::end(felderMit4002203),
+                     [](std::string_view feld) { return feldVorhanden(feld); }))
         return;
     k.setzeFehler();
-    for (std::string_view feld : felder) meldeWennVorhanden(k, feld, "01", "00001", 40169);
+    for (std::string_view feld : felderMit4002203) meldeWennVorhanden(feld, "01", "00001", 40169);
 }
 
-struct Prozentregel {
-    int fehler;
-    std::string_view feld;
+// 40167: the two fields are asked first, then 4000606.
+void pruefeFelderOhne4000606(RegelKontext& k, Regeln) {
+    if ((!feldVorhanden("4005101") && !feldVorhanden("4005201")) || feldVorhanden("4000606")) return;
+    k.setzeFehler();
+    meldeVorhandene({"4005101", "4005201"}, 40167);
+}
+
+constexpr Regel feldpaare[] = {
+    {40087, ab(2001),          Ausschluss{"4001004", "4001102"}},
+    {40082, alleJahre,         AlleOderKeines{{"4001102", "4001103", "4001104", "4001105"}}},
+    {40085, alleJahre,         Verfahren{pruefeJahrIn4001103, meldet({"4001103"})}},
+    {40088, ab(2001),          Ausschluss{"4001201", "4001302"}},
+    // Not 13 characters; with getAngabeB 200 not 13 digits with "0" fifth; otherwise refused by the host.
+    {40091, jahre(2004, 2008), Verfahren{pruefeSteuernummer, meldet({"4001504"})}},
+    {40091, jahre(2004, 2008), Verfahren{pruefeSteuernummer, meldet({"4001504"}).liestAuch({"fall.angabeB"})}},
+    {40091, jahre(2004, 2008), Verfahren{pruefeSteuernummer, meldet({"4001504"}).liestAuch({"fall.angabeB"})}},
+    {40083, alleJahre,         Verfahren{pruefeGanzjahrIn4001601, meldet({"4001601"})}},
+    {40084, jahre(1999, 2007), AlleOderKeines{{"4001601", "4001602"}}},
+    {40089, nur(2003),         Ausschluss{"4001501", "4001621"}},
+    {40161, alleJahre,         Ausschluss{"4001701", "4001702"}},
+    // 4001701 or 4001702 without 4001703; 4001703 without both.
+    {40162, alleJahre,         Verfahren{pruefeGruppe4001703,
+                                         meldet({wennVorhanden("4001701"), wennVorhanden("4001702")})
+                                             .liestAuch({"4001703"})}},
+    {40162, alleJahre,         Verfahren{pruefeGruppe4001703, meldet({"4001703"}).liestAuch({"4001701", "4001702"})}},
+    {40163, jahre(2001, 2003), Verfahren{pruefePaar4001801, meldet({"4001802"}).liestAuch({"4001801"})}},
+    {40164, jahre(2001, 2003), Verfahren{pruefePaar4001801, meldet({"4001802"}).liestAuch({"4001801"})}},
+    {40169, ab(2008),          Verfahren{pruefeFelderOhne4002203,
+                                         meldet({wennVorhanden("4003802"), wennVorhanden("4003902"),
+                                                 wennVorhanden("4004002"), wennVorhanden("4004102"),
+                                                 wennVorhanden("4004203"), wennVorhanden("4004303")})
+                                             .liestAuch({"4002203"})}},
+    {40031, alleJahre,         Prozentsatz{"4005201"}},
+    {40032, alleJahre,         Prozentsatz{"4005401"}},
+    {40035, ab(2009),          Ausschluss{"4004401", "4009101"}},
+    {40130, alleJahre,         Ausschluss{"4001002", "4001001"}},
+    {40140, alleJahre,         Ausschluss{"4001004", "4001003"}},
+    {40150, alleJahre,         Ausschluss{"4001102", "4001101"}},
+    {40160, alleJahre,         Ausschluss{"4001302", "4001301"}},
+    {40165, ab(2004),          Ausschluss{"4000603", "4000604"}},
+    {40166, ab(2004),          Ausschluss{"4000605", "4000606"}},
+    {40171, ab(2009),          AusschlussAmFall{"4001005", "4001006"}},
+    {40167, ab(2004),          Verfahren{pruefeFelderOhne4000606,
+                                         meldet({wennVorhanden("4005101"), wennVorhanden("4005201")})
+                                             .liestAuch({"4000606"})}},
+    {40168, ab(2008),          Ausschluss{"4002202", "4002203"}},
 };
-constexpr Prozentregel prozentregeln[] = {
-    {40031, "4005201"},
-    {40032, "4005401"},
-};
-
-void pruefeProzentsaetze(const RegelKontext& k) {
-    for (const Prozentregel& regel : prozentregeln) {
-        if (!k.vorhanden(regel.feld)) continue;
-        const std::int64_t wert = k.zahl(regel.feld);
-        if (wert >= 0 && wert <= 100) continue;
-        k.setzeFehler();
-        k.melde(regel.feld, regel.fehler);
-    }
-}
-
-void pruefeAusschluss4004401(const RegelKontext& k) { pruefeAusschluss(k, {40035, "4004401", "4009101"}); }
-
-constexpr Ausschluss ausschluesseZeilen10Bis13[] = {
-    {40130, "4001002", "4001001"},
-    {40140, "4001004", "4001003"},
-    {40150, "4001102", "4001101"},
-    {40160, "4001302", "4001301"},
-};
-
-void pruefeAusschluesseZeilen10Bis13(const RegelKontext& k) {
-    for (const Ausschluss& regel : ausschluesseZeilen10Bis13) pruefeAusschluss(k, regel);
-}
-
-void pruefeGruppe4000603(const RegelKontext& k) {
-    pruefeAusschluss(k, {40165, "4000603", "4000604"});
-    pruefeAusschluss(k, {40166, "4000605", "4000606"});
-    if (k.jahr >= 2009) pruefeAusschlussAmFall(k, {40171, "4001005", "4001006"});
-    if ((k.vorhanden("4005101") || k.vorhanden("4005201")) && !k.vorhanden("4000606")) {
-        k.setzeFehler();
-        meldeVorhandene(k, {"4005101", "4005201"}, 40167);
-    }
-}
-
-void pruefeAusschluss4002202(const RegelKontext& k) { pruefeAusschluss(k, {40168, "4002202", "4002203"}); }
 
 }  // namespace
 
-void pruefeFeldpaare(RegelKontext& k) {
-    if (k.jahr >= 2001) pruefeAusschluss4001004(k);
-    pruefeGruppe4001102(k);
-    if (k.jahr >= 2001) pruefeAusschluss4001201(k);
-    if (k.jahrZwischen(2004, 2008)) pruefeSteuernummer(k);
-    pruefeGanzjahrText(k);
-    if (k.jahrZwischen(1999, 2007)) pruefePaar4001601(k);
-    if (k.jahr == 2003) pruefeAusschluss4001501(k);
-    pruefeGruppe4001701(k);
-    if (k.jahrZwischen(2001, 2003)) pruefePaar4001801(k);
-    if (k.jahr >= 2008) pruefeFelderOhne4002203(k);
-    pruefeProzentsaetze(k);
-    if (k.jahr >= 2009) pruefeAusschluss4004401(k);
-    pruefeAusschluesseZeilen10Bis13(k);
-    if (k.jahr >= 2004) pruefeGruppe4000603(k);
-    if (k.jahr >= 2008) pruefeAusschluss4002202(k);
-}
+Regeln feldpaarRegeln() { return feldpaare; }
+
+void pruefeFeldpaare(RegelKontext& k) { pruefeRegeln(k, feldpaare); }
 
 }  // namespace pluvik

@@ -3,49 +3,31 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <memory>
+#include <span>
 #include <string>
 
-#include "data/dbendsv.h"
 #include "data/feldzugriff.h"
 #include "quor/common/text.h"
+#include "rules/jahre.h"
 #include "rules/primitive.h"
+#include "rules/zeilengruppe_felder.h"
 
 namespace pluvik {
 
 namespace {
 
-constexpr std::string_view instanz = "00001";
 // Instanz 00001 and Zeile 01 as the case takes them; the row loops pass numbers, not texts.
 constexpr int instanzNr = 1;
 constexpr int ersteZeile = 1;
 constexpr std::int64_t groessteSumme = 2147483646;
 
-// The key and year text one computation passes to every field access.
-class Berechnungslauf {
-public:
-    Berechnungslauf(const quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum)
-        : schluessel_(bildeOrdnungsbegriffSchluessel(fall)), jahrText_(quor::common::int2String(zeitraum.getJahr())) {}
-
-    Zugriff zugriff() const { return Zugriff{schluessel_.get(), jahrText_}; }
-
-    void setze(std::string_view feld, const std::string& wert) const {
-        setzeFeldWert(schluessel_.get(), jahrText_, feld, "01", instanz, "GewSt1A", "C", wert);
-    }
-
-private:
-    struct Freigabe {
-        void operator()(char* schluessel) const { delete[] schluessel; }
-    };
-    std::unique_ptr<char[], Freigabe> schluessel_;
-    std::string jahrText_;
-};
+// The conditions are asked over lists of one field each, target and source.
+using Feld = std::array<std::string_view, 1>;
 
 // Both questions are always asked, also when the first already fails.
-bool zielLeerQuelleDa(const Zugriff& z, const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
-                      int quellZeile) {
-    const bool zielLeer = alleFelderVorhandenGleich(z, ziel, zielZeile, instanzNr, false);
-    const bool quelleDa = irgendeinFeldVorhandenGleich(z, quelle, quellZeile, instanzNr, true);
+bool zielLeerQuelleDa(const Feld& ziel, int zielZeile, const Feld& quelle, int quellZeile) {
+    const bool zielLeer = alleFelderVorhandenGleich(ziel, zielZeile, instanzNr, false);
+    const bool quelleDa = irgendeinFeldVorhandenGleich(quelle, quellZeile, instanzNr, true);
     return zielLeer && quelleDa;
 }
 
@@ -57,98 +39,104 @@ bool addiere(std::int64_t& summe, std::int64_t wert) {
     return true;
 }
 
-std::int64_t quellSummeWennZielLeer(const Zugriff& z, const FeldListe& ziel, int zielZeile, const FeldListe& quelle,
-                                    int quellZeile, bool& darstellbar) {
+std::int64_t quellSummeWennZielLeer(const Feld& ziel, int zielZeile, const Feld& quelle, int quellZeile,
+                                    bool& darstellbar) {
     std::int64_t summe = 0;
-    if (!zielLeerQuelleDa(z, ziel, zielZeile, quelle, quellZeile)) return summe;
-    for (const std::string& feld : quelle)
-        if (!addiere(summe, z.zahlInZeile(feld, quellZeile, instanzNr))) darstellbar = false;
+    if (!zielLeerQuelleDa(ziel, zielZeile, quelle, quellZeile)) return summe;
+    for (std::string_view feld : quelle)
+        if (!addiere(summe, feldWertGanzzahlAn(feld, quellZeile, instanzNr))) darstellbar = false;
     return summe;
 }
 
 // A column of rows 01..99 summed into its absent total field.
 struct Spaltensumme {
-    FeldListe ziel;
-    FeldListe quelle;
+    Feld ziel;
+    Feld quelle;
     std::int64_t kleinsteSumme;
 };
 
-// The lists of the computations never change, so each is built once, not at every run.
 // S1 writes no negative sum; S2 writes every sum up to the same limit.
-const Spaltensumme s1{{"4003702"}, {"4003701"}, 0};
-const Spaltensumme s2{{"4004312"}, {"4004302"}, std::numeric_limits<std::int64_t>::min()};
-const FeldListe merkmalZiel{"4002204"};
-const FeldListe merkmalQuelle{"4002203"};
-const FeldListe gewichtetZiel{"4002807"};
-const FeldListe gewichtetQuelle{"4002801"};
+constexpr Spaltensumme s1{{"4003702"}, {"4003701"}, 0};
+constexpr Spaltensumme s2{{"4004312"}, {"4004302"}, std::numeric_limits<std::int64_t>::min()};
+constexpr Feld merkmalZiel{"4002204"};
+constexpr Feld merkmalQuelle{"4002203"};
+constexpr Feld gewichtetZiel{gewichteteSumme};
+constexpr Feld gewichtetQuelle{zeilenBetrag};
 
-void berechneSpaltensumme(const Berechnungslauf& lauf, const Spaltensumme& gruppe) {
-    const Zugriff z = lauf.zugriff();
-    const FeldListe& ziel = gruppe.ziel;
-    const FeldListe& quelle = gruppe.quelle;
+void berechneSpaltensumme(const Spaltensumme& gruppe) {
+    const Feld& ziel = gruppe.ziel;
+    const Feld& quelle = gruppe.quelle;
     std::int64_t summe = 0;
     bool gefunden = false;
     // A sum beyond 64 bits is no number the total could hold: nothing is written then.
     bool darstellbar = true;
     for (int zeile = 1; zeile <= 99; ++zeile) {
-        if (!zielLeerQuelleDa(z, ziel, ersteZeile, quelle, zeile)) continue;
-        if (!addiere(summe, quellSummeWennZielLeer(z, ziel, ersteZeile, quelle, zeile, darstellbar)))
+        if (!zielLeerQuelleDa(ziel, ersteZeile, quelle, zeile)) continue;
+        if (!addiere(summe, quellSummeWennZielLeer(ziel, ersteZeile, quelle, zeile, darstellbar)))
             darstellbar = false;
         gefunden = true;
     }
     if (gefunden && darstellbar && summe >= gruppe.kleinsteSumme && summe <= groessteSumme)
-        lauf.setze(ziel.front(), std::to_string(summe));
+        setzeFeldWert(ziel.front(), std::to_string(summe));
 }
 
 // M: the marker 4002204 that 4002203 implies.
-void setzeMerkmal(const Berechnungslauf& lauf) {
-    const Zugriff z = lauf.zugriff();
-    if (zielLeerQuelleDa(z, merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) lauf.setze("4002204", "1");
+void setzeMerkmal() {
+    if (zielLeerQuelleDa(merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) setzeFeldWert("4002204", "1");
 }
 
-struct Gewicht {
-    const char* merkmal;
-    double faktor;
-};
-constexpr std::array<Gewicht, 5> gewichte{{
-    {"4002802", 1.0}, {"4002803", 1.4}, {"4002804", 2.5}, {"4002805", 4.0}, {"4002806", 6.0}}};
-
 // W: 4002801 of rows 01..05, weighted by the markers present in its row.
-void berechneGewichteteSumme(const Berechnungslauf& lauf) {
-    const Zugriff z = lauf.zugriff();
-    const FeldListe& ziel = gewichtetZiel;
-    const FeldListe& quelle = gewichtetQuelle;
-    if (!alleFelderVorhandenGleich(z, ziel, ersteZeile, instanzNr, false)) return;
+void berechneGewichteteSumme() {
+    const Feld& ziel = gewichtetZiel;
+    const Feld& quelle = gewichtetQuelle;
+    if (!alleFelderVorhandenGleich(ziel, ersteZeile, instanzNr, false)) return;
     bool quelleDa = false;
-    for (int zeile = 1; zeile <= 5 && !quelleDa; ++zeile)
-        quelleDa = irgendeinFeldVorhandenGleich(z, quelle, zeile, instanzNr, true);
+    for (int zeile = 1; zeile <= letzteGruppenzeile && !quelleDa; ++zeile)
+        quelleDa = irgendeinFeldVorhandenGleich(quelle, zeile, instanzNr, true);
     if (!quelleDa) return;
 
     double summe = 0.0;
-    for (int zeile = 1; zeile <= 5; ++zeile) {
-        if (!irgendeinFeldVorhandenGleich(z, quelle, zeile, instanzNr, true)) continue;
-        const auto wert = static_cast<double>(z.zahlInZeile("4002801", zeile, instanzNr));
-        for (const Gewicht& g : gewichte)
-            if (z.vorhandenInZeile(g.merkmal, zeile, instanzNr)) summe += wert * g.faktor;
+    for (int zeile = 1; zeile <= letzteGruppenzeile; ++zeile) {
+        if (!irgendeinFeldVorhandenGleich(quelle, zeile, instanzNr, true)) continue;
+        const auto wert = static_cast<double>(feldWertGanzzahlAn(zeilenBetrag, zeile, instanzNr));
+        for (const Alternative& a : alternativen)
+            if (feldVorhandenAn(a.feld, zeile, instanzNr)) summe += wert * a.gewicht;
     }
     // The whole-number part: the text before the decimal comma.
-    if (summe >= 0) lauf.setze("4002807", quor::common::left(quor::common::double2String(summe, 2), ","));
+    if (summe >= 0) setzeFeldWert(gewichteteSumme, quor::common::left(quor::common::double2String(summe, 2), ","));
+}
+
+void berechneS1() { berechneSpaltensumme(s1); }
+void berechneS2() { berechneSpaltensumme(s2); }
+
+// The groups of each computation in their order, with the years they run in.
+struct Berechnung {
+    Jahre jahre;
+    void (*berechne)();
+};
+constexpr Berechnung ersteBerechnung[] = {
+    {alleJahre, berechneS1},
+    {ab(2002), berechneS2},
+};
+constexpr Berechnung zweiteBerechnung[] = {
+    {jahre(2008, 2009), setzeMerkmal},
+    {jahre(1999, 2009), berechneGewichteteSumme},
+};
+
+void berechne(std::span<const Berechnung> gruppen, int jahr) {
+    for (const Berechnung& gruppe : gruppen)
+        if (gruppe.jahre.gilt(jahr)) gruppe.berechne();
 }
 
 }  // namespace
 
-bool ersteFolgeberechnung(bool, quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum) {
-    const Berechnungslauf lauf(fall, zeitraum);
-    berechneSpaltensumme(lauf, s1);
-    if (zeitraum.getJahr() >= 2002) berechneSpaltensumme(lauf, s2);
+bool ersteFolgeberechnung(const Validierungslauf& lauf) {
+    berechne(ersteBerechnung, lauf.jahr);
     return true;
 }
 
-bool zweiteFolgeberechnung(bool, quor::data::QuorSteuerFallBase& fall, const quor::data::Veranlagungszeitraum& zeitraum) {
-    const Berechnungslauf lauf(fall, zeitraum);
-    const int jahr = zeitraum.getJahr();
-    if (jahr == 2008 || jahr == 2009) setzeMerkmal(lauf);
-    if (jahr >= 1999 && jahr <= 2009) berechneGewichteteSumme(lauf);
+bool zweiteFolgeberechnung(const Validierungslauf& lauf) {
+    berechne(zweiteBerechnung, lauf.jahr);
     return true;
 }
 

@@ -1,128 +1,93 @@
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "quor/common/text.h"
+#include "data/feldzugriff.h"
 #include "quor/data/feld_schluessel_liste.h"
+#include "rules/codelisten.h"
 #include "rules/primitive.h"
-#include "rules/regelbausteine.h"
 #include "rules/regelgruppen.h"
 
+// The first stretch: the first fields of the declaration.
 namespace pluvik {
 
 namespace {
 
-// The getAngabeB value that allows the fields 4001616 and 4001617.
-constexpr int angabeBMitSonderfeldern = 200;
+using quor::data::MeldungsArt;
 
-// Codes allowed in 4000501 (40070): sets A and B together with 11 to 16 and 19.
-constexpr std::array<std::int64_t, 39> gewerbeCodes{11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24, 25,
-                                                    26, 27, 28, 29, 31, 32, 34, 35, 41, 42, 43, 44, 49,
-                                                    51, 59, 61, 71, 72, 73, 74, 79, 81, 82, 91, 92, 99};
-
-// getAngabeB is asked only when one of the fields is present.
-void pruefeSonderfelderAngabeB(const RegelKontext& k) {
-    for (std::string_view feld : {"4001616", "4001617"}) {
-        if (!k.vorhanden(feld)) continue;
-        if (quor::common::string2Int(k.fall.getAngabeB()) == angabeBMitSonderfeldern) continue;
+// 190031 to 190033: the three presences are asked once, before the first of the three rules.
+void pruefeGruppe4000902(RegelKontext& k, Regeln zeilen) {
+    const bool mit902 = feldVorhanden("4000902");
+    const bool mit903 = feldVorhanden("4000903");
+    const bool mit904 = feldVorhanden("4000904");
+    if (regelMit(zeilen, 190031).giltIn(k.jahr) && mit902 && !mit903 && !mit904) {
         k.setzeFehler();
-        k.melde(feld, 190030);
+        meldeFehler("4000902", 190031);
+    }
+    if (regelMit(zeilen, 190032).giltIn(k.jahr)) Ausschluss{"4000903", "4000904"}.pruefe(k, 190032);
+    if (regelMit(zeilen, 190033).giltIn(k.jahr) && (mit903 || mit904) && !mit902) {
+        k.setzeFehler();
+        meldeVorhandene({"4000903", "4000904"}, 190033);
     }
 }
 
-void pruefeGruppe4000902(const RegelKontext& k) {
-    const bool mit902 = k.vorhanden("4000902");
-    const bool mit903 = k.vorhanden("4000903");
-    const bool mit904 = k.vorhanden("4000904");
-    if (k.jahrZwischen(2005, 2007) && mit902 && !mit903 && !mit904) {
+// 40092 and 40093, asked of the case itself, each presence once.
+void pruefePaar4000905(RegelKontext& k, Regeln zeilen) {
+    const bool mit905 = hatFeldAmFall("4000905");
+    const bool mit906 = hatFeldAmFall("4000906");
+    if (regelMit(zeilen, 40092).giltIn(k.jahr) && mit905 && !mit906) {
         k.setzeFehler();
-        k.melde("4000902", 190031);
-    }
-    pruefeAusschluss(k, {190032, "4000903", "4000904"});
-    if (k.jahrZwischen(2005, 2007) && (mit903 || mit904) && !mit902) {
-        k.setzeFehler();
-        meldeVorhandene(k, {"4000903", "4000904"}, 190033);
-    }
-}
-
-void pruefePflichtfeld(const RegelKontext& k, std::string_view feld, int fehler) {
-    if (k.vorhanden(feld)) return;
-    k.setzeFehler();
-    k.meldeGesamt(fehler);
-}
-
-void pruefeFuenfZiffern(const RegelKontext& k, std::string_view feld, int fehler) {
-    if (!k.vorhanden(feld)) return;
-    const std::string text = k.text(feld);
-    if (text.size() == 5 && std::all_of(text.begin(), text.end(), istZiffer)) return;
-    k.setzeFehler();
-    k.melde(feld, fehler);
-}
-
-// The value is read only when the text has two characters.
-void pruefeGewerbeCode(const RegelKontext& k) {
-    if (!k.vorhanden("4000501")) return;
-    if (k.text("4000501").size() == 2) {
-        const std::int64_t code = k.zahl("4000501");
-        if (std::find(gewerbeCodes.begin(), gewerbeCodes.end(), code) != gewerbeCodes.end()) return;
-    }
-    k.setzeFehler();
-    k.melde("4000501", 40070);
-}
-
-void pruefePflichtangaben(const RegelKontext& k) {
-    if (!k.vorhanden("4001703") && !k.vorhanden("4004202")) {
-        k.setzeFehler();
-        k.meldeGesamt(40000);
-    }
-    pruefePflichtfeld(k, "4000101", 40090);
-    pruefePflichtfeld(k, "4000201", 40100);
-    pruefeFuenfZiffern(k, "4000302", 40108);
-    pruefeFuenfZiffern(k, "4000401", 40109);
-    pruefePflichtfeld(k, "4000401", 40110);
-    pruefePflichtfeld(k, "4000402", 40120);
-    pruefeGewerbeCode(k);  // 40070
-    pruefePflichtfeld(k, "4000501", 40080);
-    pruefeAlleOderKeines(k, {"4000601", "4000602"}, 40081);
-}
-
-void pruefePaar4000905(const RegelKontext& k) {
-    const bool mit905 = amFallVorhanden(k, "4000905");
-    const bool mit906 = amFallVorhanden(k, "4000906");
-    if (mit905 && !mit906) {
-        k.setzeFehler();
-        meldeFeldlistenFehler(k, "4000905", 40092);
+        meldeFeldlistenFehlerAmFall("4000905", 40092);
     }
     // Names the field that is missing.
-    if (mit906 && !mit905) {
+    if (regelMit(zeilen, 40093).giltIn(k.jahr) && mit906 && !mit905) {
         k.setzeFehler();
-        meldeFeldFehler(k, "4000905", 40093);
+        meldeFeldFehlerAmFall("4000905", 40093);
     }
 }
 
-void pruefePaar4000701(const RegelKontext& k) { pruefeAusschluss(k, {40086, "4000701", "4000702"}); }
-
-void pruefeGruppe4001107(const RegelKontext& k) {
-    pruefeAusschlussAmFall(k, {40094, "4001106", "4001107"});
+// 40095: some but not all of the four, counted by the host; reported at all four.
+void pruefeGruppe4001107(RegelKontext& k, Regeln) {
     const quor::data::FeldSchluesselListe gruppe("4001107;4000703;4001108;4001109");
-    if (teilweiseVorhanden(k.fall, gruppe, 1, 1)) {
-        k.setzeFehler();
-        for (std::string_view feld : {"4001107", "4000703", "4001108", "4001109"}) meldeFeldFehler(k, feld, 40095);
-    }
+    if (!teilweiseVorhanden(*aktuellerSteuerfall, gruppe, 1, 1)) return;
+    k.setzeFehler();
+    for (std::string_view feld : {"4001107", "4000703", "4001108", "4001109"})
+        meldeFeldFehlerAmFall(feld, 40095);
 }
+
+constexpr Regel grunddaten[] = {
+    {190030, jahre(2004, 2008), NurBeiAngabeB{"4001616", 200}},
+    {190030, jahre(2004, 2008), NurBeiAngabeB{"4001617", 200}},
+    {190031, jahre(2005, 2007), Verfahren{pruefeGruppe4000902, meldet({"4000902"}).liestAuch({"4000903", "4000904"})}},
+    {190032, ab(2005),          Verfahren{pruefeGruppe4000902, meldet({"4000903", "4000904"})}},
+    {190033, jahre(2005, 2007), Verfahren{pruefeGruppe4000902,
+                                          meldet({wennVorhanden("4000903"), wennVorhanden("4000904")})
+                                              .liestAuch({"4000902"})}},
+    {40000,  alleJahre,         Pflichtangabe{{"4001703", "4004202"}}},
+    {40090,  alleJahre,         Pflichtangabe{{"4000101"}}},
+    {40100,  alleJahre,         Pflichtangabe{{"4000201"}}},
+    {40108,  alleJahre,         FuenfZiffern{"4000302"}},
+    {40109,  alleJahre,         FuenfZiffern{"4000401"}},
+    {40110,  alleJahre,         Pflichtangabe{{"4000401"}}},
+    {40120,  alleJahre,         Pflichtangabe{{"4000402"}}},
+    {40070,  alleJahre,         ZweistelligerCode{zulaessigeCodes}},
+    {40080,  alleJahre,         Pflichtangabe{{"4000501"}}},
+    {40081,  alleJahre,         AlleOderKeines{{"4000601", "4000602"}}},
+    {40092,  ab(2009),          Verfahren{pruefePaar4000905, meldet({"4000905"}).liestAuch({"4000906"})}},
+    {40093,  ab(2009),          Verfahren{pruefePaar4000905,
+                                          meldet({"4000905"}).liestAuch({"4000906"}).alsFeldFehler()}},
+    {40086,  jahre(2001, 2008), Ausschluss{"4000701", "4000702"}},
+    {40094,  ab(2009),          AusschlussAmFall{"4001106", "4001107"}},
+    {40095,  ab(2009),          Verfahren{pruefeGruppe4001107,
+                                          meldet({"4001107", "4000703", "4001108", "4001109"}).alsFeldFehler()}},
+};
 
 }  // namespace
 
+Regeln grunddatenRegeln() { return grunddaten; }
+
 void pruefeGrunddaten(RegelKontext& k) {
-    if (k.jahrZwischen(2004, 2008)) pruefeSonderfelderAngabeB(k);
+    // Set in every run before the rules of 4000902; the rows before it neither read nor clear it.
     k.zeilenGruppeOk = true;
-    if (k.jahr >= 2005) pruefeGruppe4000902(k);
-    pruefePflichtangaben(k);
-    if (k.jahr >= 2009) pruefePaar4000905(k);
-    if (k.jahrZwischen(2001, 2008)) pruefePaar4000701(k);
-    if (k.jahr >= 2009) pruefeGruppe4001107(k);
+    pruefeRegeln(k, grunddaten);
 }
 
 }  // namespace pluvik

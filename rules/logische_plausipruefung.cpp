@@ -1,19 +1,14 @@
 #include "rules/logische_plausipruefung.h"
 
-#include "rules/regelgruppen.h"
+#include "rules/katalog.h"
 
 namespace pluvik {
 
-void logischePlausipruefung(quor::data::QuorSteuerFallBase& fall, const char* schluessel,
-                            const quor::data::Veranlagungszeitraum& zeitraum,
-                            quor::data::PruefErgebnis& ergebnis, int* fehlerFlag) {
-    RegelKontext k{{schluessel, zeitraum.getText()}, fall, ergebnis, zeitraum, fehlerFlag, zeitraum.getJahr()};
-    pruefeGrunddaten(k);
-    pruefeFeldpaare(k);
-    pruefeZeilengruppe(k);
-    pruefeBetraege(k);
-    pruefeCodefeld(k);
-    pruefeAbhaengigeFelder(k);
+bool logischePlausipruefung(const Validierungslauf& lauf) {
+    RegelKontext k{lauf.jahr};
+    for (const Strecke& strecke : katalog())
+        if (strecke.pruefe != nullptr) strecke.pruefe(k);
+    return k.fehlerFlag == 1;
 }
 
 }  // namespace pluvik

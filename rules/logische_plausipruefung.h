@@ -1,14 +1,11 @@
 #pragma once
 
-#include "quor/data/pruef_ergebnis.h"
-#include "quor/data/steuerfall.h"
-#include "quor/data/veranlagungszeitraum.h"
+#include "data/validierungslauf.h"
 
 namespace pluvik {
 
-// Runs the whole rule catalogue once, in order; every rule that fires sets *fehlerFlag to 1.
-void logischePlausipruefung(quor::data::QuorSteuerFallBase& fall, const char* schluessel,
-                            const quor::data::Veranlagungszeitraum& zeitraum,
-                            quor::data::PruefErgebnis& ergebnis, int* fehlerFlag);
+// Runs the whole rule catalogue once, in order, through the field access layer, whose slots must
+// point at the run's case and collector; true when a rule fired.
+bool logischePlausipruefung(const Validierungslauf& lauf);
 
 }  // namespace pluvik

@@ -1,24 +1,16 @@
 #include "rules/primitive.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <limits>
 
 #include "data/zeilen.h"
+#include "rules/codelisten.h"
 #include "quor/data/zaehlung.h"
 
 namespace pluvik {
 
 namespace {
-
-constexpr std::array<std::int64_t, 21> mengeA{31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59,
-                                              61, 71, 72, 73, 74, 79, 81, 82, 91, 99};
-constexpr std::array<std::int64_t, 12> mengeB{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 92, 99};
-
-bool enthaelt(const auto& menge, std::int64_t wert) {
-    return std::find(menge.begin(), menge.end(), wert) != menge.end();
-}
 
 // Reads a leading decimal int as stream extraction would; false when no number begins the text
 // or it does not fit an int.
@@ -41,23 +33,18 @@ bool leseGanzzahl(std::string_view text, int& wert) {
 
 }  // namespace
 
-bool codeInMengeA(std::int64_t wert) { return enthaelt(mengeA, wert); }
-bool codeInMengeB(std::int64_t wert) { return enthaelt(mengeB, wert); }
+bool codeInMengeA(std::int64_t wert) { return mengeA.enthaelt(wert); }
+bool codeInMengeB(std::int64_t wert) { return mengeB.enthaelt(wert); }
 
 // A text that does not begin with a number counts as a number outside every set.
 bool textCodeInMengeC(std::string_view text) {
     int wert = 0;
-    return leseGanzzahl(text, wert) && wert != 99 && codeInMengeB(wert);
+    return leseGanzzahl(text, wert) && mengeC.enthaelt(wert);
 }
 
 bool textCodeNichtInMengeB(std::string_view text) {
     int wert = 0;
-    return !leseGanzzahl(text, wert) || !codeInMengeB(wert);
-}
-
-bool istZiffer(char zeichen) {
-    auto byte = static_cast<unsigned char>(zeichen);
-    return byte >= '0' && byte <= '9';
+    return !leseGanzzahl(text, wert) || !mengeB.enthaelt(wert);
 }
 
 bool ungefaehrGleich(double a, double b) {
@@ -65,41 +52,57 @@ bool ungefaehrGleich(double a, double b) {
     return a > b - toleranz && a < b + toleranz;
 }
 
-bool meldeWennVorhanden(const Zugriff& z, std::string_view feld, std::string_view zeile,
+bool meldeWennVorhanden(std::string_view feld, std::string_view zeile,
                         std::string_view instanz, int fehler) {
-    if (!z.vorhanden(feld, zeile, instanz)) return false;
-    return z.melde(feld, fehler, zeile, instanz);
+    if (!feldVorhanden(feld, zeile, instanz)) return false;
+    return meldeFehler(feld, zeile, instanz, fehler);
 }
 
-void feldWertLesen(const Zugriff& z, std::string_view feld, std::string_view zeile,
+void feldWertLesen(std::string_view feld, std::string_view zeile,
                    std::string_view instanz, std::string& ziel) {
-    ziel = z.text(feld, zeile, instanz);
+    ziel = feldWert(feld, zeile, instanz);
 }
 
 namespace {
+
 // Rows are two-digit texts, so a table never reaches past row 99.
 int zeilenBis(int zeilen) { return std::min(zeilen, 99); }
-}  // namespace
 
-bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+template <typename Tabelle>
+bool keinesDerTabelle(const Tabelle& tabelle, std::string_view instanz) {
     const int instanzNr = koordinate(instanz);
     bool keines = true;
     for (const auto& [feld, zeilen] : tabelle)
         for (int n = 1; n <= zeilenBis(zeilen); ++n)
-            if (z.vorhandenInZeile(feld, n, instanzNr)) keines = false;
+            if (feldVorhandenAn(feld, n, instanzNr)) keines = false;
     return keines;
 }
 
-bool einFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
-    return !keinFeldVorhanden(z, tabelle, instanz);
-}
-
-void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
-                              std::string_view instanz, int fehler) {
+template <typename Tabelle>
+void meldeAnVorhandenen(const Tabelle& tabelle, std::string_view instanz, int fehler) {
     const int instanzNr = koordinate(instanz);
     for (const auto& [feld, zeilen] : tabelle)
         for (int n = 1; n <= zeilenBis(zeilen); ++n)
-            if (z.vorhandenInZeile(feld, n, instanzNr)) z.melde(feld, fehler, zeilenText(n), instanz);
+            if (feldVorhandenAn(feld, n, instanzNr)) meldeFehler(feld, zeilenText(n), instanz, fehler);
+}
+
+}  // namespace
+
+bool keinFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+    return keinesDerTabelle(tabelle, instanz);
+}
+bool keinFeldVorhanden(FeldTabelle tabelle, std::string_view instanz) { return keinesDerTabelle(tabelle, instanz); }
+
+bool einFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+    return !keinFeldVorhanden(tabelle, instanz);
+}
+bool einFeldVorhanden(FeldTabelle tabelle, std::string_view instanz) { return !keinFeldVorhanden(tabelle, instanz); }
+
+void meldeAnVorhandenenZeilen(const FeldZeilenTabelle& tabelle, std::string_view instanz, int fehler) {
+    meldeAnVorhandenen(tabelle, instanz, fehler);
+}
+void meldeAnVorhandenenZeilen(FeldTabelle tabelle, std::string_view instanz, int fehler) {
+    meldeAnVorhandenen(tabelle, instanz, fehler);
 }
 
 bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,

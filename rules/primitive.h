@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/feldzugriff.h"
+#include "gemeinsam/zeichen.h"
 #include "quor/data/feld_schluessel_liste.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "quor/data/steuerfall.h"
@@ -16,6 +18,12 @@ namespace pluvik {
 
 // Feldkennung -> number of rows, visited in ascending Feldkennung order.
 using FeldZeilenTabelle = std::map<std::string, int, std::less<>>;
+// The same as a constant table: its entries in ascending Feldkennung order.
+struct Tabellenfeld {
+    std::string_view feld;
+    int zeilen;
+};
+using FeldTabelle = std::span<const Tabellenfeld>;
 using FeldListe = std::vector<std::string>;
 
 bool codeInMengeA(std::int64_t wert);
@@ -23,44 +31,49 @@ bool codeInMengeB(std::int64_t wert);
 // The text read as a decimal int the way stream extraction does (blanks, sign, digits).
 bool textCodeInMengeC(std::string_view text);
 bool textCodeNichtInMengeB(std::string_view text);
-bool istZiffer(char zeichen);
+using gemeinsam::istZiffer;
 // a lies strictly within b - 0.001 and b + 0.001.
 bool ungefaehrGleich(double a, double b);
 
-bool meldeWennVorhanden(const Zugriff& z, std::string_view feld, std::string_view zeile,
+bool meldeWennVorhanden(std::string_view feld, std::string_view zeile,
                         std::string_view instanz, int fehler);
-void feldWertLesen(const Zugriff& z, std::string_view feld, std::string_view zeile,
+void feldWertLesen(std::string_view feld, std::string_view zeile,
                    std::string_view instanz, std::string& ziel);
 
 // Every (field, row) pair of the table is asked, also after the first hit.
-bool einFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz);
-bool keinFeldVorhanden(const Zugriff& z, const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool einFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool einFeldVorhanden(FeldTabelle tabelle, std::string_view instanz);
+bool keinFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool keinFeldVorhanden(FeldTabelle tabelle, std::string_view instanz);
 // Reports at every present (field, row), ordered by Feldkennung, then row.
-void meldeAnVorhandenenZeilen(const Zugriff& z, const FeldZeilenTabelle& tabelle,
-                              std::string_view instanz, int fehler);
+void meldeAnVorhandenenZeilen(const FeldZeilenTabelle& tabelle, std::string_view instanz, int fehler);
+void meldeAnVorhandenenZeilen(FeldTabelle tabelle, std::string_view instanz, int fehler);
 
 // Inline: the follow-up computations ask most of their questions through these two, mostly with
 // one field, so the call would cost as much as the loop. Zeile and Instanz come as texts or, in
-// loops over rows, as the numbers koordinate gives for them.
+// loops over rows, as the numbers koordinate gives for them. The list is a FeldListe or any other
+// sequence of Feldkennungen.
 // Stops at the first field whose presence equals soll.
-inline bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, int zeile, int instanz, bool soll) {
-    for (const std::string& feld : liste)
-        if (z.vorhandenInZeile(feld, zeile, instanz) == soll) return true;
+template <typename Liste>
+bool irgendeinFeldVorhandenGleich(const Liste& liste, int zeile, int instanz, bool soll) {
+    for (const auto& feld : liste)
+        if (feldVorhandenAn(feld, zeile, instanz) == soll) return true;
     return false;
 }
-inline bool irgendeinFeldVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
-                                         std::string_view instanz, bool soll) {
-    return irgendeinFeldVorhandenGleich(z, liste, koordinate(zeile), koordinate(instanz), soll);
+inline bool irgendeinFeldVorhandenGleich(const FeldListe& liste, std::string_view zeile, std::string_view instanz,
+                                         bool soll) {
+    return irgendeinFeldVorhandenGleich(liste, koordinate(zeile), koordinate(instanz), soll);
 }
 // Stops at the first field whose presence differs from soll.
-inline bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, int zeile, int instanz, bool soll) {
-    for (const std::string& feld : liste)
-        if (z.vorhandenInZeile(feld, zeile, instanz) != soll) return false;
+template <typename Liste>
+bool alleFelderVorhandenGleich(const Liste& liste, int zeile, int instanz, bool soll) {
+    for (const auto& feld : liste)
+        if (feldVorhandenAn(feld, zeile, instanz) != soll) return false;
     return true;
 }
-inline bool alleFelderVorhandenGleich(const Zugriff& z, const FeldListe& liste, std::string_view zeile,
-                                      std::string_view instanz, bool soll) {
-    return alleFelderVorhandenGleich(z, liste, koordinate(zeile), koordinate(instanz), soll);
+inline bool alleFelderVorhandenGleich(const FeldListe& liste, std::string_view zeile, std::string_view instanz,
+                                      bool soll) {
+    return alleFelderVorhandenGleich(liste, koordinate(zeile), koordinate(instanz), soll);
 }
 
 // Some, but not all, of the listed fields are given.

@@ -1,56 +1,113 @@
 #include "rules/regelbausteine.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
-#include "quor/data/feld_schluessel_liste.h"
+#include "data/feldzugriff.h"
+#include "quor/common/text.h"
 #include "rules/primitive.h"
 
 namespace pluvik {
 
-namespace {
-constexpr std::string_view zeile = "01";
-constexpr std::string_view instanz = "00001";
-}  // namespace
+using quor::data::MeldungsArt;
 
-void pruefeAusschluss(const RegelKontext& k, const Ausschluss& regel) {
-    if (!k.vorhanden(regel.erstes) || !k.vorhanden(regel.zweites)) return;
+void Ausschluss::pruefe(RegelKontext& k, int fehler) const {
+    if (!feldVorhanden(erstes) || !feldVorhanden(zweites)) return;
     k.setzeFehler();
-    k.melde(regel.erstes, regel.fehler);
-    k.melde(regel.zweites, regel.fehler);
+    meldeFehler(erstes, fehler);
+    meldeFehler(zweites, fehler);
 }
 
-void pruefeAusschlussAmFall(const RegelKontext& k, const Ausschluss& regel) {
-    if (!amFallVorhanden(k, regel.erstes) || !amFallVorhanden(k, regel.zweites)) return;
-    k.setzeFehler();
-    meldeFeldlistenFehler(k, regel.erstes, regel.fehler);
-    meldeFeldlistenFehler(k, regel.zweites, regel.fehler);
+void Ausschluss::beschreibe(Beschreibung& b) const {
+    b.meldet = {erstes, zweites};
 }
 
-void pruefeAlleOderKeines(const RegelKontext& k, std::initializer_list<std::string_view> felder, int fehler) {
+void AusschlussAmFall::pruefe(RegelKontext& k, int fehler) const {
+    if (!hatFeldAmFall(erstes) || !hatFeldAmFall(zweites)) return;
+    k.setzeFehler();
+    meldeFeldlistenFehlerAmFall(erstes, fehler);
+    meldeFeldlistenFehlerAmFall(zweites, fehler);
+}
+
+void AusschlussAmFall::beschreibe(Beschreibung& b) const {
+    b.meldet = {erstes, zweites};
+}
+
+void AlleOderKeines::pruefe(RegelKontext& k, int fehler) const {
     std::size_t vorhanden = 0;
     for (std::string_view feld : felder)
-        if (k.vorhanden(feld)) ++vorhanden;
+        if (feldVorhanden(feld)) ++vorhanden;
     if (vorhanden == 0 || vorhanden == felder.size()) return;
     k.setzeFehler();
-    meldeVorhandene(k, felder, fehler);
+    for (std::string_view feld : felder) meldeWennVorhanden(feld, "01", "00001", fehler);
 }
 
-void meldeVorhandene(const RegelKontext& k, std::initializer_list<std::string_view> felder, int fehler) {
-    for (std::string_view feld : felder) meldeWennVorhanden(k, feld, zeile, instanz, fehler);
+void AlleOderKeines::beschreibe(Beschreibung& b) const {
+    for (std::string_view feld : felder) b.meldet.dazu(wennVorhanden(feld));
 }
 
-bool amFallVorhanden(const RegelKontext& k, std::string_view feld) {
-    return k.fall.hatFeld(std::string(feld).c_str(), 1, 1);
+void Voraussetzung::pruefe(RegelKontext& k, int fehler) const {
+    if (!feldVorhanden(feld) || feldVorhanden(benoetigt)) return;
+    k.setzeFehler();
+    meldeFehler(feld, fehler);
 }
 
-void meldeFeldlistenFehler(const RegelKontext& k, std::string_view feld, int fehler) {
-    k.ergebnis.addFeldlistenFehler(quor::data::Fehlerart(1), quor::data::Fehlernummer(fehler),
-                                   quor::data::FeldSchluesselListe(std::string(feld)), 0, 1, 1, std::string());
+void Voraussetzung::beschreibe(Beschreibung& b) const {
+    b.meldet = {feld};
+    b.liest = {benoetigt};
 }
 
-void meldeFeldFehler(const RegelKontext& k, std::string_view feld, int fehler) {
-    k.ergebnis.addFeldFehler(quor::data::Fehlerart(1), quor::data::Fehlernummer(fehler), 0, std::string(feld), 1,
-                             1, std::string());
+void Pflichtangabe::pruefe(RegelKontext& k, int fehler) const {
+    for (std::string_view feld : felder)
+        if (feldVorhanden(feld)) return;
+    k.setzeFehler();
+    meldeGesamtFehler(fehler);
+}
+
+void Pflichtangabe::beschreibe(Beschreibung& b) const {
+    b.meldet = {anGesamterErklaerung};
+    for (std::string_view feld : felder) b.liest.dazu(feld);
+}
+
+void FuenfZiffern::pruefe(RegelKontext& k, int fehler) const {
+    if (!feldVorhanden(feld)) return;
+    const std::string text = feldWert(feld);
+    if (text.size() == 5 && std::all_of(text.begin(), text.end(), istZiffer)) return;
+    k.setzeFehler();
+    meldeFehler(feld, fehler);
+}
+
+void FuenfZiffern::beschreibe(Beschreibung& b) const {
+    b.meldet = {feld};
+}
+
+void NurBeiAngabeB::pruefe(RegelKontext& k, int fehler) const {
+    if (!feldVorhanden(feld)) return;
+    if (quor::common::string2Int(angabeBAmFall()) == angabeB) return;
+    k.setzeFehler();
+    meldeFehler(feld, fehler);
+}
+
+void NurBeiAngabeB::beschreibe(Beschreibung& b) const {
+    b.meldet = {feld};
+    b.liest = {"fall.angabeB"};
+}
+
+void Prozentsatz::pruefe(RegelKontext& k, int fehler) const {
+    if (!feldVorhanden(feld)) return;
+    const std::int64_t wert = feldWertGanzzahl(feld);
+    if (wert >= 0 && wert <= 100) return;
+    k.setzeFehler();
+    meldeFehler(feld, fehler);
+}
+
+void Prozentsatz::beschreibe(Beschreibung& b) const {
+    b.meldet = {feld};
+}
+
+void meldeVorhandene(std::initializer_list<std::string_view> felder, int fehler) {
+    for (std::string_view feld : felder) meldeWennVorhanden(feld, "01", "00001", fehler);
 }
 
 }  // namespace pluvik

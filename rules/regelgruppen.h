@@ -1,15 +1,24 @@
 #pragma once
 
-#include "rules/regel_kontext.h"
+#include "rules/regel.h"
 
-// The stretches of the rule catalogue, in the order they run.
+// The stretches of the catalogue, each a table of rows in check order; rules/katalog lists them
+// in the order they run.
 namespace pluvik {
 
-void pruefeGrunddaten(RegelKontext& k);        // grunddaten.cpp
-void pruefeFeldpaare(RegelKontext& k);         // feldpaare.cpp
-void pruefeZeilengruppe(RegelKontext& k);      // zeilengruppe.cpp
-void pruefeBetraege(RegelKontext& k);          // betraege.cpp
-void pruefeCodefeld(RegelKontext& k);          // codefeld.cpp
-void pruefeAbhaengigeFelder(RegelKontext& k);  // abhaengige_felder.cpp
+Regeln vorsatzRegeln();       // vorsatzregeln.cpp, run by formal/vorsatz before the catalogue
+Regeln grunddatenRegeln();    // grunddaten.cpp
+Regeln feldpaarRegeln();      // feldpaare.cpp
+Regeln zeilengruppenRegeln(); // zeilengruppe.cpp
+Regeln betragsRegeln();       // betraege.cpp
+Regeln codefeldRegeln();      // codefeld.cpp
+Regeln abhaengigeRegeln();    // abhaengige_felder.cpp
+
+void pruefeGrunddaten(RegelKontext& k);
+void pruefeFeldpaare(RegelKontext& k);
+void pruefeZeilengruppe(RegelKontext& k);
+void pruefeBetraege(RegelKontext& k);
+void pruefeCodefeld(RegelKontext& k);
+void pruefeAbhaengigeFelder(RegelKontext& k);
 
 }  // namespace pluvik

@@ -1,76 +1,33 @@
-#include <array>
-#include <cstdint>
-#include <string_view>
-
-#include "data/zeilen.h"
-#include "rules/primitive.h"
 #include "rules/regelgruppen.h"
 
+// The third stretch: the rows 01 to 05 of the group 4002801 to 4002806, first the row rule for
+// each row, then the hundreds rule, then the single alternative.
 namespace pluvik {
 
 namespace {
 
-constexpr std::string_view instanz = "00001";
-constexpr std::string_view betrag = "4002801";
-// At most one of them per row; 4002801 is given exactly when one of them is.
-constexpr std::array<std::string_view, 5> alternativen{"4002802", "4002803", "4002804", "4002805", "4002806"};
-
-struct Gruppenzeile {
-    int zeile;  // Zeile n is zeilenText(n)
-    int zeilenFehler;        // 4002801 without alternative, or an alternative without 4002801
-    int hunderterFehler;     // 4002801 not a whole multiple of 100
-    int alternativenFehler;  // more than one alternative
+constexpr Regel zeilengruppe[] = {
+    {40001, alleJahre,         BetragMitAlternative{1}},
+    {40002, alleJahre,         BetragMitAlternative{2}},
+    {40003, alleJahre,         BetragMitAlternative{3}},
+    {40004, alleJahre,         BetragMitAlternative{4}},
+    {40005, alleJahre,         BetragMitAlternative{5}},
+    {40006, jahre(1999, 2001), VolleHunderter{1}},
+    {40007, jahre(1999, 2001), VolleHunderter{2}},
+    {40008, jahre(1999, 2001), VolleHunderter{3}},
+    {40009, jahre(1999, 2001), VolleHunderter{4}},
+    {40010, jahre(1999, 2001), VolleHunderter{5}},
+    {40011, alleJahre,         EineAlternative{1}},
+    {40012, alleJahre,         EineAlternative{2}},
+    {40013, alleJahre,         EineAlternative{3}},
+    {40014, alleJahre,         EineAlternative{4}},
+    {40015, alleJahre,         EineAlternative{5}},
 };
-constexpr Gruppenzeile gruppenzeilen[] = {
-    {1, 40001, 40006, 40011}, {2, 40002, 40007, 40012}, {3, 40003, 40008, 40013},
-    {4, 40004, 40009, 40014}, {5, 40005, 40010, 40015},
-};
-
-// Every firing rule of the group marks the group as not to be trusted by later rules.
-void setzeZeilenFehler(RegelKontext& k) {
-    k.setzeFehler();
-    k.zeilenGruppeOk = false;
-}
-
-int zaehleAlternativen(const RegelKontext& k, int zeile) {
-    int anzahl = 0;
-    for (std::string_view feld : alternativen)
-        if (k.vorhandenInZeile(feld, zeile)) ++anzahl;
-    return anzahl;
-}
-
-void pruefeBetragMitAlternative(RegelKontext& k, const Gruppenzeile& z) {
-    const bool mitBetrag = k.vorhandenInZeile(betrag, z.zeile);
-    const bool mitAlternative = zaehleAlternativen(k, z.zeile) > 0;
-    if (mitBetrag == mitAlternative) return;
-    setzeZeilenFehler(k);
-    const std::string_view zeile = zeilenText(z.zeile);
-    meldeWennVorhanden(k, betrag, zeile, instanz, z.zeilenFehler);
-    for (std::string_view feld : alternativen) meldeWennVorhanden(k, feld, zeile, instanz, z.zeilenFehler);
-}
-
-void pruefeVolleHunderter(RegelKontext& k, const Gruppenzeile& z) {
-    if (!k.vorhandenInZeile(betrag, z.zeile)) return;
-    const std::int64_t wert = k.zahlInZeile(betrag, z.zeile);
-    if (wert % 100 == 0) return;
-    setzeZeilenFehler(k);
-    k.melde(betrag, z.hunderterFehler, zeilenText(z.zeile), instanz);
-}
-
-void pruefeEineAlternative(RegelKontext& k, const Gruppenzeile& z) {
-    if (zaehleAlternativen(k, z.zeile) <= 1) return;
-    setzeZeilenFehler(k);
-    for (std::string_view feld : alternativen)
-        meldeWennVorhanden(k, feld, zeilenText(z.zeile), instanz, z.alternativenFehler);
-}
 
 }  // namespace
 
-void pruefeZeilengruppe(RegelKontext& k) {
-    for (const Gruppenzeile& z : gruppenzeilen) pruefeBetragMitAlternative(k, z);
-    if (k.jahrZwischen(1999, 2001))
-        for (const Gruppenzeile& z : gruppenzeilen) pruefeVolleHunderter(k, z);
-    for (const Gruppenzeile& z : gruppenzeilen) pruefeEineAlternative(k, z);
-}
+Regeln zeilengruppenRegeln() { return zeilengruppe; }
+
+void pruefeZeilengruppe(RegelKontext& k) { pruefeRegeln(k, zeilengruppe); }
 
 }  // namespace pluvik

@@ -16,16 +16,6 @@ constexpr std::size_t stueckLaenge = 999;
 // The Land whose cases carry the header text "04".
 constexpr int landMitKopfText = 7;
 
-void setzeInternenWert(const char* schluessel, const std::string& jahrText, std::string_view feld,
-                       const std::string& wert) {
-    setzeFeldWert(schluessel, jahrText, feld, "01", "00001", "ESt1A", "C", wert);
-}
-
-void setzeGewStWert(const char* schluessel, const std::string& jahrText, std::string_view feld,
-                    const std::string& wert) {
-    setzeFeldWert(schluessel, jahrText, feld, "01", "00001", "GewSt1A", "C", wert);
-}
-
 // The host's display form of the first 13 characters.
 std::string formatiereSteuernummer(std::string_view text) {
     char eingabe[14] = {};
@@ -35,38 +25,30 @@ std::string formatiereSteuernummer(std::string_view text) {
     return std::string(ausgabe, strnlen(ausgabe, sizeof ausgabe));
 }
 
-// A header field read no further than its width, whatever the transform left there.
-std::string_view feldText(const DBEndsV& satz, DBEndsV::Feld feld) {
-    const char* anfang = satz.an(feld);
-    return {anfang, strnlen(anfang, feld.breite)};
-}
-
 bool istQualifizierteSteuernummer(const std::string& wert) {
     return wert.size() == 13 && quor::common::isOnlyDigits(wert) && wert[4] == '0';
 }
 
 }  // namespace
 
-std::string setzeInterneWerte(quor::data::QuorSteuerFallBase& fall, const char* schluessel,
-                              const std::string& jahrText) {
+std::string setzeInterneWerte(const Validierungslauf& lauf) {
+    quor::data::QuorSteuerFallBase& fall = lauf.fall;
     const std::string angabeM = fall.getAngabeM();
-    setzeInternenWert(schluessel, jahrText, "0100070", angabeM);
+    setzeFeldWert("0100070", angabeM);
 
     auto& erklaerung = dynamic_cast<quor::data::QuorErklSteuerFall&>(fall);
 
     const std::string angabeJ = erklaerung.getAngabeJ();
-    if (!angabeJ.empty()) setzeInternenWert(schluessel, jahrText, "0100071", angabeJ);
+    if (!angabeJ.empty()) setzeFeldWert("0100071", angabeJ);
     const std::string angabeK = erklaerung.getAngabeK();
-    if (!angabeK.empty()) setzeInternenWert(schluessel, jahrText, "0100072", angabeK);
+    if (!angabeK.empty()) setzeFeldWert("0100072", angabeK);
 
     // The long text is spread over three fields: 999, 999 and the rest.
     const std::string angabeI = erklaerung.getAngabeI();
     const std::size_t laenge = angabeI.size();
-    if (laenge > 0) setzeInternenWert(schluessel, jahrText, "0100073", angabeI.substr(0, stueckLaenge));
-    if (laenge > stueckLaenge)
-        setzeInternenWert(schluessel, jahrText, "0100074", angabeI.substr(stueckLaenge, stueckLaenge));
-    if (laenge > 2 * stueckLaenge)
-        setzeInternenWert(schluessel, jahrText, "0100075", angabeI.substr(2 * stueckLaenge));
+    if (laenge > 0) setzeFeldWert("0100073", angabeI.substr(0, stueckLaenge));
+    if (laenge > stueckLaenge) setzeFeldWert("0100074", angabeI.substr(stueckLaenge, stueckLaenge));
+    if (laenge > 2 * stueckLaenge) setzeFeldWert("0100075", angabeI.substr(2 * stueckLaenge));
 
     if (erklaerung.getAngabeF() == 1 && erklaerung.getAngabeG() == "2") {
         const std::string& angabeL = erklaerung.getAngabeL();
@@ -77,25 +59,20 @@ std::string setzeInterneWerte(quor::data::QuorSteuerFallBase& fall, const char* 
     return angabeM;
 }
 
-void setzeNachpruefungsWerte(quor::data::QuorSteuerFallBase&, const char* schluessel, const std::string& jahrText,
-                             int jahr, const DBEndsV& satz) {
-    if (feldText(satz, DBEndsV::ordnungsbegriffArt) == "S") {
-        const std::string_view steuernummer(schluessel, strnlen(schluessel, 14));
-        setzeGewStWert(schluessel, jahrText, "4000002", formatiereSteuernummer(steuernummer));
-    }
-    if (jahr > 2003 && feldVorhanden(schluessel, jahrText, "4001504", "01", "00001")) {
-        const std::string wert = feldWert(schluessel, jahrText, "4001504", "01", "00001");
-        if (istQualifizierteSteuernummer(wert))
-            setzeGewStWert(schluessel, jahrText, "4001505", formatiereSteuernummer(wert));
+void setzeNachpruefungsWerte(const Validierungslauf& lauf, std::string_view kennungsArt) {
+    if (kennungsArt == "S") setzeFeldWert("4000002", formatiereSteuernummer(lauf.schluessel.teil1()));
+    if (lauf.jahrDesTexts > 2003 && feldVorhanden("4001504")) {
+        const std::string wert = feldWert("4001504");
+        if (istQualifizierteSteuernummer(wert)) setzeFeldWert("4001505", formatiereSteuernummer(wert));
     }
 }
 
-void setzeLandeseinstellung(quor::data::QuorSteuerFallBase& fall) {
-    int nummer = fall.getFinanzamtsnummer();
+void setzeLandeseinstellung(const Validierungslauf& lauf) {
+    int nummer = lauf.fall.getFinanzamtsnummer();
     // A four-digit tax office number begins with its Land number.
     if (nummer > 99) nummer /= 100;
     const quor::data::Bundesland* land = quor::data::Bundesland::getByLandesNr(nummer);
-    if (land != nullptr && land->equals(landMitKopfText)) fall.setAngabeH("04");
+    if (land != nullptr && land->equals(landMitKopfText)) lauf.fall.setAngabeH("04");
 }
 
 }  // namespace pluvik

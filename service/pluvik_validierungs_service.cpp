@@ -16,10 +16,10 @@ PluvikValidierungsService::~PluvikValidierungsService() = default;
 
 quor::service::quor_check_result_t PluvikValidierungsService::validate(
     quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
-    const quor::data::Veranlagungszeitraum& zeitraum, quor::data::PruefErgebnis& ergebnis, long aufrufKennung,
-    void* hostDaten) {
+    const quor::data::Veranlagungszeitraum& zeitraum, quor::data::PruefErgebnis& ergebnis, long, void*) {
     traceEintritt(logger_, "QuorCheck.validate");
-    if (fuehreValidierungDurch(fall, art, zeitraum, ergebnis, aufrufKennung, hostDaten)) {
+    // The host's two further arguments carry nothing the run needs.
+    if (fuehreValidierungDurch(fall, art, zeitraum, ergebnis)) {
         traceAustritt(logger_, "Pluvik.validate erfolgreich");
         return quor::service::QUOR_CHECK_OK;
     }

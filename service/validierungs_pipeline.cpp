@@ -5,23 +5,19 @@
 #include <string_view>
 
 #include "data/dbendsv.h"
+#include "data/validierungslauf.h"
 #include "data/feldzugriff.h"
 #include "formal/formale_plausi.h"
 #include "formal/vorsatz.h"
 #include "ordnungsbegriff/ordnungsbegriff.h"
 #include "quor/common/dialog.h"
 #include "quor/common/einstellungen.h"
-#include "quor/common/text.h"
 #include "rules/folgeberechnung.h"
 #include "rules/logische_plausipruefung.h"
 #include "service/interne_werte.h"
 #include "data/trace.h"
 
 namespace pluvik {
-
-// Per thread, so that runs on different threads never see each other's case and collector.
-constinit thread_local quor::data::QuorSteuerFallBase* aktuellerSteuerfall = nullptr;
-constinit thread_local quor::data::PruefErgebnis* aktuellesPruefErgebnis = nullptr;
 
 namespace {
 
@@ -65,68 +61,62 @@ private:
     bool offen_ = false;
 };
 
-struct SchluesselFreigabe {
-    void operator()(char* schluessel) const { delete[] schluessel; }
-};
-
 }  // namespace
 
 bool fuehreValidierungDurch(quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
                             const quor::data::Veranlagungszeitraum& zeitraum,
-                            quor::data::PruefErgebnis& ergebnis, long, void*) {
+                            quor::data::PruefErgebnis& ergebnis) {
     trace("Check Vorsatz");
-    const std::string jahrText = zeitraum.getText();
     aktuellerSteuerfall = &fall;
     aktuellesPruefErgebnis = &ergebnis;
-    char kurzerJahrText[6] = {};
-    jahrText.copy(kurzerJahrText, 5);
-    const int jahr = quor::common::string2Int(jahrText);
+    Validierungslauf lauf(fall, ergebnis, art, zeitraum);
 
     Dialog dialog;
 
     trace("Transformiere QuorErklSteuerFall in DBEndsV");
-    DBEndsV satz{};
-    transformiereInDBEndsV(fall, satz);
+    // Of the header record only the identification kind is read back.
+    std::string kennungsArt;
+    {
+        DBEndsV satz{};
+        transformiereInDBEndsV(fall, satz);
+        kennungsArt = satz.text(DBEndsV::ordnungsbegriffArt);
+    }
     trace("Transformierung beendet");
 
-    if (!pruefeVorsatz(fall, art, zeitraum, ergebnis)) return false;
+    if (!pruefeVorsatz(lauf)) return false;
 
-    std::unique_ptr<char[], SchluesselFreigabe> schluessel(bildeOrdnungsbegriffSchluessel(fall));
+    lauf.schluessel = bildeOrdnungsbegriffSchluessel(fall);
     bool bestanden = true;
 
     dialog.zeige("Status :", "Grundangaben gepr\xFC" "ft. Pr\xFC" "fung auf doppelte Angaben ...", 5);
     trace("Grundangaben wurden geprueft");
     dialog.zeige("Status:", "Formale Pr\xFC" "fung ...", 25);
     trace("Pruefung auf formale Plausibilitaet");
-    formalePlausipruefung(fall, art, zeitraum, schluessel.get(), kurzerJahrText, satz.an(DBEndsV::angabeB));
+    formalePlausipruefung(lauf);
     trace("Pruefung auf formale Plausibilitaet: Fehlerfrei beendet.");
 
     dialog.zeige("Status:", "Logische Pr\xFC" "fung ...", 55);
     trace("Pruefung auf logische Plausibilitaet", jahressteuern);
-    if (jahr > 2004) ersteFolgeberechnung(dialog.offen(), fall, zeitraum);
-    int regelFehler = 0;
+    if (lauf.jahrDesTexts > 2004) ersteFolgeberechnung(lauf);
     trace("Start Pr\xFC" "fung GewSt");
-    logischePlausipruefung(fall, schluessel.get(), zeitraum, ergebnis, &regelFehler);
-    // Only exactly 1 counts as a logical error.
-    if (regelFehler == 1) bestanden = false;
+    if (logischePlausipruefung(lauf)) bestanden = false;
     trace("Ende Pr\xFC" "fung GewSt");
 
     dialog.zeige("Status", "Setzen interner Daten ...", 80);
     trace("Setzen von internen Werten", jahressteuern);
-    const std::string angabeM = setzeInterneWerte(fall, schluessel.get(), jahrText);
+    const std::string angabeM = setzeInterneWerte(lauf);
 
-    const std::string kennungsArt(satz.an(DBEndsV::ordnungsbegriffArt));
     if (bestanden) {
-        setzeNachpruefungsWerte(fall, schluessel.get(), jahrText, jahr, satz);
-        zweiteFolgeberechnung(dialog.offen(), fall, zeitraum);
-        ersteFolgeberechnung(dialog.offen(), fall, zeitraum);
+        setzeNachpruefungsWerte(lauf, kennungsArt);
+        zweiteFolgeberechnung(lauf);
+        ersteFolgeberechnung(lauf);
     }
     if (kennungsArt == "O" && bestanden) {
         auto ordnungsbegriff = std::make_unique<QuorOrdnungsBegriffGewst>();
         ordnungsbegriff->bildeOrdnungsBegriff(fall, angabeM, art, zeitraum);
     }
     trace("Plausibilitaetspruefung beendet  - Fehler koennen ausgewertet werden", jahressteuern);
-    setzeLandeseinstellung(fall);
+    setzeLandeseinstellung(lauf);
     dialog.schliesse();
     return bestanden;
 }

@@ -7,10 +7,8 @@
 
 namespace pluvik {
 
-// One complete validation run; true when the case passed. The two extra arguments of the host's
-// call are passed on and not read.
+// One complete validation run; true when the case passed.
 bool fuehreValidierungDurch(quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
-                            const quor::data::Veranlagungszeitraum& zeitraum,
-                            quor::data::PruefErgebnis& ergebnis, long aufrufKennung, void* hostDaten);
+                            const quor::data::Veranlagungszeitraum& zeitraum, quor::data::PruefErgebnis& ergebnis);
 
 }  // namespace pluvik

@@ -12,7 +12,8 @@ namespace {
 using quor::common::QuorDate;
 using quor::data::FallKopf;
 
-std::string feld(const DBEndsV& satz, DBEndsV::Feld f) { return std::string(satz.an(f), strnlen(satz.an(f), f.breite)); }
+// A field as readers take it: up to its terminator, never beyond its width.
+std::string feld(const DBEndsV& satz, DBEndsV::Feld f) { return std::string(satz.text(f)); }
 
 TEST(DBEndsV, KopfdatenAnIhrenOffsets) {
     FallKopf kopf = test::basisKopf();
@@ -68,17 +69,6 @@ TEST(DBEndsV, LangeTexteWerdenAbgeschnittenOhneNachbarnZuBeruehren) {
     EXPECT_EQ(feld(satz, DBEndsV::finanzamt), "1234");
     EXPECT_EQ(feld(satz, DBEndsV::angabeA), std::string(9, 'a'));
     EXPECT_EQ(satz.daten[273], '\0');  // angabeM after it is empty
-}
-
-TEST(OrdnungsbegriffSchluessel, DreiTeileAbgeschnittenUndTerminiert) {
-    auto fall = test::baueFall(2008, {}, test::basisKopf(), 20, "123456789012345");
-    fall->setFallkennung(quor::data::Fallkennung({"123456789012345", "abcdefghijklmn", "T3"},
-                                                 quor::data::Unterfallart(20),
-                                                 quor::data::Veranlagungszeitraum(2008, "YYYY")));
-    std::unique_ptr<char[]> schluessel(bildeOrdnungsbegriffSchluessel(*fall));
-    EXPECT_STREQ(schluessel.get(), "1234567890123");
-    EXPECT_STREQ(schluessel.get() + 14, "abcdefghijk");
-    EXPECT_STREQ(schluessel.get() + 26, "T3");
 }
 
 }  // namespace

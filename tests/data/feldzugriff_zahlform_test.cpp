@@ -60,8 +60,6 @@ protected:
     }
     FragenderFall fall;
     quor::data::PruefErgebnis ergebnis;
-    const std::string jahr = "2008";
-    Zugriff z{"", jahr};
 };
 
 TEST(FeldzugriffKoordinate, WieString2LongInnerhalbVonInt) {
@@ -87,13 +85,13 @@ TEST_F(FeldzugriffZahlform, VorhandenUndZahlFragenWieDieTextform) {
         for (const char* instanz : instanzen) {
             SCOPED_TRACE(std::string(zeile) + " " + instanz);
             fall.fragen.clear();
-            const bool daText = z.vorhanden("4003701", zeile, instanz);
-            const std::int64_t zahlText = z.zahl("4003701", zeile, instanz);
+            const bool daText = feldVorhanden("4003701", zeile, instanz);
+            const std::int64_t zahlText = feldWertGanzzahl("4003701", zeile, instanz);
             const std::vector<std::string> fragenText = fall.fragen;
 
             fall.fragen.clear();
-            const bool daZahl = z.vorhandenInZeile("4003701", koordinate(zeile), koordinate(instanz));
-            const std::int64_t zahlZahl = z.zahlInZeile("4003701", koordinate(zeile), koordinate(instanz));
+            const bool daZahl = feldVorhandenAn("4003701", koordinate(zeile), koordinate(instanz));
+            const std::int64_t zahlZahl = feldWertGanzzahlAn("4003701", koordinate(zeile), koordinate(instanz));
             EXPECT_EQ(daZahl, daText);
             EXPECT_EQ(zahlZahl, zahlText);
             EXPECT_EQ(fall.fragen, fragenText);
@@ -118,12 +116,12 @@ TEST_F(FeldzugriffZahlform, WerteDerZeilen) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.zeile);
         fall.fragen.clear();
-        EXPECT_EQ(z.zahlInZeile("4003701", f.zeile, f.instanz), f.zahl);
+        EXPECT_EQ(feldWertGanzzahlAn("4003701", f.zeile, f.instanz), f.zahl);
         EXPECT_EQ(fall.fragen, f.fragen);
     }
     // The default Instanz is the first.
     fall.fragen.clear();
-    EXPECT_TRUE(z.vorhandenInZeile("4003701", 99));
+    EXPECT_TRUE(feldVorhandenAn("4003701", 99));
     EXPECT_EQ(fall.fragen, std::vector<std::string>{"v 4003701/1/99"});
 }
 
@@ -135,15 +133,15 @@ TEST_F(FeldzugriffZahlform, ListenprimitiveFragenWieDieTextform) {
             for (bool soll : {false, true}) {
                 SCOPED_TRACE(std::string(zeile) + " " + instanz + " " + (soll ? "soll" : "nicht"));
                 fall.fragen.clear();
-                const bool irgendeinText = irgendeinFeldVorhandenGleich(z, liste, zeile, instanz, soll);
-                const bool alleText = alleFelderVorhandenGleich(z, liste, zeile, instanz, soll);
+                const bool irgendeinText = irgendeinFeldVorhandenGleich(liste, zeile, instanz, soll);
+                const bool alleText = alleFelderVorhandenGleich(liste, zeile, instanz, soll);
                 const std::vector<std::string> fragenText = fall.fragen;
 
                 fall.fragen.clear();
                 const int zeileNr = koordinate(zeile);
                 const int instanzNr = koordinate(instanz);
-                EXPECT_EQ(irgendeinFeldVorhandenGleich(z, liste, zeileNr, instanzNr, soll), irgendeinText);
-                EXPECT_EQ(alleFelderVorhandenGleich(z, liste, zeileNr, instanzNr, soll), alleText);
+                EXPECT_EQ(irgendeinFeldVorhandenGleich(liste, zeileNr, instanzNr, soll), irgendeinText);
+                EXPECT_EQ(alleFelderVorhandenGleich(liste, zeileNr, instanzNr, soll), alleText);
                 EXPECT_EQ(fall.fragen, fragenText);
             }
         }
@@ -167,10 +165,10 @@ TEST_F(FeldzugriffZahlform, TabellenprimitiveMitInstanztext) {
         SCOPED_TRACE(f.instanz);
         fall.fragen.clear();
         ergebnis.leeren();
-        EXPECT_EQ(keinFeldVorhanden(z, tabelle, f.instanz), f.keines);
+        EXPECT_EQ(keinFeldVorhanden(tabelle, f.instanz), f.keines);
         ASSERT_EQ(fall.fragen.size(), 4u);
         EXPECT_EQ(fall.fragen.front(), std::string("v 4003501/") + std::to_string(koordinate(f.instanz)) + "/1");
-        meldeAnVorhandenenZeilen(z, tabelle, f.instanz, 40400);
+        meldeAnVorhandenenZeilen(tabelle, f.instanz, 40400);
         EXPECT_EQ(test::meldungen(ergebnis), f.meldungen);
     }
 }

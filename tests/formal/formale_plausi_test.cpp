@@ -24,9 +24,8 @@ protected:
     // Runs the check for the year and answers the values of the fields afterwards, in order.
     std::vector<std::string> lauf(int jahr, const test::Felder& felder) {
         auto fall = test::baueFall(jahr, felder);
-        std::string jahrText = std::to_string(jahr);
-        EXPECT_FALSE(formalePlausipruefung(*fall, quor::data::Unterfallart(20),
-                                           quor::data::Veranlagungszeitraum(jahr, "YYYY"), "", jahrText.c_str(), ""));
+        test::TestLauf t(*fall, jahr);
+        EXPECT_FALSE(formalePlausipruefung(t.lauf));
         std::vector<std::string> werte;
         for (std::size_t i = 0; i < fall->anzahlFelder(); ++i) werte.push_back(fall->wertAn(i));
         return werte;
@@ -63,8 +62,8 @@ TEST_F(FormalePlausi, NullenEntferntNachDemFormatschritt) {
 TEST_F(FormalePlausi, Grossschreibung0200003NurInInstanz1bis2Zeile1bis12) {
     auto fall = test::baueFall(2009, {{"0200003/1/1", "abc \xE4\xF6\xFC \xDF \xFF"}, {"0200003/12/2", "xyz"},
                                       {"0200003/13/1", "abc"}, {"0200003/1/3", "abc"}});
-    formalePlausipruefung(*fall, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2009, "YYYY"), "",
-                          "2009", "");
+    test::TestLauf t(*fall, 2009);
+    formalePlausipruefung(t.lauf);
     EXPECT_EQ(*test::wertVon(*fall, "0200003", 1, 1), "ABC \xC4\xD6\xDC \xDF \xFF");
     EXPECT_EQ(*test::wertVon(*fall, "0200003", 12, 2), "XYZ");
     EXPECT_EQ(*test::wertVon(*fall, "0200003", 13, 1), "abc");

@@ -34,9 +34,9 @@ TEST(Vorsatz, Entscheidungstabelle) {
         kopf.vorsatzCode = f.code;
         if (f.formular) kopf.vordrucke.emplace_back("ESt1A");
         auto fall = test::baueFall(f.j, {}, kopf, f.u);
-        quor::data::PruefErgebnis ergebnis;
-        bool ok = pruefeVorsatz(*fall, quor::data::Unterfallart(f.u), quor::data::Veranlagungszeitraum(f.j, "YYYY"),
-                                ergebnis);
+        test::TestLauf t(*fall, f.j, f.u);
+        const quor::data::PruefErgebnis& ergebnis = t.ergebnis;
+        bool ok = pruefeVorsatz(t.lauf);
         EXPECT_EQ(ok, f.fehler == 0);
         if (f.fehler == 0) {
             EXPECT_TRUE(ergebnis.meldungen().empty());
@@ -55,10 +55,9 @@ TEST(Vorsatz, TraceZeilen) {
     std::vector<std::string> zeilen;
     quor::logger::Logger::registriere("check.Vorsatz", [&](const std::string& z) { zeilen.push_back(z); });
     auto fall = test::baueFall(2005, {}, test::basisKopf(), 10);
-    quor::data::PruefErgebnis ergebnis;
-    EXPECT_FALSE(pruefeVorsatz(*fall, quor::data::Unterfallart(10), quor::data::Veranlagungszeitraum(2005, "YYYY"),
-                               ergebnis));
-    EXPECT_EQ(test::meldungen(ergebnis), std::vector<std::string>{"4"});
+    test::TestLauf t(*fall, 2005, 10);
+    EXPECT_FALSE(pruefeVorsatz(t.lauf));
+    EXPECT_EQ(test::meldungen(t.ergebnis), std::vector<std::string>{"4"});
     ASSERT_EQ(zeilen.size(), 3u);
     EXPECT_NE(zeilen[0].find("Begin checkVorsatz"), std::string::npos);
     EXPECT_NE(zeilen[1].find("Ende checkVorsatz"), std::string::npos);
@@ -67,8 +66,8 @@ TEST(Vorsatz, TraceZeilen) {
 
     zeilen.clear();
     auto gut = test::baueFall(2008, {});
-    EXPECT_TRUE(pruefeVorsatz(*gut, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2008, "YYYY"),
-                              ergebnis));
+    test::TestLauf gutLauf(*gut, 2008);
+    EXPECT_TRUE(pruefeVorsatz(gutLauf.lauf));
     EXPECT_EQ(zeilen.size(), 2u);
     quor::logger::Logger::entferneAlle();
 }

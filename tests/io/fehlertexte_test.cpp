@@ -1,50 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <regex>
+#include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "io/fehlertexte.h"
 #include "io/latin1.h"
 #include "formal/vorsatz.h"
+#include "rules/katalog.h"
 #include "support/test_fall.h"
 
 // The catalogue of error texts and its agreement with what the plug-in can report.
 namespace pluvik::io {
 namespace {
 
-const std::filesystem::path quellen = std::filesystem::path(PLUVIK_FIXTURES) / ".." / "..";
-
-std::string leseDatei(const std::filesystem::path& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << ein.rdbuf();
-    return inhalt.str();
-}
-
-// The code without comments and string literals, so that only numbers the code uses remain.
-std::string nurCode(const std::string& text) {
-    static const std::regex kommentareUndTexte(R"(//[^\n]*|/\*[\s\S]*?\*/|"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')");
-    return std::regex_replace(text, kommentareUndTexte, " ");
-}
-
-// Every error number the rule catalogue names in its code: five digits 40000..40461 and the
-// six-digit numbers 190030..190033 and 400231.
-std::set<int> nummernDerRegeln() {
-    static const std::regex nummer(R"(\b(40[0-4][0-9][0-9]|19003[0-3]|400231)\b)");
+// Every error number the registry of the catalogue lists, the header check's among them.
+std::set<int> nummernDesKatalogs() {
     std::set<int> nummern;
-    for (const auto& eintrag : std::filesystem::directory_iterator(quellen / "rules")) {
-        if (eintrag.path().extension() != ".cpp") continue;
-        const std::string code = nurCode(leseDatei(eintrag.path()));
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), nummer); it != std::sregex_iterator(); ++it) {
-            const int n = std::stoi((*it)[1].str());
-            if (n <= 40461 || n >= 190030) nummern.insert(n);
-        }
-    }
+    for (const Strecke& strecke : katalog())
+        for (const Regel& regel : strecke.regeln) nummern.insert(regel.fehler);
     return nummern;
 }
 
@@ -60,10 +35,9 @@ std::set<int> nummernDesVorsatzes() {
                     kopf.vorsatzCode = code;
                     if (formular) kopf.vordrucke.emplace_back("ESt1A");
                     auto fall = test::baueFall(j, {}, kopf, u);
-                    quor::data::PruefErgebnis ergebnis;
-                    pruefeVorsatz(*fall, quor::data::Unterfallart(u), quor::data::Veranlagungszeitraum(j, "YYYY"),
-                                  ergebnis);
-                    for (const quor::data::Meldung& m : ergebnis.meldungen()) nummern.insert(m.fehlernummer.nummer);
+                    test::TestLauf t(*fall, j, u);
+                    pruefeVorsatz(t.lauf);
+                    for (const quor::data::Meldung& m : t.ergebnis.meldungen()) nummern.insert(m.fehlernummer.nummer);
                 }
     return nummern;
 }
@@ -75,11 +49,12 @@ std::string liste(const std::set<int>& nummern) {
 }
 
 TEST(Fehlertexte, KennenGenauDieNummernDieGemeldetWerdenKoennen) {
-    const std::set<int> regeln = nummernDerRegeln();
-    const std::set<int> vorsatz = nummernDesVorsatzes();
+    const std::set<int> meldbar = nummernDesKatalogs();
+    // The header check reports exactly the numbers of its decision table.
+    std::set<int> vorsatz;
+    for (const Regel& regel : katalog().front().regeln) vorsatz.insert(regel.fehler);
+    EXPECT_EQ(nummernDesVorsatzes(), vorsatz);
     EXPECT_EQ(vorsatz, (std::set<int>{4, 10065, 10066, 10070, 10071, 10072}));
-    std::set<int> meldbar = regeln;
-    meldbar.insert(vorsatz.begin(), vorsatz.end());
 
     std::set<int> ohneText;
     for (const int n : meldbar)

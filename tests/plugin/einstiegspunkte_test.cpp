@@ -119,7 +119,7 @@ TEST_F(Einstiegspunkte, TraceNurMitAktivemLogger) {
 
 TEST_F(Einstiegspunkte, NurEinstiegspunkteUndHostKlassenSindSichtbar) {
     // Internals of the plug-in are not resolvable from outside.
-    EXPECT_EQ(dlsym(bibliothek, "_ZN6pluvik22fuehreValidierungDurchERN4quor4data18QuorSteuerFallBaseERKNS1_12UnterfallartERKNS1_20VeranlagungszeitraumERNS1_13PruefErgebnisElPv"), nullptr);
+    EXPECT_EQ(dlsym(bibliothek, "_ZN6pluvik22fuehreValidierungDurchERN4quor4data18QuorSteuerFallBaseERKNS1_12UnterfallartERKNS1_20VeranlagungszeitraumERNS1_13PruefErgebnisE"), nullptr);
     // The base class's virtual table is the plug-in's.
     EXPECT_NE(dlsym(bibliothek, "_ZTVN4quor7service19ValidierungsServiceE"), nullptr);
 }

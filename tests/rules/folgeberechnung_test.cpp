@@ -42,17 +42,13 @@ public:
 
 // Both computations run with the slots pointing at the case, as in a run.
 struct Rechner {
-    explicit Rechner(int jahr, const test::Felder& felder) : zeitraum(jahr, "YYYY"), fall(jahr, felder) {
-        aktuellerSteuerfall = &fall;
-        aktuellesPruefErgebnis = &ergebnis;
-    }
-    void erste() { EXPECT_TRUE(ersteFolgeberechnung(false, fall, zeitraum)); }
-    void zweite() { EXPECT_TRUE(zweiteFolgeberechnung(false, fall, zeitraum)); }
+    explicit Rechner(int jahr, const test::Felder& felder) : fall(jahr, felder), lauf(fall, jahr) {}
+    void erste() { EXPECT_TRUE(ersteFolgeberechnung(lauf.lauf)); }
+    void zweite() { EXPECT_TRUE(zweiteFolgeberechnung(lauf.lauf)); }
     const std::string* wert(const std::string& kennung) const { return test::wertVon(fall, kennung); }
 
-    Veranlagungszeitraum zeitraum;
     ProtokollFall fall;
-    quor::data::PruefErgebnis ergebnis;
+    test::TestLauf lauf;
 };
 
 void pruefeWert(const std::string* ist, const char* soll, const std::string& wo) {
@@ -102,7 +98,7 @@ TEST(Folgeberechnung, Spaltensummen) {
         r.erste();
         pruefeWert(r.wert("4003702"), f.s1, std::string(f.name) + " 4003702");
         pruefeWert(r.wert("4004312"), f.s2, std::string(f.name) + " 4004312");
-        EXPECT_TRUE(r.ergebnis.meldungen().empty());
+        EXPECT_TRUE(r.lauf.ergebnis.meldungen().empty());
     }
 }
 
@@ -175,7 +171,7 @@ TEST(Folgeberechnung, MerkmalUndGewichteteSumme) {
         r.zweite();
         pruefeWert(r.wert("4002204"), f.merkmal, std::string(f.name) + " 4002204");
         pruefeWert(r.wert("4002807"), f.summe, std::string(f.name) + " 4002807");
-        EXPECT_TRUE(r.ergebnis.meldungen().empty());
+        EXPECT_TRUE(r.lauf.ergebnis.meldungen().empty());
     }
 }
 

@@ -1,202 +1,183 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "data/feldzugriff.h"
+#include "formal/vorsatz.h"
+#include "rules/katalog.h"
+#include "rules/logische_plausipruefung.h"
+#include "support/ausloeser.h"
+#include "support/protokoll_fall.h"
 #include "support/regel_lauf.h"
 
-// The rule catalogue as a whole: every error number it can report, each shown firing, and clean
-// declarations that fire none.
+// The rule catalogue as a whole and its registry: every error number it can report, in its
+// stretch and order, each shown firing; and what each row says of itself (years, report
+// positions, fields read, code lists) held against what the rules do.
 namespace pluvik {
 namespace {
 
+using test::Ausloeser;
 using test::Felder;
-using test::ohne;
 
-// Every error number of the catalogue, by stretch in the order they run.
-const std::vector<int> grunddatenNummern{190030, 190031, 190032, 190033, 40000, 40090, 40100, 40108, 40109, 40110,
-                                         40120,  40070,  40080,  40081,  40092, 40093, 40086, 40094, 40095};
-const std::vector<int> feldpaarNummern{40087, 40082, 40085, 40088, 40091, 40083, 40084, 40089, 40161,
-                                       40162, 40163, 40164, 40169, 40031, 40032, 40035, 40130, 40140,
-                                       40150, 40160, 40165, 40166, 40171, 40167, 40168};
-const std::vector<int> zeilengruppenNummern{40001, 40002, 40003, 40004, 40005, 40006, 40007, 40008,
-                                            40009, 40010, 40011, 40012, 40013, 40014, 40015};
-const std::vector<int> betragsNummern{40020, 40025, 40026, 40027, 40170, 40175, 40176, 40180, 40181,
-                                      40190, 40191, 40200, 40201, 40210, 40212, 40211, 40213, 40214,
-                                      40215, 40216, 400231, 40217, 40219, 40218, 40220, 40221, 40030};
-const std::vector<int> codefeldNummern{40379, 40389, 40380, 40381, 40382, 40383, 40384, 40385, 40386,
-                                       40391, 40392, 40387, 40388, 40300, 40330, 40331, 40332, 40333};
-const std::vector<int> abhaengigeNummern{40390, 40400, 40410, 40430, 40435, 40334, 40335, 40340,
-                                         40350, 40360, 40370, 40375, 40371, 40372, 40373, 40451,
-                                         40452, 40454, 40455, 40457, 40456, 40461, 40172, 40019};
+// Every row of the catalogue, by stretch in the order they run, with the years it applies in:
+// the columns Error and Periods of the catalogue, written down here on their own rather than taken
+// from the registry.
+struct Zeile {
+    int fehler;
+    std::string jahre;
+};
+const std::map<std::string, std::vector<Zeile>> zeilenJeStrecke{
+    {"vorsatz", {{10065, "2002"}, {10066, "ab 2003"}, {10070, "alle"}, {10071, "alle"}, {10072, "alle"},
+                 {4, "alle"}}},
+    {"grunddaten", {{190030, "2004-2008"}, {190030, "2004-2008"}, {190031, "2005-2007"}, {190032, "ab 2005"},
+                    {190033, "2005-2007"}, {40000, "alle"}, {40090, "alle"}, {40100, "alle"}, {40108, "alle"},
+                    {40109, "alle"}, {40110, "alle"}, {40120, "alle"}, {40070, "alle"}, {40080, "alle"},
+                    {40081, "alle"}, {40092, "ab 2009"}, {40093, "ab 2009"}, {40086, "2001-2008"},
+                    {40094, "ab 2009"}, {40095, "ab 2009"}}},
+    {"feldpaare", {{40087, "ab 2001"}, {40082, "alle"}, {40085, "alle"}, {40088, "ab 2001"}, {40091, "2004-2008"},
+                   {40091, "2004-2008"}, {40091, "2004-2008"}, {40083, "alle"}, {40084, "1999-2007"},
+                   {40089, "2003"}, {40161, "alle"}, {40162, "alle"}, {40162, "alle"}, {40163, "2001-2003"},
+                   {40164, "2001-2003"}, {40169, "ab 2008"}, {40031, "alle"}, {40032, "alle"}, {40035, "ab 2009"},
+                   {40130, "alle"}, {40140, "alle"}, {40150, "alle"}, {40160, "alle"}, {40165, "ab 2004"},
+                   {40166, "ab 2004"}, {40171, "ab 2009"}, {40167, "ab 2004"}, {40168, "ab 2008"}}},
+    {"zeilengruppe", {{40001, "alle"}, {40002, "alle"}, {40003, "alle"}, {40004, "alle"}, {40005, "alle"},
+                      {40006, "1999-2001"}, {40007, "1999-2001"}, {40008, "1999-2001"}, {40009, "1999-2001"},
+                      {40010, "1999-2001"}, {40011, "alle"}, {40012, "alle"}, {40013, "alle"}, {40014, "alle"},
+                      {40015, "alle"}}},
+    {"betraege", {{40020, "1999-2001"}, {40020, "ab 2002"}, {40025, "1999-2008"}, {40026, "1999-2008"},
+                  {40170, "1999-2008"}, {40027, "1999-2008"}, {40175, "1999-2001"}, {40176, "2002-2008"},
+                  {40180, "1999-2001"}, {40181, "2002-2008"}, {40190, "1999-2001"}, {40191, "2002-2008"},
+                  {40200, "1999-2001"}, {40201, "2002-2008"}, {40210, "2000-2001"}, {40212, "2002-2008"},
+                  {40211, "2002-2008"}, {40213, "2002-2008"}, {40214, "2002-2008"}, {40215, "2002-2008"},
+                  {40216, "2007"}, {400231, "2008"}, {40217, "2007"}, {40219, "2008"}, {40218, "2007-2008"},
+                  {40220, "2000"}, {40221, "2001-2008"}, {40030, "alle"}}},
+    {"codefeld", {{40379, "ab 2004"}, {40389, "ab 2009"}, {40380, "2003"}, {40381, "ab 2004"}, {40382, "ab 2004"},
+                  {40383, "ab 2004"}, {40384, "ab 2004"}, {40385, "ab 2004"}, {40386, "ab 2004"},
+                  {40391, "ab 2009"}, {40392, "ab 2009"}, {40387, "ab 2004"}, {40388, "ab 2004"}, {40300, "alle"},
+                  {40330, "ab 2001"}, {40331, "2001-2008"}, {40332, "2001-2008"}, {40333, "ab 2001"}}},
+    {"abhaengige-felder", {{40390, "2003"}, {40400, "ab 2003"}, {40410, "ab 2003"}, {40430, "ab 2003"},
+                           {40435, "ab 2004"}, {40334, "2001"}, {40335, "2001"}, {40340, "alle"}, {40350, "alle"},
+                           {40360, "alle"}, {40370, "alle"}, {40375, "ab 2003"}, {40371, "2001-2004"},
+                           {40372, "2001-2004"}, {40373, "2001-2004"}, {40451, "2008"}, {40452, "ab 2008"},
+                           {40454, "2008"}, {40455, "2008"}, {40457, "ab 2009"}, {40456, "ab 2008"},
+                           {40461, "ab 2010"}, {40172, "ab 2010"}, {40019, "ab 2010"}}},
+};
 
-std::vector<int> alleNummern() {
-    std::vector<int> alle;
-    for (const auto* strecke : {&grunddatenNummern, &feldpaarNummern, &zeilengruppenNummern, &betragsNummern,
-                                &codefeldNummern, &abhaengigeNummern})
-        alle.insert(alle.end(), strecke->begin(), strecke->end());
-    return alle;
+// A row's years in the words of the table above.
+std::string alsText(const Jahre& j) {
+    std::string text;
+    if (j.von == Jahre::offenUnten && j.bis == Jahre::offenOben) text = "alle";
+    else if (j.von == Jahre::offenUnten) text = "bis " + std::to_string(j.bis);
+    else if (j.bis == Jahre::offenOben) text = "ab " + std::to_string(j.von);
+    else if (j.von == j.bis) text = std::to_string(j.von);
+    else text = std::to_string(j.von) + "-" + std::to_string(j.bis);
+    for (std::size_t i = 0; i < j.anzahlAusnahmen; ++i) text += " ohne " + std::to_string(j.ausnahmen[i]);
+    return text;
 }
 
-// A declaration that makes one error number fire, and that number's reports.
-struct Ausloeser {
-    int fehler;
-    int jahr;
-    Felder aenderungen;
-    std::vector<std::string> erwartet;
-    std::string angabeB = "";
-};
+const std::vector<std::string> streckenReihenfolge{"vorsatz",  "grunddaten", "feldpaare",        "zeilengruppe",
+                                                   "betraege", "codefeld",   "abhaengige-felder"};
 
-const std::string gesamt = "???????" "/-1/-1";
+// The numbers of a stretch's rows, each once, in row order.
+std::vector<int> nummernDer(const Strecke& strecke) {
+    std::vector<int> nummern;
+    for (const Regel& r : strecke.regeln)
+        if (nummern.empty() || nummern.back() != r.fehler) nummern.push_back(r.fehler);
+    return nummern;
+}
 
-const std::vector<Ausloeser> ausloeserErsteHaelfte{
-    // Base data.
-    {190030, 2004, {{"4001616", "1"}}, {"190030 4001616/1/1"}, "100"},
-    {190031, 2005, {{"4000902", "1"}}, {"190031 4000902/1/1"}},
-    {190032, 2009, {{"4000903", "1"}, {"4000904", "1"}}, {"190032 4000903/1/1", "190032 4000904/1/1"}},
-    {190033, 2007, {{"4000903", "1"}}, {"190033 4000903/1/1"}},
-    {40000, 2008, {{"4004202", ohne}}, {"40000 " + gesamt}},
-    {40090, 2008, {{"4000101", ohne}}, {"40090 " + gesamt}},
-    {40100, 1999, {{"4000201", ohne}}, {"40100 " + gesamt}},
-    {40108, 2008, {{"4000302", "1234"}}, {"40108 4000302/1/1"}},
-    {40109, 2010, {{"4000401", "1234x"}}, {"40109 4000401/1/1"}},
-    {40110, 2008, {{"4000401", ohne}}, {"40110 " + gesamt}},
-    {40120, 2008, {{"4000402", ohne}}, {"40120 " + gesamt}},
-    {40070, 2008, {{"4000501", "17"}}, {"40070 4000501/1/1"}},
-    {40080, 2008, {{"4000501", ohne}}, {"40080 " + gesamt}},
-    {40081, 2008, {{"4000602", "1"}}, {"40081 4000602/1/1"}},
-    {40092, 2009, {{"4000905", "1"}}, {"40092 4000905/1/1"}},
-    {40093, 2009, {{"4000906", "1"}}, {"40093 4000905/1/1"}},
-    {40086, 2001, {{"4000701", "1"}, {"4000702", "1"}}, {"40086 4000701/1/1", "40086 4000702/1/1"}},
-    {40094, 2009, {{"4001106", "1"}, {"4001107", "1"}}, {"40094 4001106/1/1", "40094 4001107/1/1"}},
-    {40095, 2010, {{"4000703", "1"}},
-     {"40095 4001107/1/1", "40095 4000703/1/1", "40095 4001108/1/1", "40095 4001109/1/1"}},
-    // Field pairs and the tax number.
-    {40087, 2001, {{"4001004", "1"}, {"4001102", "1"}}, {"40087 4001004/1/1", "40087 4001102/1/1"}},
-    {40082, 2008, {{"4001103", "2008"}}, {"40082 4001103/1/1"}},
-    {40085, 2008, {{"4001103", "01.01.2007"}}, {"40085 4001103/1/1"}},
-    {40088, 2001, {{"4001201", "1"}, {"4001302", "1"}}, {"40088 4001201/1/1", "40088 4001302/1/1"}},
-    {40091, 2004, {{"4001504", "123"}}, {"40091 4001504/1/1"}},
-    {40083, 2008, {{"4001601", "01.01-31.12"}}, {"40083 4001601/1/1"}},
-    {40084, 2007, {{"4001602", "01.02-31.12"}}, {"40084 4001602/1/1"}},
-    {40089, 2003, {{"4001501", "1"}, {"4001621", "1"}}, {"40089 4001501/1/1", "40089 4001621/1/1"}},
-    {40161, 2008, {{"4001701", "1"}, {"4001702", "1"}, {"4001703", "1"}},
-     {"40161 4001701/1/1", "40161 4001702/1/1"}},
-    {40162, 2008, {{"4001703", "1"}}, {"40162 4001703/1/1"}},
-    {40163, 2002, {{"4001801", "5"}, {"4001802", "6"}}, {"40163 4001802/1/1"}},
-    {40164, 2003, {{"4001802", "1"}}, {"40164 4001802/1/1"}},
-    {40169, 2008, {{"4004102", "1"}}, {"40169 4004102/1/1"}},
-    {40031, 2008, {{"4005201", "101"}}, {"40031 4005201/1/1"}},
-    {40032, 2008, {{"4005401", "-1"}}, {"40032 4005401/1/1"}},
-    {40035, 2009, {{"4004401", "1"}, {"4009101", "1"}}, {"40035 4004401/1/1", "40035 4009101/1/1"}},
-    {40130, 2008, {{"4001002", "1"}, {"4001001", "1"}}, {"40130 4001002/1/1", "40130 4001001/1/1"}},
-    {40140, 2000, {{"4001004", "1"}, {"4001003", "1"}}, {"40140 4001004/1/1", "40140 4001003/1/1"}},
-    {40150, 2008, {{"4001102", "1"}, {"4001101", "1"}}, {"40150 4001102/1/1", "40150 4001101/1/1"}},
-    {40160, 2008, {{"4001302", "1"}, {"4001301", "1"}}, {"40160 4001302/1/1", "40160 4001301/1/1"}},
-    {40165, 2004, {{"4000603", "1"}, {"4000604", "1"}}, {"40165 4000603/1/1", "40165 4000604/1/1"}},
-    {40166, 2004, {{"4000605", "1"}, {"4000606", "1"}}, {"40166 4000605/1/1", "40166 4000606/1/1"}},
-    {40171, 2009, {{"4001005", "1"}, {"4001006", "1"}}, {"40171 4001005/1/1", "40171 4001006/1/1"}},
-    {40167, 2004, {{"4005101", "1"}}, {"40167 4005101/1/1"}},
-    {40168, 2008, {{"4002202", "1"}, {"4002203", "1"}}, {"40168 4002202/1/1", "40168 4002203/1/1"}},
-    // The row group: the row rule, the hundreds rule (until 2001), the single alternative.
-    {40001, 2002, {{"4002801", "100"}}, {"40001 4002801/1/1"}},
-    {40002, 2008, {{"4002802/2", "1"}}, {"40002 4002802/2/1"}},
-    {40003, 2008, {{"4002804/3", "1"}}, {"40003 4002804/3/1"}},
-    {40004, 2008, {{"4002801/4", "100"}}, {"40004 4002801/4/1"}},
-    {40005, 2008, {{"4002806/5", "1"}}, {"40005 4002806/5/1"}},
-    {40006, 1999, {{"4002801", "150"}, {"4002802", "1"}}, {"40006 4002801/1/1"}},
-    {40007, 2000, {{"4002801/2", "1"}, {"4002803/2", "1"}}, {"40007 4002801/2/1"}},
-    {40008, 2001, {{"4002801/3", "99"}, {"4002804/3", "1"}}, {"40008 4002801/3/1"}},
-    {40009, 2001, {{"4002801/4", "250"}, {"4002805/4", "1"}}, {"40009 4002801/4/1"}},
-    {40010, 2000, {{"4002801/5", "150"}, {"4002806/5", "1"}}, {"40010 4002801/5/1"}},
-    {40011, 2008, {{"4002801", "100"}, {"4002802", "1"}, {"4002803", "1"}}, {"40011 4002802/1/1", "40011 4002803/1/1"}},
-    {40012, 2008, {{"4002801/2", "100"}, {"4002802/2", "1"}, {"4002805/2", "1"}},
-     {"40012 4002802/2/1", "40012 4002805/2/1"}},
-    {40013, 2008, {{"4002801/3", "100"}, {"4002803/3", "1"}, {"4002804/3", "1"}},
-     {"40013 4002803/3/1", "40013 4002804/3/1"}},
-    {40014, 2008, {{"4002801/4", "100"}, {"4002805/4", "1"}, {"4002806/4", "1"}},
-     {"40014 4002805/4/1", "40014 4002806/4/1"}},
-    {40015, 2008, {{"4002801/5", "100"}, {"4002802/5", "1"}, {"4002806/5", "1"}},
-     {"40015 4002802/5/1", "40015 4002806/5/1"}},
-};
+const Strecke& streckeDer(int fehler) {
+    for (const Strecke& s : katalog())
+        for (const Regel& r : s.regeln)
+            if (r.fehler == fehler) return s;
+    throw std::invalid_argument("no stretch reports " + std::to_string(fehler));
+}
 
-const std::vector<Ausloeser> ausloeserZweiteHaelfte{
-    // Amounts, row sums and the amount table.
-    {40020, 2005, {{"4002801", "1000"}, {"4002803", "1"}, {"4002807", "1406"}}, {"40020 4002807/1/1"}},
-    {40025, 2005, {{"4003501", "30000"}, {"4003601", "30000"}, {"4003701/3", "30000"}, {"4003702", "30001"}},
-     {"40025 4003702/1/1"}},
-    {40026, 2005, {{"4003702", "30000"}, {"4003701", "30000"}}, {"40026 4003702/1/1"}},
-    {40027, 2006, {{"4003601", "30000"}}, {"40027 4003601/1/1"}},
-    {40170, 2005, {{"4003701/17", "30000"}, {"4003701/3", "30000"}}, {"40170 4003701/3/1", "40170 4003701/17/1"}},
-    {40175, 2001, {{"4003501", "49999"}, {"4003601", "50000"}}, {"40175 4003501/1/1"}},
-    {40176, 2002, {{"4003501", "25564"}, {"4003601", "25565"}}, {"40176 4003501/1/1"}},
-    {40180, 1999, {{"4003601", "49999"}, {"4003501", "60000"}}, {"40180 4003601/1/1"}},
-    {40181, 2008, {{"4003601", "25564"}, {"4003501", "30000"}}, {"40181 4003601/1/1"}},
-    {40190, 2000, {{"4003701/5", "49999"}}, {"40190 4003701/5/1"}},
-    {40191, 2003, {{"4003701/99", "25564"}}, {"40191 4003701/99/1"}},
-    {40200, 2001, {{"4003702", "49999"}}, {"40200 4003702/1/1"}},
-    {40201, 2004, {{"4003702", "0"}}, {"40201 4003702/1/1"}},
-    {40210, 2000, {{"4004312", "10"}}, {"40210 4004312/1/1"}},
-    {40212, 2008, {{"4004302/7", "100"}}, {"40212 4004302/7/1"}},
-    {40211, 2002, {{"4004312", "10"}}, {"40211 4004312/1/1"}},
-    {40213, 2006, {{"4004312", "30001"}, {"4004302", "30000"}, {"4004311", "1"}}, {"40213 4004312/1/1"}},
-    {40214, 2005, {{"4004302/4", "30000"}}, {"40214 4004302/4/1"}},
-    {40215, 2005, {{"4004312", "30000"}}, {"40215 4004312/1/1"}},
-    {40216, 2007, {{"4003402", "1"}, {"4003406", "1"}, {"4003501", "30000"}},
-     {"40216 4003402/1/1", "40216 4003406/1/1"}},
-    {400231, 2008, {{"4003402", "1"}}, {"400231 4003402/1/1"}},
-    {40217, 2007, {{"4003501", "30000"}}, {"40217 4003501/1/1"}},
-    {40219, 2008, {{"4004111", "1"}}, {"40219 4004111/1/1"}},
-    {40218, 2008, {{"4003402", "1"}, {"4001601", "1"}}, {"40218 4003402/1/1"}},
-    {40220, 2000, {{"4004411", "101"}, {"4004410", "100"}}, {"40220 4004411/1/1"}},
-    {40221, 2003, {{"4004411", "151"}, {"4004410", "100"}, {"4004412", "50"}}, {"40221 4004411/1/1"}},
-    {40030, 2000, {{"4001401", "1"}}, {"40030 4001401/1/1"}},
-    // The code field.
-    {40379, 2004, {{"4001302", "1"}, {"4000501", "12"}}, {"40379 4001302/1/1"}},
-    {40389, 2009, {{"4000501", "21"}}, {"40389 4001005/1/1", "40389 4001006/1/1"}},
-    {40380, 2003, {{"4001621", "1"}, {"4000501", "41"}}, {"40380 4001621/1/1"}},
-    {40381, 2005, {{"4001701", "1"}, {"4000501", "31"}}, {"40381 4001701/1/1"}},
-    {40382, 2005, {{"4001702", "1"}, {"4000501", "81"}}, {"40382 4001702/1/1"}},
-    {40383, 2005, {{"4000603", "1"}}, {"40383 4000603/1/1"}},
-    {40384, 2006, {{"4000604", "1"}}, {"40384 4000604/1/1"}},
-    {40385, 2007, {{"4000605", "1"}}, {"40385 4000605/1/1"}},
-    {40386, 2008, {{"4000606", "1"}}, {"40386 4000606/1/1"}},
-    {40391, 2009, {{"4001005", "1"}, {"4000501", "41"}}, {"40391 4001005/1/1"}},
-    {40392, 2010, {{"4001006", "1"}, {"4000501", "41"}}, {"40392 4001006/1/1"}},
-    {40387, 2004, {{"4000501", "25"}}, {"40387 4000603/1/1", "40387 4000604/1/1"}},
-    {40388, 2004, {{"4000501", "25"}}, {"40388 4000605/1/1", "40388 4000606/1/1"}},
-    {40300, 2000, {{"4002101", "1"}, {"4000501", "31"}}, {"40300 4002101/1/1", "40300 4000501/1/1"}},
-    {40330, 2001, {{"4005001", "1"}, {"4000501", "31"}}, {"40330 4005001/1/1", "40330 4000501/1/1"}},
-    {40331, 2005, {{"4004412", "1"}, {"4000501", "41"}}, {"40331 4004412/1/1"}},
-    {40332, 2005, {{"4004901", "1"}, {"4000501", "99"}}, {"40332 4004901/1/1"}},
-    {40333, 2001, {{"4004301", "1"}}, {"40333 4004301/1/1"}},
-    // Dependent fields.
-    {40390, 2003, {{"4004913", "1"}, {"4000501", "20"}}, {"40390 4004913/1/1"}},
-    {40400, 2003, {{"4004913", "1"}}, {"40400 4004913/1/1"}},
-    {40410, 2003, {{"4006003", "1"}}, {"40410 4006003/1/1"}},
-    {40430, 2010, {{"4006004", "1"}}, {"40430 4006004/1/1"}},
-    {40435, 2004, {{"4006005", "1"}}, {"40435 4001501/1/1"}},
-    {40334, 2001, {{"4004911", "1"}}, {"40334 4004911/1/1"}},
-    {40335, 2001, {{"4004912", "1"}}, {"40335 4004912/1/1"}},
-    {40340, 2000, {{"4005101", "1"}}, {"40340 4005101/1/1"}},
-    {40350, 1999, {{"4005201", "1"}, {"4000501", ohne}}, {"40350 4005201/1/1"}},
-    {40360, 2002, {{"4005301", "1"}}, {"40360 4005301/1/1"}},
-    {40370, 2004, {{"4005401", "1"}}, {"40370 4005401/1/1"}},
-    {40375, 2005, {{"4006002", "1"}, {"4000501", "91"}}, {"40375 4006002/1/1"}},
-    {40371, 2001, {{"4005801", "1"}}, {"40371 4005801/1/1"}},
-    {40372, 2002, {{"4005901", "1"}}, {"40372 4005901/1/1"}},
-    {40373, 2004, {{"4006001", "1"}}, {"40373 4006001/1/1"}},
-    {40451, 2008, {{"4009501", "1"}, {"4000501", "21"}}, {"40451 4009501/1/1"}},
-    {40452, 2009, {{"4009502", "1"}, {"4000501", "21"}}, {"40452 4009502/1/1"}},
-    {40454, 2008, {{"4009601", "1"}}, {"40454 4009601/1/1"}},
-    {40455, 2008, {{"4009602", "1"}}, {"40455 4009602/1/1"}},
-    {40457, 2009, {{"4009801", "1"}, {"4000501", "41"}}, {"40457 4009801/1/1"}},
-    {40456, 2009, {{"4009603", "1"}, {"4000501", "41"}}, {"40456 4009603/1/1", "40456 4000501/1/1"}},
-    {40461, 2010, {{"4009201", "1"}}, {"40461 4009201/1/1"}},
-    {40172, 2010, {{"4002203", "1"}}, {"40172 4002204/1/1"}},
-    {40019, 2010, {{"4002801", "100"}, {"4002802", "1"}}, {"40019 4002807/1/1"}},
-};
+TEST(RegelKatalog, StreckenZeilenUndJahreInDerReihenfolgeDerPruefung) {
+    std::vector<std::string> namen;
+    std::set<int> alle;
+    std::size_t zeilen = 0;
+    for (const Strecke& s : katalog()) {
+        namen.emplace_back(s.name);
+        std::vector<Zeile> registriert;
+        for (const Regel& r : s.regeln) registriert.push_back({r.fehler, alsText(r.jahre)});
+        const std::vector<Zeile>& erwartet = zeilenJeStrecke.at(std::string(s.name));
+        ASSERT_EQ(registriert.size(), erwartet.size()) << s.name;
+        for (std::size_t i = 0; i < erwartet.size(); ++i) {
+            EXPECT_EQ(registriert[i].fehler, erwartet[i].fehler) << s.name << " row " << i;
+            EXPECT_EQ(registriert[i].jahre, erwartet[i].jahre) << s.name << " row " << i << ": " << erwartet[i].fehler;
+        }
+        for (const Regel& r : s.regeln) alle.insert(r.fehler);
+        zeilen += s.regeln.size();
+        EXPECT_EQ(s.pruefe == nullptr, s.name == "vorsatz") << s.name;
+    }
+    EXPECT_EQ(namen, streckenReihenfolge);
+    EXPECT_EQ(alle.size(), 134u);
+    // 190030, 40091, 40162 and 40020 have a row for each outcome.
+    EXPECT_EQ(zeilen, 134u + 1 + 2 + 1 + 1);
+}
+
+TEST(RegelKatalog, ZeilenEinerNummerStehenBeieinanderUndWerdenGefunden) {
+    for (const Strecke& s : katalog()) {
+        for (const int fehler : nummernDer(s)) {
+            SCOPED_TRACE(fehler);
+            const Regeln gefunden = findeRegeln(fehler);
+            ASSERT_FALSE(gefunden.empty());
+            EXPECT_EQ(&streckeDer(fehler), &s);
+            std::size_t anzahl = 0;
+            for (const Strecke& andere : katalog())
+                anzahl += std::count_if(andere.regeln.begin(), andere.regeln.end(),
+                                        [&](const Regel& r) { return r.fehler == fehler; });
+            EXPECT_EQ(gefunden.size(), anzahl);
+            for (const Regel& r : gefunden) EXPECT_EQ(r.fehler, fehler);
+        }
+    }
+    EXPECT_TRUE(findeRegeln(40099).empty());
+    EXPECT_TRUE(findeRegeln(0).empty());
+    EXPECT_EQ(findeRegeln(40091).size(), 3u);
+    EXPECT_EQ(findeRegeln(40162).size(), 2u);
+}
+
+TEST(RegelKatalog, JedeZeileGiltInEinemDerJahre) {
+    for (const Strecke& s : katalog()) {
+        for (const Regel& r : s.regeln) {
+            SCOPED_TRACE(r.fehler);
+            EXPECT_LE(r.jahre.von, r.jahre.bis);
+            bool irgendwann = false;
+            for (int jahr = 1999; jahr <= 2010; ++jahr) irgendwann = irgendwann || r.giltIn(jahr);
+            EXPECT_TRUE(irgendwann);
+            // Every report has a position, unless it is one about the whole case.
+            const Beschreibung b = beschreibe(r);
+            EXPECT_EQ(b.meldet.empty(), b.art == quor::data::MeldungsArt::fall);
+            EXPECT_FALSE(b.liest.empty());
+        }
+    }
+}
+
+// The reports of the number a declaration aims at, when the catalogue runs on it in the year.
+std::vector<quor::data::Meldung> meldungenInJahr(const Ausloeser& a, int jahr) {
+    quor::data::FallKopf kopf = test::basisKopf();
+    kopf.angabeB = a.angabeB;
+    auto fall = test::baueFall(jahr, test::basisMit(a.aenderungen), kopf);
+    test::TestLauf t(*fall, jahr);
+    logischePlausipruefung(t.lauf);
+    std::vector<quor::data::Meldung> meldungen;
+    for (const quor::data::Meldung& m : t.ergebnis.meldungen())
+        if (m.fehlernummer.nummer == a.fehler) meldungen.push_back(m);
+    return meldungen;
+}
+
+std::vector<const Ausloeser*> alleAusloeser() {
+    std::vector<const Ausloeser*> alle;
+    for (const auto* liste : {&test::ausloeserErsteHaelfte(), &test::ausloeserZweiteHaelfte()})
+        for (const Ausloeser& a : *liste) alle.push_back(&a);
+    return alle;
+}
 
 void pruefeAusloeser(const std::vector<Ausloeser>& ausloeser) {
     for (const Ausloeser& a : ausloeser) {
@@ -210,37 +191,216 @@ void pruefeAusloeser(const std::vector<Ausloeser>& ausloeser) {
     }
 }
 
-std::set<int> nummernMitFall() {
-    std::set<int> nummern;
-    for (const auto* liste : {&ausloeserErsteHaelfte, &ausloeserZweiteHaelfte})
-        for (const Ausloeser& a : *liste) nummern.insert(a.fehler);
-    return nummern;
+TEST(RegelKatalog, JedeNummerDerErstenHaelfteFeuert) { pruefeAusloeser(test::ausloeserErsteHaelfte()); }
+
+TEST(RegelKatalog, JedeNummerDerZweitenHaelfteFeuert) { pruefeAusloeser(test::ausloeserZweiteHaelfte()); }
+
+TEST(RegelKatalog, JedeZeileHatEinenAusloeser) {
+    std::set<std::pair<int, std::size_t>> mitFall;
+    for (const Ausloeser* a : alleAusloeser()) mitFall.insert({a->fehler, a->zeile});
+    std::set<std::pair<int, std::size_t>> zeilen;
+    for (const Strecke& s : katalog()) {
+        if (s.pruefe == nullptr) continue;
+        for (const int fehler : nummernDer(s))
+            for (std::size_t i = 0; i < findeRegeln(fehler).size(); ++i) zeilen.insert({fehler, i});
+    }
+    // 40091's rows are one check, 40020's and 190030's and 40162's each their own.
+    EXPECT_EQ(mitFall, zeilen);
 }
 
-TEST(RegelKatalog, KenntGenau128Fehlernummern) {
-    const std::vector<int> alle = alleNummern();
-    EXPECT_EQ(alle.size(), 128u);
-    EXPECT_EQ(std::set<int>(alle.begin(), alle.end()).size(), 128u);
+bool eineZeileGilt(int fehler, int jahr) {
+    const Regeln zeilen = findeRegeln(fehler);
+    return std::any_of(zeilen.begin(), zeilen.end(), [jahr](const Regel& r) { return r.giltIn(jahr); });
 }
 
-TEST(RegelKatalog, JedeNummerDerZweitenHaelfteFeuert) {
-    pruefeAusloeser(ausloeserZweiteHaelfte);
-    const std::set<int> mitFall = nummernMitFall();
-    for (const auto* strecke : {&betragsNummern, &codefeldNummern, &abhaengigeNummern})
-        for (int nummer : *strecke) EXPECT_EQ(mitFall.count(nummer), 1u) << nummer;
+// Within the years of the row a declaration aims at it fires; outside every row of its number it
+// never does. One year before and after the served ones is asked too.
+TEST(RegelKatalog, JahreDerZeilenWieDieRegelnSieBefolgen) {
+    for (const Ausloeser* a : alleAusloeser()) {
+        const Regel& ziel = findeRegeln(a->fehler)[a->zeile];
+        for (int jahr = 1998; jahr <= 2011; ++jahr) {
+            SCOPED_TRACE(std::to_string(a->fehler) + "/" + std::to_string(a->zeile) + " in " + std::to_string(jahr));
+            const bool gefeuert = !meldungenInJahr(*a, jahr).empty();
+            if (ziel.giltIn(jahr)) {
+                EXPECT_TRUE(gefeuert);
+            }
+            if (!eineZeileGilt(a->fehler, jahr)) {
+                EXPECT_FALSE(gefeuert);
+            }
+        }
+    }
+    for (const test::VorsatzAusloeser& v : test::vorsatzAusloeser()) {
+        const Regel& ziel = findeRegeln(v.fehler).front();
+        for (int jahr = 1998; jahr <= 2011; ++jahr) {
+            SCOPED_TRACE(std::to_string(v.fehler) + " in " + std::to_string(jahr));
+            quor::data::FallKopf kopf = test::basisKopf();
+            kopf.vorsatzCode = v.vorsatzCode;
+            if (v.mitFormular) kopf.vordrucke.emplace_back("ESt1A");
+            auto fall = test::baueFall(jahr, {}, kopf, v.unterfallart);
+            test::TestLauf t(*fall, jahr, v.unterfallart);
+            pruefeVorsatz(t.lauf);
+            const bool gefeuert = test::meldungen(t.ergebnis) == std::vector<std::string>{std::to_string(v.fehler)};
+            EXPECT_EQ(gefeuert, ziel.giltIn(jahr));
+        }
+    }
 }
 
-TEST(RegelKatalog, JedeNummerDerErstenHaelfteFeuert) {
-    pruefeAusloeser(ausloeserErsteHaelfte);
-    const std::set<int> mitFall = nummernMitFall();
-    for (const auto* strecke : {&grunddatenNummern, &feldpaarNummern, &zeilengruppenNummern})
-        for (int nummer : *strecke) EXPECT_EQ(mitFall.count(nummer), 1u) << nummer;
+// A report position as the collector has it: "4001601/1/1", or "???????/-1/-1".
+std::string stelle(const quor::data::GemeldetesFeld& f) {
+    return f.feldkennung + "/" + std::to_string(f.zeile) + "/" + std::to_string(f.instanz);
 }
 
-TEST(RegelKatalog, FaelleNurFuerBekannteNummern) {
-    const std::vector<int> alle = alleNummern();
-    const std::set<int> bekannt(alle.begin(), alle.end());
-    for (int nummer : nummernMitFall()) EXPECT_EQ(bekannt.count(nummer), 1u) << nummer;
+// The positions a number's rows declare, rows expanded, in declaration order; those reported
+// unconditionally when the row fires marked.
+struct Position {
+    std::string text;
+    bool immer;
+};
+std::vector<Position> positionenDer(const Regel& r) {
+    std::vector<Position> positionen;
+    for (const Meldeort& ort : beschreibe(r).meldet) {
+        if (ort.gesamteErklaerung()) {
+            positionen.push_back({"???????/-1/-1", true});
+            continue;
+        }
+        for (int z = ort.stelle.zeileVon; z <= ort.stelle.zeileBis; ++z)
+            positionen.push_back({std::string(ort.stelle.name) + "/" + std::to_string(z) + "/1",
+                                  !ort.nurWennVorhanden});
+    }
+    return positionen;
+}
+
+TEST(RegelKatalog, MeldungenAnDenStellenDerZeilen) {
+    for (const Ausloeser* a : alleAusloeser()) {
+        const Regeln zeilen = findeRegeln(a->fehler);
+        for (int jahr = 1998; jahr <= 2011; ++jahr) {
+            SCOPED_TRACE(std::to_string(a->fehler) + "/" + std::to_string(a->zeile) + " in " + std::to_string(jahr));
+            const std::vector<quor::data::Meldung> meldungen = meldungenInJahr(*a, jahr);
+            if (meldungen.empty()) continue;
+            std::vector<Position> erlaubt;
+            std::vector<const Regel*> geltend;
+            for (const Regel& r : zeilen) {
+                if (!r.giltIn(jahr)) continue;
+                geltend.push_back(&r);
+                for (const Position& p : positionenDer(r))
+                    if (std::none_of(erlaubt.begin(), erlaubt.end(), [&](const Position& q) { return q.text == p.text; }))
+                        erlaubt.push_back(p);
+            }
+            // In declaration order, each position at most once.
+            std::size_t naechste = 0;
+            std::set<std::string> gemeldet;
+            for (const quor::data::Meldung& m : meldungen) {
+                ASSERT_FALSE(geltend.empty());
+                EXPECT_EQ(m.art, beschreibe(*geltend.front()).art);
+                for (const quor::data::GemeldetesFeld& f : m.felder) {
+                    const std::string s = stelle(f);
+                    gemeldet.insert(s);
+                    while (naechste < erlaubt.size() && erlaubt[naechste].text != s) ++naechste;
+                    EXPECT_LT(naechste, erlaubt.size()) << s << " is no position of the rows, or out of order";
+                    ++naechste;
+                }
+            }
+            if (geltend.size() != 1) continue;
+            for (const Position& p : positionenDer(*geltend.front())) {
+                if (p.immer) {
+                    EXPECT_EQ(gemeldet.count(p.text), 1u) << p.text;
+                }
+            }
+        }
+    }
+}
+
+// Whether a question is one of the fields the rows say they read.
+bool gehoertZu(const test::Frage& frage, const Beschreibung& b) {
+    return std::any_of(b.liest.begin(), b.liest.end(), [&](const Feldstelle& s) {
+        if (s.name != frage.name) return false;
+        if (s.istKopfangabe()) return true;
+        if (s.zeileVon == 0 && s.zeileBis == 0) return frage.zeile == 0 && frage.instanz == 0;
+        return frage.instanz == 1 && frage.zeile >= s.zeileVon && frage.zeile <= s.zeileBis;
+    });
+}
+
+// Every question a step of the catalogue puts to the case is about a field its rows name as read,
+// and every field they name is asked about in some case.
+TEST(RegelKatalog, GeleseneFelderWieDieRegelnSieFragen) {
+    std::vector<Felder> faelle{{}};
+    std::vector<std::string> angabenB{""};
+    for (const Ausloeser* a : alleAusloeser()) {
+        faelle.push_back(a->aenderungen);
+        angabenB.push_back(a->angabeB);
+    }
+    faelle.push_back({{"4001601", "01.01-30.06"}, {"4001602", "1"},    {"4003402", "1"},    {"4002801", "1000"},
+                      {"4002803", "1"},           {"4002807", "1400"}, {"4003501", "60000"}, {"4003601", "60000"},
+                      {"4003701/1", "60000"},     {"4003702", "120000"}, {"4004302/1", "60000"}, {"4004311", "1"},
+                      {"4004312", "60000"},       {"4001401", "1"},    {"4004301", "1"},    {"4004411", "1"}});
+    angabenB.push_back("");
+    // 4001501 is asked for 40400 only when 4004913 and 4001401 are both given.
+    faelle.push_back({{"4004913", "1"}, {"4001401", "1"}});
+    angabenB.push_back("");
+    for (const Strecke& s : katalog()) {
+        if (s.pruefe == nullptr) continue;
+        for (Regeln rest = s.regeln; !rest.empty();) {
+            const Regeln schritt = schrittAb(rest);
+            rest = rest.subspan(schritt.size());
+            Beschreibung gelesen;
+            for (const Regel& r : schritt)
+                for (const Feldstelle& f : beschreibe(r).liest)
+                    if (std::find(gelesen.liest.begin(), gelesen.liest.end(), f) == gelesen.liest.end())
+                        gelesen.liest.dazu(f);
+            std::vector<test::Frage> gefragt;
+            for (std::size_t i = 0; i < faelle.size(); ++i) {
+                for (int jahr = 1998; jahr <= 2011; ++jahr) {
+                    quor::data::FallKopf kopf = test::basisKopf();
+                    kopf.angabeB = angabenB[i];
+                    test::ProtokollFall fall(jahr, test::basisMit(faelle[i]), kopf);
+                    quor::data::PruefErgebnis ergebnis;
+                    aktuellerSteuerfall = &fall;
+                    aktuellesPruefErgebnis = &ergebnis;
+                    RegelKontext k{jahr};
+                    pruefeRegeln(k, schritt);
+                    for (const test::Frage& f : fall.fragen) {
+                        EXPECT_TRUE(gehoertZu(f, gelesen))
+                            << schritt.front().fehler << " in " << jahr << " asks " << f.name << "/" << f.zeile << "/"
+                            << f.instanz;
+                        gefragt.push_back(f);
+                    }
+                }
+            }
+            for (const Feldstelle& f : gelesen.liest) {
+                const bool irgendwann = std::any_of(gefragt.begin(), gefragt.end(), [&](const test::Frage& frage) {
+                    Beschreibung nurDiese;
+                    nurDiese.liest.dazu(f);
+                    return gehoertZu(frage, nurDiese);
+                });
+                EXPECT_TRUE(irgendwann) << schritt.front().fehler << " never asks " << f.name;
+            }
+        }
+    }
+}
+
+// The code rows of 4000501 fire for exactly the codes their list and direction say.
+TEST(RegelKatalog, CodelistenWieDieRegelnSiePruefen) {
+    std::size_t codeZeilen = 0;
+    for (const Ausloeser* a : alleAusloeser()) {
+        const Regel& r = findeRegeln(a->fehler)[a->zeile];
+        const Beschreibung b = beschreibe(r);
+        if (b.code.liste == nullptr) continue;
+        ASSERT_EQ(b.code.codefeld, "4000501") << a->fehler;
+        ++codeZeilen;
+        const Strecke& s = streckeDer(a->fehler);
+        for (int code = 10; code <= 99; ++code) {
+            SCOPED_TRACE(std::to_string(a->fehler) + " code " + std::to_string(code));
+            Felder felder = a->aenderungen;
+            felder.emplace_back("4000501", std::to_string(code));
+            quor::data::FallKopf kopf = test::basisKopf();
+            kopf.angabeB = a->angabeB;
+            auto fall = test::baueFall(a->jahr, test::basisMit(felder), kopf);
+            const test::StreckenLauf lauf = test::pruefeStrecke(s.pruefe, *fall, a->jahr);
+            const bool gefeuert = !test::nurNummern(lauf.meldungen, {a->fehler}).empty();
+            EXPECT_EQ(gefeuert, b.code.liste->enthaelt(code) == (b.code.anlass == CodeAnlass::innerhalb));
+        }
+    }
+    EXPECT_EQ(codeZeilen, 30u);
 }
 
 // A declaration with amounts, totals and period fields that every year accepts.

@@ -16,29 +16,24 @@ namespace {
 
 using quor::data::FallKopf;
 
-// A run's slots, key and header record around one case.
+// A run object with its slots and the header record around one case.
 class InterneWerte : public ::testing::Test {
 protected:
-    void baue(const FallKopf& kopf, const test::Felder& felder = {}, const std::string& teil1 = "2801012345678") {
-        fall = test::baueFall(2008, felder, kopf, 20, teil1);
-        aktuellerSteuerfall = fall.get();
-        aktuellesPruefErgebnis = &ergebnis;
-        schluessel.reset(bildeOrdnungsbegriffSchluessel(*fall));
+    void baue(const FallKopf& kopf, const test::Felder& felder = {}, const std::string& teil1 = "2801012345678",
+              int jahr = 2008) {
+        fall = test::baueFall(jahr, felder, kopf, 20, teil1);
+        lauf = std::make_unique<test::TestLauf>(*fall, jahr);
         satz = std::make_unique<DBEndsV>();
         transformiereInDBEndsV(*fall, *satz);
     }
+    std::string_view kennungsArt() const { return satz->text(DBEndsV::ordnungsbegriffArt); }
     const std::string* wert(const std::string& kennung, int zeile = 1, int instanz = 1) const {
         return test::wertVon(*fall, kennung, zeile, instanz);
     }
 
-    struct Freigabe {
-        void operator()(char* s) const { delete[] s; }
-    };
     std::unique_ptr<quor::data::QuorErklSteuerFall> fall;
-    quor::data::PruefErgebnis ergebnis;
-    std::unique_ptr<char[], Freigabe> schluessel;
+    std::unique_ptr<test::TestLauf> lauf;
     std::unique_ptr<DBEndsV> satz;
-    const std::string jahrText = "2008";
 };
 
 // Character i tells its own position, so a misplaced cut shows.
@@ -63,7 +58,7 @@ TEST_F(InterneWerte, AngabeIInDreiStuecken) {
         FallKopf kopf = test::basisKopf();
         kopf.angabeI = langerText(f.laenge);
         baue(kopf);
-        setzeInterneWerte(*fall, schluessel.get(), jahrText);
+        setzeInterneWerte(lauf->lauf);
         std::size_t anfang = 0;
         for (auto [kennung, laenge] : {std::pair{"0100073", f.teil73}, {"0100074", f.teil74}, {"0100075", f.teil75}}) {
             if (laenge == 0) {
@@ -87,7 +82,7 @@ TEST_F(InterneWerte, TexteDesFallsUndLeereTexte) {
         kopf.angabeJ = f.j;
         kopf.angabeK = f.k;
         baue(kopf);
-        EXPECT_EQ(setzeInterneWerte(*fall, schluessel.get(), jahrText), f.m);
+        EXPECT_EQ(setzeInterneWerte(lauf->lauf), f.m);
         // 0100070 is written also when empty; 0100071 and 0100072 only with text.
         ASSERT_NE(wert("0100070"), nullptr);
         EXPECT_EQ(*wert("0100070"), f.m);
@@ -100,7 +95,7 @@ TEST_F(InterneWerte, TexteDesFallsUndLeereTexte) {
             }
         }
         EXPECT_EQ(wert("0100073"), nullptr);
-        EXPECT_TRUE(ergebnis.meldungen().empty());
+        EXPECT_TRUE(lauf->ergebnis.meldungen().empty());
     }
 }
 
@@ -124,7 +119,7 @@ TEST_F(InterneWerte, Wert0100076BeiNullUndNull) {
         kopf.angabeG = m.g;
         kopf.angabeL = m.l;
         baue(kopf);
-        setzeInterneWerte(*fall, schluessel.get(), jahrText);
+        setzeInterneWerte(lauf->lauf);
         EXPECT_EQ(wert("0100076", 1, 1), nullptr);
         const std::string* gesetzt = wert("0100076", 0, 0);
         if (m.erwartet == nullptr) {
@@ -147,10 +142,8 @@ public:
 
 TEST_F(InterneWerte, FallEinerAnderenKlasse) {
     FremderFall fremd;
-    aktuellerSteuerfall = &fremd;
-    aktuellesPruefErgebnis = &ergebnis;
-    char schluesselPuffer[ordnungsbegriffSchluesselGroesse] = {};
-    EXPECT_THROW(setzeInterneWerte(fremd, schluesselPuffer, jahrText), std::bad_cast);
+    test::TestLauf fremderLauf(fremd, 2008);
+    EXPECT_THROW(setzeInterneWerte(fremderLauf.lauf), std::bad_cast);
     // 0100070 comes before the conversion.
     EXPECT_NE(test::wertVon(fremd, "0100070"), nullptr);
     EXPECT_EQ(fremd.anzahlFelder(), 1u);
@@ -167,7 +160,7 @@ TEST_F(InterneWerte, Steuernummer4000002NurBeiArtS) {
         FallKopf kopf = test::basisKopf();
         kopf.ordnungsbegriffArt = f.art;
         baue(kopf);
-        setzeNachpruefungsWerte(*fall, schluessel.get(), jahrText, 2008, *satz);
+        setzeNachpruefungsWerte(lauf->lauf, kennungsArt());
         if (f.schreibt) {
             ASSERT_NE(wert("4000002"), nullptr) << f.art;
             EXPECT_EQ(*wert("4000002"), "01123/45678");
@@ -181,7 +174,8 @@ TEST_F(InterneWerte, ArtWirdAlsGanzerTextVerglichen) {
     baue(test::basisKopf());
     // A kind field without terminator within its width is "S" plus more, not "S".
     satz->an(DBEndsV::ordnungsbegriffArt)[1] = 'X';
-    setzeNachpruefungsWerte(*fall, schluessel.get(), jahrText, 2008, *satz);
+    EXPECT_EQ(kennungsArt(), "SX");
+    setzeNachpruefungsWerte(lauf->lauf, kennungsArt());
     EXPECT_EQ(wert("4000002"), nullptr);
 }
 
@@ -193,7 +187,7 @@ TEST_F(InterneWerte, Steuernummer4000002AusDenErsten13Zeichen) {
                           Fall{"5123045678901", "123/4567/8901"}, Fall{"ABC", "ABC"}, Fall{"", ""},
                           Fall{"280101234567899", "01123/45678"}}) {
         baue(test::basisKopf(), {}, f.teil1);
-        setzeNachpruefungsWerte(*fall, schluessel.get(), jahrText, 2008, *satz);
+        setzeNachpruefungsWerte(lauf->lauf, kennungsArt());
         ASSERT_NE(wert("4000002"), nullptr) << f.teil1;
         EXPECT_EQ(*wert("4000002"), f.erwartet) << f.teil1;
     }
@@ -227,8 +221,8 @@ TEST_F(InterneWerte, Steuernummer4001505) {
         kopf.ordnungsbegriffArt = "O";
         test::Felder felder;
         if (n.wert != nullptr) felder.emplace_back("4001504", n.wert);
-        baue(kopf, felder);
-        setzeNachpruefungsWerte(*fall, schluessel.get(), jahrText, n.jahr, *satz);
+        baue(kopf, felder, "2801012345678", n.jahr);
+        setzeNachpruefungsWerte(lauf->lauf, kennungsArt());
         const std::string* gesetzt = wert("4001505");
         if (n.erwartet == nullptr) {
             EXPECT_EQ(gesetzt, nullptr) << n.jahr << " " << (n.wert ? n.wert : "-");
@@ -236,7 +230,7 @@ TEST_F(InterneWerte, Steuernummer4001505) {
             ASSERT_NE(gesetzt, nullptr) << n.jahr << " " << n.wert;
             EXPECT_EQ(*gesetzt, n.erwartet);
         }
-        EXPECT_TRUE(ergebnis.meldungen().empty());
+        EXPECT_TRUE(lauf->ergebnis.meldungen().empty());
     }
 }
 
@@ -252,7 +246,7 @@ TEST_F(InterneWerte, Landeseinstellung) {
         FallKopf kopf = test::basisKopf();
         kopf.finanzamtsnummer = f.finanzamt;
         baue(kopf);
-        setzeLandeseinstellung(*fall);
+        setzeLandeseinstellung(lauf->lauf);
         EXPECT_EQ(fall->getAngabeH(), f.angabeH) << f.finanzamt;
     }
 }

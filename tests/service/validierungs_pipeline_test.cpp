@@ -23,7 +23,7 @@ struct Lauf {
 Lauf validiere(quor::data::QuorSteuerFallBase& fall, int jahr, int unterfallart = 20) {
     PruefErgebnis ergebnis;
     bool ok = fuehreValidierungDurch(fall, quor::data::Unterfallart(unterfallart),
-                                     quor::data::Veranlagungszeitraum(jahr, "YYYY"), ergebnis, 0, nullptr);
+                                     quor::data::Veranlagungszeitraum(jahr, "YYYY"), ergebnis);
     return {ok, test::meldungen(ergebnis)};
 }
 
@@ -204,7 +204,7 @@ TEST_F(Pipeline, FremdeFallklasseEndetMitBadCastUndSchliesstDenDialog) {
     fangeDialog();
     PruefErgebnis ergebnis;
     EXPECT_THROW(fuehreValidierungDurch(fall, quor::data::Unterfallart(20),
-                                        quor::data::Veranlagungszeitraum(2008, "YYYY"), ergebnis, 0, nullptr),
+                                        quor::data::Veranlagungszeitraum(2008, "YYYY"), ergebnis),
                  std::bad_cast);
     // The rules had already reported the missing mandatory fields.
     EXPECT_FALSE(ergebnis.meldungen().empty());

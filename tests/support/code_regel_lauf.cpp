@@ -25,7 +25,7 @@ std::vector<std::int64_t> pruefCodes() {
 
 }  // namespace
 
-void pruefeCodeListe(const CodeListenFall& fall, Strecke strecke) {
+void pruefeCodeListe(const CodeListenFall& fall, StreckenPruefung strecke) {
     SCOPED_TRACE(std::to_string(fall.fehler) + " in " + std::to_string(fall.jahr));
     for (std::int64_t code : pruefCodes()) {
         SCOPED_TRACE(code);

@@ -43,6 +43,6 @@ inline const auto& mengeB = liste5;
 
 // Runs the stretch alone for every code from -1 to 100 and a few beyond 32 bits, and compares
 // the reports of the rule's number.
-void pruefeCodeListe(const CodeListenFall& fall, Strecke strecke);
+void pruefeCodeListe(const CodeListenFall& fall, StreckenPruefung strecke);
 
 }  // namespace pluvik::test

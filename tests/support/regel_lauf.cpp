@@ -5,23 +5,18 @@
 #include <cstdlib>
 
 #include "data/feldzugriff.h"
-#include "quor/common/text.h"
 
 namespace pluvik::test {
 
-StreckenLauf pruefeStrecke(Strecke strecke, quor::data::QuorSteuerFallBase& fall, int jahr,
+StreckenLauf pruefeStrecke(StreckenPruefung strecke, quor::data::QuorSteuerFallBase& fall, int jahr,
                            bool zeilenGruppeOkVorher) {
     quor::data::PruefErgebnis ergebnis;
     aktuellerSteuerfall = &fall;
     aktuellesPruefErgebnis = &ergebnis;
-    quor::data::Veranlagungszeitraum zeitraum(jahr, "YYYY");
-    char schluessel[39] = {};
-    const std::string jahrText = quor::common::int2String(jahr);
-    int flag = 0;
-    RegelKontext k{{schluessel, jahrText}, fall, ergebnis, zeitraum, &flag, jahr};
+    RegelKontext k{jahr};
     k.zeilenGruppeOk = zeilenGruppeOkVorher;
     strecke(k);
-    StreckenLauf lauf{meldungen(ergebnis), {}, flag, k.zeilenGruppeOk, {}};
+    StreckenLauf lauf{meldungen(ergebnis), {}, k.fehlerFlag, k.zeilenGruppeOk, {}};
     for (const quor::data::Meldung& m : ergebnis.meldungen()) {
         lauf.arten.push_back(m.art);
         lauf.fehlerartCodes.push_back(m.fehlerart.code);
@@ -36,7 +31,7 @@ std::vector<std::string> nurNummern(const std::vector<std::string>& meldungen, c
     return auswahl;
 }
 
-void pruefeRegelfall(const Regelfall& fall, Strecke strecke, const std::set<int>& nummern) {
+void pruefeRegelfall(const Regelfall& fall, StreckenPruefung strecke, const std::set<int>& nummern) {
     SCOPED_TRACE(std::string(fall.name) + " in " + std::to_string(fall.jahr));
     quor::data::FallKopf kopf = basisKopf();
     kopf.angabeB = fall.angabeB;
@@ -55,7 +50,7 @@ void pruefeRegelfall(const Regelfall& fall, Strecke strecke, const std::set<int>
     EXPECT_EQ(lauf.flag, fall.erwartet.empty() ? 0 : 1);
 }
 
-void pruefeSauberInJedemJahr(Strecke strecke, const std::set<int>& nummern) {
+void pruefeSauberInJedemJahr(StreckenPruefung strecke, const std::set<int>& nummern) {
     for (int jahr = 1998; jahr <= 2011; ++jahr) {
         SCOPED_TRACE(jahr);
         auto fall = baueFall(jahr, basisFelder());

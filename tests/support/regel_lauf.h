@@ -11,7 +11,7 @@
 // Running stretches of the rule catalogue in tests and comparing their reports.
 namespace pluvik::test {
 
-using Strecke = void (*)(RegelKontext&);
+using StreckenPruefung = void (*)(RegelKontext&);
 
 struct StreckenLauf {
     std::vector<std::string> meldungen;
@@ -21,7 +21,7 @@ struct StreckenLauf {
     std::vector<int> fehlerartCodes;
 };
 // Runs one stretch alone on the case; zeilenGruppeOk starts as given.
-StreckenLauf pruefeStrecke(Strecke strecke, quor::data::QuorSteuerFallBase& fall, int jahr,
+StreckenLauf pruefeStrecke(StreckenPruefung strecke, quor::data::QuorSteuerFallBase& fall, int jahr,
                            bool zeilenGruppeOkVorher = true);
 
 // The reports whose error number is one of the given.
@@ -38,11 +38,11 @@ struct Regelfall {
 
 // Checks the case both through the whole catalogue (only the stretch's numbers) and through the
 // stretch alone (every report, and the flag set exactly when something is reported).
-void pruefeRegelfall(const Regelfall& fall, Strecke strecke, const std::set<int>& nummern);
+void pruefeRegelfall(const Regelfall& fall, StreckenPruefung strecke, const std::set<int>& nummern);
 
 // The clean declaration fires none of the stretch's numbers in any year 1998 to 2011 (one year
 // outside the served ones on each side), through the whole catalogue and through the stretch
 // alone, which also leaves the flag at 0 and zeilenGruppeOk true.
-void pruefeSauberInJedemJahr(Strecke strecke, const std::set<int>& nummern);
+void pruefeSauberInJedemJahr(StreckenPruefung strecke, const std::set<int>& nummern);
 
 }  // namespace pluvik::test

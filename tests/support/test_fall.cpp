@@ -80,15 +80,17 @@ std::vector<std::string> meldungen(const PruefErgebnis& ergebnis) {
     return texte;
 }
 
-RegelLauf pruefeRegeln(QuorSteuerFallBase& fall, int jahr) {
-    PruefErgebnis ergebnis;
+TestLauf::TestLauf(QuorSteuerFallBase& fall, int jahr, int unterfallart, const std::string& zeitraumFormat)
+    : art(unterfallart), zeitraum(jahr, zeitraumFormat), lauf(fall, ergebnis, art, zeitraum) {
     aktuellerSteuerfall = &fall;
     aktuellesPruefErgebnis = &ergebnis;
-    Veranlagungszeitraum zeitraum(jahr, "YYYY");
-    char schluessel[39] = {};
-    int flag = 0;
-    logischePlausipruefung(fall, schluessel, zeitraum, ergebnis, &flag);
-    return {meldungen(ergebnis), flag};
+    lauf.schluessel = bildeOrdnungsbegriffSchluessel(fall);
+}
+
+RegelLauf pruefeRegeln(QuorSteuerFallBase& fall, int jahr) {
+    TestLauf t(fall, jahr);
+    const bool gefeuert = logischePlausipruefung(t.lauf);
+    return {meldungen(t.ergebnis), gefeuert ? 1 : 0};
 }
 
 const std::string* wertVon(const QuorSteuerFallBase& fall, const std::string& kennung, int zeile, int instanz) {

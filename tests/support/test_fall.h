@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/validierungslauf.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "quor/data/steuerfall.h"
 
@@ -32,6 +33,20 @@ std::unique_ptr<quor::data::QuorErklSteuerFall> baueFall(int jahr, const Felder&
 // Reports as "40083 4001601/1/1" (a whole-declaration report reads "40090 ???????/-1/-1",
 // a whole-case error just "10070").
 std::vector<std::string> meldungen(const quor::data::PruefErgebnis& ergebnis);
+
+// The run object of one validation of the case, as the pipeline has it after the header check,
+// with the slots pointing at the case and the collector.
+struct TestLauf {
+    TestLauf(quor::data::QuorSteuerFallBase& fall, int jahr, int unterfallart = 20,
+             const std::string& zeitraumFormat = "YYYY");
+    TestLauf(const TestLauf&) = delete;
+    TestLauf& operator=(const TestLauf&) = delete;
+
+    quor::data::Unterfallart art;
+    quor::data::Veranlagungszeitraum zeitraum;
+    quor::data::PruefErgebnis ergebnis;
+    Validierungslauf lauf;
+};
 
 // Runs the rule catalogue alone on the case, with the slots pointing at it.
 struct RegelLauf {

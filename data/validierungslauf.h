@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/ordnungsbegriff_schluessel.h"
+#include "quor/common/text.h"
+#include "quor/data/pruef_ergebnis.h"
+#include "quor/data/steuerfall.h"
+#include "quor/data/unterfallart.h"
+#include "quor/data/veranlagungszeitraum.h"
+
+namespace pluvik {
+
+// One validation: what the host handed over and what the run derives from it once; every stage
+// takes it. The field access layer reaches the same case and collector through its slots.
+struct Validierungslauf {
+    Validierungslauf(quor::data::QuorSteuerFallBase& fall, quor::data::PruefErgebnis& ergebnis,
+                     const quor::data::Unterfallart& art, const quor::data::Veranlagungszeitraum& zeitraum)
+        : fall(fall),
+          ergebnis(ergebnis),
+          art(art),
+          zeitraum(zeitraum),
+          jahr(zeitraum.getJahr()),
+          jahrDesTexts(quor::common::string2Int(zeitraum.getText())) {}
+
+    quor::data::QuorSteuerFallBase& fall;
+    quor::data::PruefErgebnis& ergebnis;
+    const quor::data::Unterfallart& art;
+    const quor::data::Veranlagungszeitraum& zeitraum;
+    // The period's year: the rules, the Vorsatz check and the follow-up computations switch on it.
+    int jahr;
+    // The period text read as a number: the pipeline's own switches and the formal check use it. It
+    // differs from jahr where the text is no four-digit year ("99" against 1999, "5" against 2005).
+    int jahrDesTexts;
+    // Built once the Vorsatz check has passed; all NUL before.
+    OrdnungsbegriffSchluessel schluessel;
+};
+
+}  // namespace pluvik

@@ -1,0 +1,95 @@
+#include "rules/regel.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace pluvik {
+
+namespace {
+
+bool gleichesVerfahren(const Regel& regel, const Verfahren& verfahren) {
+    const Verfahren* anderes = std::get_if<Verfahren>(&regel.form);
+    return anderes != nullptr && anderes->pruefe == verfahren.pruefe;
+}
+
+// An algorithm is called when one of its rows applies in the year or asks in every year.
+bool aufzurufen(Regeln zeilen, int jahr) {
+    return std::any_of(zeilen.begin(), zeilen.end(), [jahr](const Regel& r) {
+        return r.giltIn(jahr) || std::get<Verfahren>(r.form).aufruf == Aufruf::jedesJahr;
+    });
+}
+
+template <typename T>
+concept Baustein = requires(const T& form, RegelKontext& k) { form.pruefe(k, 0); };
+
+}  // namespace
+
+Regeln schrittAb(Regeln regeln) {
+    if (regeln.empty()) return regeln;
+    const Verfahren* verfahren = std::get_if<Verfahren>(&regeln.front().form);
+    std::size_t anzahl = 1;
+    if (verfahren != nullptr)
+        while (anzahl < regeln.size() && gleichesVerfahren(regeln[anzahl], *verfahren)) ++anzahl;
+    return regeln.first(anzahl);
+}
+
+void pruefeRegeln(RegelKontext& k, Regeln regeln) {
+    for (std::size_t i = 0; i < regeln.size();) {
+        const Regel& regel = regeln[i];
+        if (const Verfahren* verfahren = std::get_if<Verfahren>(&regel.form)) {
+            const Regeln zeilen = schrittAb(regeln.subspan(i));
+            if (aufzurufen(zeilen, k.jahr)) verfahren->pruefe(k, zeilen);
+            i += zeilen.size();
+            continue;
+        }
+        // The steps of the header check are run by formal/vorsatz, never among the catalogue's rows.
+        if (regel.giltIn(k.jahr))
+            std::visit(
+                [&](const auto& form) {
+                    if constexpr (Baustein<std::decay_t<decltype(form)>>) form.pruefe(k, regel.fehler);
+                },
+                regel.form);
+        ++i;
+    }
+}
+
+Beschreibung beschreibe(const Regel& regel) {
+    Beschreibung weitere;
+    std::visit(
+        [&](const auto& form) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(form)>, Verfahren>) {
+                weitere.art = form.angaben.art;
+                for (const Meldeort& ort : form.angaben.meldet) weitere.meldet.dazu(ort);
+                for (const Feldstelle& stelle : form.angaben.liest) weitere.liest.dazu(stelle);
+                weitere.code = form.angaben.code;
+            } else {
+                form.beschreibe(weitere);
+            }
+        },
+        regel.form);
+    Beschreibung b;
+    b.art = weitere.art;
+    b.meldet = weitere.meldet;
+    b.code = weitere.code;
+    auto lies = [&](const Feldstelle& stelle) {
+        if (!stelle.name.empty() && std::find(b.liest.begin(), b.liest.end(), stelle) == b.liest.end())
+            b.liest.dazu(stelle);
+    };
+    // A reported field that the condition reads at other Zeilen is listed as it is read.
+    for (const Meldeort& ort : b.meldet) {
+        const auto gelesen = std::find_if(weitere.liest.begin(), weitere.liest.end(),
+                                          [&](const Feldstelle& f) { return f.name == ort.stelle.name; });
+        lies(gelesen != weitere.liest.end() ? *gelesen : ort.stelle);
+    }
+    for (const Feldstelle& stelle : weitere.liest) lies(stelle);
+    return b;
+}
+
+const Regel& regelMit(Regeln zeilen, int fehler) {
+    for (const Regel& r : zeilen)
+        if (r.fehler == fehler) return r;
+    throw std::logic_error("no row " + std::to_string(fehler) + " among the algorithm's rows");
+}
+
+}  // namespace pluvik
