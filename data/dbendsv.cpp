@@ -15,8 +15,8 @@ namespace {
 void begrenzt(DBEndsV& satz, DBEndsV::Feld feld, const std::string& text, std::size_t zeichen) {
     char* ziel = satz.an(feld);
     std::size_t n = std::min(text.size(), zeichen);
-    std::memcpy(ziel, text.data(), n);
-    std::memset(ziel + n, 0, feld.breite - n);
+    std::copy_n(text.data(), n, ziel);
+    std::fill(ziel + n, ziel + feld.breite, '\0');
 }
 
 // Writes the text and its terminator; never more than the field holds.

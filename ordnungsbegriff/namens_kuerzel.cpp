@@ -131,7 +131,7 @@ void haengeAn(std::string& kuerzel, std::string_view text, std::string_view klas
 
 }  // namespace
 
-std::string namensKuerzel(std::string name, unsigned n) {
+std::string namensKuerzel(const std::string& name, unsigned n) {
     using namespace quor::common;
     std::string wort = toupper(name);
     entferneZusaetze(wort);

@@ -5,6 +5,6 @@
 namespace pluvik {
 
 // A key of n letters from the consonants of a business name, table words taken out first.
-std::string namensKuerzel(std::string name, unsigned n);
+std::string namensKuerzel(const std::string& name, unsigned n);
 
 }  // namespace pluvik

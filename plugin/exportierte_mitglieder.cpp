@@ -6,7 +6,8 @@ namespace {
 
 using namespace quor::common;
 
-#define PLUVIK_EXPORT_MITGLIED(name, ausdruck) [[gnu::used]] const auto name = ausdruck
+// NOLINTNEXTLINE(bugprone-macro-parentheses): name is the declarator, not an expression.
+#define PLUVIK_EXPORT_MITGLIED(name, ausdruck) [[gnu::used]] const auto name = (ausdruck)
 
 PLUVIK_EXPORT_MITGLIED(p1, &QuorPlugin::getVersion);
 PLUVIK_EXPORT_MITGLIED(p2, &QuorPlugin::getSharedLib);

@@ -4,7 +4,7 @@ set -euo pipefail
 
 pakete=(cmake ninja-build g++ clang libclang-rt-14-dev libboost-json1.81-dev libcli11-dev libgtest-dev
         libbenchmark-dev python3 parallel pkg-config chromium chromium-driver python3-selenium
-        python3-pytest python3-dask python3-distributed python3-fsspec dpkg-dev binutils)
+        python3-pytest python3-dask python3-distributed python3-fsspec dpkg-dev binutils clang-format clang-tidy)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

@@ -33,7 +33,7 @@ bool istQualifizierteSteuernummer(const std::string& wert) {
 
 std::string setzeInterneWerte(const Validierungslauf& lauf) {
     quor::data::QuorSteuerFallBase& fall = lauf.fall;
-    const std::string angabeM = fall.getAngabeM();
+    std::string angabeM = fall.getAngabeM();
     setzeFeldWert("0100070", angabeM);
 
     auto& erklaerung = dynamic_cast<quor::data::QuorErklSteuerFall&>(fall);
