@@ -30,7 +30,8 @@ std::string_view herkunftText(Herkunft herkunft);
 
 // The values behind a report for the text after its description: "(Zeile 3: 20.000)",
 // "(4003601: 60.000 (berechnet), 4003501 fehlt)"; empty for no values. A value of the report's own
-// Feldkennung in another row is named by its row alone.
+// Feldkennung in another row is named by its row alone; consecutive absent fields are named
+// together ("4002802, 4002803 und 4002804 fehlen").
 std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_view eigeneKennung);
 
 // The text of a notice: "\"60 000\" ist keine ganze Zahl (Format N: ...); gelesen als 60".

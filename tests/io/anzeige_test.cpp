@@ -46,6 +46,20 @@ TEST(Anzeige, WerteHinterDemText) {
     EXPECT_EQ(werteKlammer({{"fall.vorsatzCode", "2", Herkunft::eingabe}, {"fall.angabeB", "200", Herkunft::eingabe}},
                            ""),
               "(Vorsatzkennung: 2, Angabe B: 200)");
+    EXPECT_EQ(werteKlammer({{"fall.vordrucke", "ESt1A, GewSt", Herkunft::eingabe}}, ""),
+              "(Vordrucke: \"ESt1A, GewSt\")");
+    // Absent fields side by side are named once, in their order.
+    EXPECT_EQ(werteKlammer({{"4002801/2/1", "1000", Herkunft::eingabe},
+                            {"4002802/2/1", std::nullopt, Herkunft::fehlt},
+                            {"4002803/2/1", std::nullopt, Herkunft::fehlt},
+                            {"4002804/2/1", std::nullopt, Herkunft::fehlt},
+                            {"fall.angabeB", "1", Herkunft::eingabe},
+                            {"4000101/1/1", std::nullopt, Herkunft::fehlt},
+                            {"4000201/1/1", std::nullopt, Herkunft::fehlt}},
+                           "4002801"),
+              "(Zeile 2: 1.000, 4002802 Zeile 2, 4002803 Zeile 2 und 4002804 Zeile 2 fehlen, Angabe B: 1, "
+              "4000101 und 4000201 fehlen)");
+    EXPECT_EQ(werteKlammer({{"4000101/1/1", std::nullopt, Herkunft::fehlt}}, ""), "(4000101 fehlt)");
     EXPECT_EQ(werteKlammer({}, "4003701"), "");
 }
 

@@ -11,6 +11,7 @@
 #include "io/anzeige.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
+#include "io/katalog_werte.h"
 #include "quor/data/daten_service.h"
 #include "service/pluvik_validierungs_service.h"
 
@@ -26,24 +27,6 @@ std::string leseFixture(const std::string& name) {
     return text.str();
 }
 
-// The fields a few rows of the catalogue read, reported field first, as the rule registry will
-// name them.
-std::vector<GelesenesFeld> gelesen(const quor::data::Meldung& m, const quor::data::QuorSteuerFallBase&) {
-    const auto feld = [&m]() {
-        return GelesenesFeld{m.felder.empty() ? "" : m.felder[0].feldkennung, m.felder.empty() ? 1 : m.felder[0].zeile,
-                             m.felder.empty() ? 1 : m.felder[0].instanz, ""};
-    };
-    switch (m.fehlernummer.nummer) {
-        case 10070: return {GelesenesFeld{"", 1, 1, "vorsatzCode"}};
-        case 40025: return {feld(), GelesenesFeld{"4003701", 0, 1, ""}};
-        case 40026: return {feld(), GelesenesFeld{"4003601", 1, 1, ""}};
-        case 40170: return {feld(), GelesenesFeld{"4003601", 1, 1, ""}};
-        case 40191: return {feld()};
-        case 40379: return {feld(), GelesenesFeld{"4000501", 1, 1, ""}};
-        default: return {};
-    }
-}
-
 struct Lauf {
     explicit Lauf(GelesenerFall g) : gelesen(std::move(g)) {}
     GelesenerFall gelesen;
@@ -56,7 +39,7 @@ std::unique_ptr<Lauf> pruefe(const std::string& dokument) {
     auto lauf = std::make_unique<Lauf>(leseFall(dokument, "f.json"));
     lauf->code = PluvikValidierungsService::instanz()->validate(*lauf->gelesen.fall, lauf->gelesen.unterfallart,
                                                                 lauf->gelesen.zeitraum, lauf->ergebnis, 0, nullptr);
-    lauf->werte = werteDerMeldungen(lauf->ergebnis, *lauf->gelesen.fall, WerteQuelle(gelesen));
+    lauf->werte = werteDerMeldungen(lauf->ergebnis, *lauf->gelesen.fall, katalogWerte());
     return lauf;
 }
 
@@ -112,7 +95,8 @@ TEST(MeldungsWerte, GeaendertDurchDieFormalePruefung) {
     quor::data::setzeFeldformatTabelle(
         std::shared_ptr<const quor::data::FeldformatTabelle>(std::shared_ptr<void>(), &quor::data::FeldformatTabelle::standard()));
     EXPECT_EQ(beschreibe(*lauf), (std::vector<std::string>{
-                                     "40001:",
+                                     "40001: 4002801/1/1=1,5/eingabe 4002802/1/1=null/fehlt 4002803/1/1=null/fehlt "
+                                     "4002804/1/1=null/fehlt 4002805/1/1=null/fehlt 4002806/1/1=null/fehlt",
                                      "40170: 4003701/1/1=007/geaendert 4003601/1/1=null/fehlt",
                                      "40191: 4003701/1/1=007/geaendert",
                                  }));
