@@ -8,8 +8,11 @@
 #include "quor/data/steuerfall.h"
 
 // German descriptions of the error numbers the plug-in can report, from io/fehlertexte.tsv
-// (built into the command). Texts are UTF-8.
+// (built into the command). Texts are UTF-8. A text holding schluesselPlatzhalter names there the
+// codes of its rule's code list, from the catalogue's registry.
 namespace pluvik::io {
+
+inline constexpr std::string_view schluesselPlatzhalter = "{schluessel}";
 
 // The text of the number, or an empty view for a number without one.
 std::string_view fehlerText(int fehlernummer);
@@ -27,6 +30,13 @@ struct Fehlertexte {
     std::map<int, std::string> texte;
     std::map<std::string, std::string> ursachen;
 };
+
+// The file as built into the command, the placeholders unfilled.
+std::string_view eingebetteteFehlertexte();
+
+// The text with schluesselPlatzhalter replaced by the codes of the number's code list ("11, 20 bis
+// 29, 92, 99"); unchanged without placeholder or list.
+std::string mitSchluesseln(std::string_view vorlage, int fehlernummer);
 
 // Reads a catalogue in the file's format: "NUMBER<TAB>TEXT" and "NUMBER:CAUSE<TAB>TEXT" lines (a
 // cause after its number's own line); blank lines and lines starting with # are skipped. Throws

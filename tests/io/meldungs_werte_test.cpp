@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "io/anzeige.h"
@@ -118,6 +119,40 @@ TEST(MeldungsWerte, SummeSchluesselUndKopf) {
     std::string kopf = summe;
     kopf.replace(kopf.find("\"vorsatzCode\": \"1\""), 18, "\"vorsatzCode\": \"2\"");
     EXPECT_EQ(beschreibe(*pruefe(kopf)), (std::vector<std::string>{"10070: fall.vorsatzCode=2/eingabe"}));
+}
+
+// Ranges give their present rows at their Instanz, any Zeile and Instanz every occurrence; each
+// address is listed once; an absent range says "fehlt" once at its first Zeile.
+TEST(MeldungsWerte, ZeilenbereicheJedeStelleUndKopf) {
+    quor::data::FallKopf kopf;
+    kopf.vorsatzCode = "1";
+    kopf.vordrucke = {quor::data::VordruckId("ESt1A"), quor::data::VordruckId("GewSt")};
+    auto fall = std::make_unique<quor::data::QuorErklSteuerFall>(
+        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2005, "YYYY")), kopf);
+    for (const auto& [kennung, zeile, instanz, wert] :
+         {std::tuple{"4003701", 5, 1, "500"}, {"4003701", 2, 1, "200"}, {"4003701", 3, 2, "32"}, {"4003601", 1, 1, "9"}})
+        fall->setWert(quor::data::FeldSchluessel(kennung, instanz, zeile), wert, false);
+    FeldSuche suche(*fall);
+    const auto werte = [&suche](std::vector<GelesenesFeld> felder) {
+        std::vector<std::string> texte;
+        for (const MeldungsWert& w : werteDerFelder(felder, suche))
+            texte.push_back(w.feld + "=" + (w.wert ? *w.wert : "null") + "/" + std::string(herkunftName(w.herkunft)));
+        return texte;
+    };
+    EXPECT_EQ(werte({{"4003701", 1, 99, 1, ""}}), (std::vector<std::string>{"4003701/2/1=200/eingabe", "4003701/5/1=500/eingabe"}));
+    EXPECT_EQ(werte({{"4003701", 3, 4, 1, ""}}), std::vector<std::string>{"4003701/3/1=null/fehlt"});
+    EXPECT_EQ(werte({{"4003701", 0, 0, 1, ""}}), (std::vector<std::string>{"4003701/2/1=200/eingabe", "4003701/3/2=32/eingabe",
+                                                                         "4003701/5/1=500/eingabe"}));
+    EXPECT_EQ(werte({{"4009201", 0, 0, 1, ""}}), std::vector<std::string>{"4009201/1/1=null/fehlt"});
+    EXPECT_EQ(werte({{"4003701", 5, 5, 1, ""}, {"4003601", 1, 1, 1, ""}, {"4003701", 1, 99, 1, ""}}),
+              (std::vector<std::string>{"4003701/5/1=500/eingabe", "4003601/1/1=9/eingabe", "4003701/2/1=200/eingabe"}));
+    EXPECT_EQ(werte({{"", 1, 1, 1, "vordrucke"}, {"", 1, 1, 1, "vorsatzCode"}, {"", 1, 1, 1, "angabeH"},
+                     {"", 1, 1, 1, "unbekannt"}}),
+              (std::vector<std::string>{"fall.vordrucke=ESt1A, GewSt/eingabe", "fall.vorsatzCode=1/eingabe",
+                                        "fall.angabeH=/berechnet", "fall.unbekannt=null/fehlt"}));
+    // A Feldkennung that sorts between present ones, and one before all of them.
+    EXPECT_EQ(werte({{"4003650", 1, 1, 1, ""}, {"0000001", 1, 1, 1, ""}}),
+              (std::vector<std::string>{"4003650/1/1=null/fehlt", "0000001/1/1=null/fehlt"}));
 }
 
 TEST(MeldungsWerte, OhneQuelleKeineWerte) {
