@@ -38,13 +38,7 @@ std::string deutscheDezimalzahl(double wert) {
 // Feldkennung, "Angabe B" for a header member.
 std::string wertName(const std::string& feld, std::string_view eigeneKennung) {
     constexpr std::string_view kopf = "fall.";
-    if (feld.compare(0, kopf.size(), kopf) == 0) {
-        const std::string_view mitglied = std::string_view(feld).substr(kopf.size());
-        if (mitglied == "vorsatzCode") return "Vorsatzkennung";
-        if (mitglied == "vordrucke") return "Vordrucke";
-        if (mitglied.size() == 7 && mitglied.substr(0, 6) == "angabe") return "Angabe " + std::string(mitglied.substr(6));
-        return std::string(mitglied);
-    }
+    if (feld.compare(0, kopf.size(), kopf) == 0) return kopfName(std::string_view(feld).substr(kopf.size()));
     const std::optional<FeldAdresse> adresse = leseFeldAdresse(feld);
     if (!adresse) return latin1NachUtf8(feld);
     const bool eigene = adresse->feldkennung == eigeneKennung && adresse->zeile != 1;
@@ -70,6 +64,13 @@ std::optional<std::string> deutscheGanzzahl(std::string_view text) {
     return aus;
 }
 
+std::string kopfName(std::string_view mitglied) {
+    if (mitglied == "vorsatzCode") return "Vorsatzkennung";
+    if (mitglied == "vordrucke") return "Vordrucke";
+    if (mitglied.size() == 7 && mitglied.substr(0, 6) == "angabe") return "Angabe " + std::string(mitglied.substr(6));
+    return std::string(mitglied);
+}
+
 bool istErklaerung(std::string_view feldkennung) { return feldkennung == "???????"; }
 
 std::string feldAnzeige(const quor::data::GemeldetesFeld& feld) {
@@ -77,8 +78,11 @@ std::string feldAnzeige(const quor::data::GemeldetesFeld& feld) {
     return latin1NachUtf8(feldAdresseText(feld.feldkennung, feld.zeile, feld.instanz));
 }
 
-std::string wertAnzeige(std::string_view latin1) {
-    if (std::optional<std::string> zahl = deutscheGanzzahl(latin1)) return *zahl;
+std::string wertAnzeige(std::string_view latin1, char format) {
+    if (std::optional<std::string> zahl = deutscheGanzzahl(latin1)) {
+        if (formatart(format) != Formatart::text) return *zahl;
+        return std::string(latin1);
+    }
     return zitiert(latin1NachUtf8(latin1));
 }
 
@@ -110,7 +114,7 @@ std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_vie
             continue;
         }
         fehlendeDazu();
-        std::string teil = wertName(w.feld, eigeneKennung) + ": " + wertAnzeige(*w.wert);
+        std::string teil = wertName(w.feld, eigeneKennung) + ": " + wertAnzeige(*w.wert, w.format);
         if (w.herkunft == Herkunft::berechnet || w.herkunft == Herkunft::geaendert)
             teil += " (" + std::string(herkunftText(w.herkunft)) + ")";
         teile.push_back(std::move(teil));

@@ -16,14 +16,20 @@ namespace pluvik::io {
 // thousands points ("-25.565"); none for any other text.
 std::optional<std::string> deutscheGanzzahl(std::string_view text);
 
+// A header member of the case document as a person reads it: "Vorsatzkennung", "Angabe B",
+// "Vordrucke"; others by their name.
+std::string kopfName(std::string_view mitglied);
+
 // True for the Feldkennung of a report about the declaration as a whole ("???????").
 bool istErklaerung(std::string_view feldkennung);
 
 // "Feldkennung/Zeile/Instanz", or "(Erklärung)" for the declaration as a whole.
 std::string feldAnzeige(const quor::data::GemeldetesFeld& feld);
 
-// How a value reads: "20.000" for a whole number, else the text as given in quotes.
-std::string wertAnzeige(std::string_view latin1);
+// How a value reads: a whole number with thousands points ("20.000") in a field of a number letter
+// (format, as in io/hinweise.h), as its digits in any other ("2801112345678"); any other text as
+// given, in quotes.
+std::string wertAnzeige(std::string_view latin1, char format);
 
 // "eingegeben", "geändert", "berechnet", "fehlt".
 std::string_view herkunftText(Herkunft herkunft);

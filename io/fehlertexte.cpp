@@ -96,12 +96,21 @@ Fehlertexte leseFehlertexte(std::string_view text) {
             kaputt(nummer, "cause before the text of its number: " + std::string(schluessel));
         if (!texte.ursachen.emplace(std::string(schluessel), std::string(beschreibung)).second)
             kaputt(nummer, "duplicate cause " + std::string(schluessel));
+        texte.ursachenFolge[fehlernummer].emplace_back(schluessel.substr(doppelpunkt + 1));
     });
     return texte;
 }
 
 const std::map<int, std::string>& fehlerTexte() { return katalog().texte; }
 const std::map<std::string, std::string>& ursachenTexte() { return katalog().ursachen; }
+
+std::vector<std::string_view> ursachenDer(int fehlernummer) {
+    std::vector<std::string_view> texte;
+    const auto folge = katalog().ursachenFolge.find(fehlernummer);
+    if (folge == katalog().ursachenFolge.end()) return texte;
+    for (const std::string& name : folge->second) texte.push_back(ursache(fehlernummer, name));
+    return texte;
+}
 
 std::string_view fehlerText(int fehlernummer) {
     const auto& texte = fehlerTexte();

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "quor/data/pruef_ergebnis.h"
 #include "quor/data/steuerfall.h"
@@ -29,7 +30,12 @@ const std::map<std::string, std::string>& ursachenTexte();
 struct Fehlertexte {
     std::map<int, std::string> texte;
     std::map<std::string, std::string> ursachen;
+    // Each number's causes by name, in the file's order (the order of the number's rows).
+    std::map<int, std::vector<std::string>> ursachenFolge;
 };
+
+// The texts of the number's causes in the file's order; empty for a number with one text.
+std::vector<std::string_view> ursachenDer(int fehlernummer);
 
 // The file as built into the command, the placeholders unfilled.
 std::string_view eingebetteteFehlertexte();

@@ -85,7 +85,7 @@ std::string werteListe(const std::vector<MeldungsWert>& werte) {
     std::string text = "<ul class=\"werte\">";
     for (const MeldungsWert& w : werte) {
         text += "<li>" + htmlText(latin1NachUtf8(w.feld)) + ": ";
-        text += w.wert ? htmlText(wertAnzeige(*w.wert)) : std::string("&ndash;");
+        text += w.wert ? htmlText(wertAnzeige(*w.wert, w.format)) : std::string("&ndash;");
         text += " <span class=\"herkunft\">" + htmlText(herkunftText(w.herkunft)) + "</span></li>";
     }
     return text + "</ul>";

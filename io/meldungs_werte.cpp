@@ -83,7 +83,8 @@ std::vector<std::size_t> FeldSuche::positionen(std::string_view feldkennung) {
     return gefunden;
 }
 
-std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche) {
+std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche,
+                                         const Feldformate& formate) {
     std::vector<MeldungsWert> werte;
     const auto dazu = [&werte](MeldungsWert wert) {
         for (const MeldungsWert& w : werte)
@@ -101,25 +102,25 @@ std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felde
             if (!feld.jedeStelle() && (s.zeile < feld.zeileVon || s.zeile > feld.zeileBis || s.instanz != feld.instanz))
                 continue;
             dazu(MeldungsWert{feldAdresseText(s.feldkennung, s.zeile, s.instanz), suche.fall().wertAn(position),
-                              herkunft(suche.fall().herkunftAn(position))});
+                              herkunft(suche.fall().herkunftAn(position)), formate.buchstabe(s.feldkennung)});
             eines = true;
         }
         if (!eines)
             dazu(MeldungsWert{feldAdresseText(feld.feldkennung, feld.jedeStelle() ? 1 : feld.zeileVon,
                                               feld.jedeStelle() ? 1 : feld.instanz),
-                              std::nullopt, Herkunft::fehlt});
+                              std::nullopt, Herkunft::fehlt, formate.buchstabe(feld.feldkennung)});
     }
     return werte;
 }
 
 std::vector<std::vector<MeldungsWert>> werteDerMeldungen(const quor::data::PruefErgebnis& ergebnis,
                                                          const quor::data::QuorSteuerFallBase& fall,
-                                                         const WerteQuelle& quelle) {
+                                                         const WerteQuelle& quelle, const Feldformate& formate) {
     std::vector<std::vector<MeldungsWert>> werte;
     if (!quelle || ergebnis.meldungen().empty()) return werte;
     FeldSuche suche(fall);
     werte.reserve(ergebnis.meldungen().size());
-    for (const quor::data::Meldung& m : ergebnis.meldungen()) werte.push_back(werteDerFelder(quelle(m, fall), suche));
+    for (const quor::data::Meldung& m : ergebnis.meldungen()) werte.push_back(werteDerFelder(quelle(m, fall), suche, formate));
     return werte;
 }
 

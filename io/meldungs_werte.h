@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io/befund.h"
+#include "io/hinweise.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "quor/data/steuerfall.h"
 
@@ -51,12 +52,15 @@ private:
 
 // The values of the fields, in their order, each address once (the first mention counts). A range
 // of Zeilen gives its present rows in row order, or, when none is present, "fehlt" once at its
-// first Zeile; so does a Feldkennung at every Zeile and Instanz.
-std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche);
+// first Zeile; so does a Feldkennung at every Zeile and Instanz. Each field's value carries its
+// letter in formate.
+std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche,
+                                         const Feldformate& formate = Feldformate::standard());
 
 // For every report of the collector, its values (empty lists when the source knows nothing).
 std::vector<std::vector<MeldungsWert>> werteDerMeldungen(const quor::data::PruefErgebnis& ergebnis,
                                                          const quor::data::QuorSteuerFallBase& fall,
-                                                         const WerteQuelle& quelle);
+                                                         const WerteQuelle& quelle,
+                                                         const Feldformate& formate = Feldformate::standard());
 
 }  // namespace pluvik::io

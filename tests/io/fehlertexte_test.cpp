@@ -197,6 +197,9 @@ TEST(Fehlertexte, LeserNimmtZeilenUndUebergehtKommentare) {
     const auto texte = leseFehlertexte("# Kopf\n\n40090\tText eins\r\n  \n4\tText zwei\n4:kurz\tText drei\n# Ende");
     EXPECT_EQ(texte.texte, (std::map<int, std::string>{{4, "Text zwei"}, {40090, "Text eins"}}));
     EXPECT_EQ(texte.ursachen, (std::map<std::string, std::string>{{"4:kurz", "Text drei"}}));
+    EXPECT_EQ(texte.ursachenFolge, (std::map<int, std::vector<std::string>>{{4, {"kurz"}}}));
+    const auto folge = leseFehlertexte("7\tT\n7:z\tZ\n7:a\tA\n").ursachenFolge;
+    EXPECT_EQ(folge.at(7), (std::vector<std::string>{"z", "a"}));
     EXPECT_TRUE(leseFehlertexte("").texte.empty());
 }
 
