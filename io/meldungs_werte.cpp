@@ -61,13 +61,22 @@ Herkunft herkunft(quor::data::QuorSteuerFallBase::Herkunft h) {
 
 }  // namespace
 
-std::vector<std::size_t> FeldSuche::positionen(std::string_view feldkennung) {
+std::span<const std::uint32_t> FeldSuche::positionen(std::string_view feldkennung) {
     const auto kleiner = [this](std::uint32_t a, std::uint32_t b) {
         const quor::data::FeldSchluessel& x = fall_.schluesselAn(a);
         const quor::data::FeldSchluessel& y = fall_.schluesselAn(b);
         if (const int c = x.feldkennung.compare(y.feldkennung); c != 0) return c < 0;
         return x.zeile != y.zeile ? x.zeile < y.zeile : x.instanz < y.instanz;
     };
+    // A case with few reports asks a few times: a walk over its fields costs less than ordering
+    // them (bench/README.md, values behind reports).
+    if (!gebaut_ && ++fragen_ <= fragenOhneIndex) {
+        treffer_.clear();
+        for (std::size_t i = 0; i < fall_.anzahlFelder(); ++i)
+            if (fall_.schluesselAn(i).feldkennung == feldkennung) treffer_.push_back(static_cast<std::uint32_t>(i));
+        std::sort(treffer_.begin(), treffer_.end(), kleiner);
+        return treffer_;
+    }
     if (!gebaut_) {
         geordnet_.resize(fall_.anzahlFelder());
         for (std::size_t i = 0; i < geordnet_.size(); ++i) geordnet_[i] = static_cast<std::uint32_t>(i);
@@ -77,10 +86,9 @@ std::vector<std::size_t> FeldSuche::positionen(std::string_view feldkennung) {
     const auto erste = std::partition_point(geordnet_.begin(), geordnet_.end(), [&](std::uint32_t i) {
         return fall_.schluesselAn(i).feldkennung < feldkennung;
     });
-    std::vector<std::size_t> gefunden;
-    for (auto i = erste; i != geordnet_.end() && fall_.schluesselAn(*i).feldkennung == feldkennung; ++i)
-        gefunden.push_back(*i);
-    return gefunden;
+    auto ende = erste;
+    while (ende != geordnet_.end() && fall_.schluesselAn(*ende).feldkennung == feldkennung) ++ende;
+    return {geordnet_.data() + (erste - geordnet_.begin()), static_cast<std::size_t>(ende - erste)};
 }
 
 std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche,
@@ -93,11 +101,11 @@ std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felde
     };
     for (const GelesenesFeld& feld : felder) {
         if (!feld.kopfMitglied.empty()) {
-            dazu(kopfWert(suche.fall(), feld.kopfMitglied));
+            dazu(kopfWert(suche.fall(), std::string(feld.kopfMitglied)));
             continue;
         }
         bool eines = false;
-        for (const std::size_t position : suche.positionen(feld.feldkennung)) {
+        for (const std::uint32_t position : suche.positionen(feld.feldkennung)) {
             const quor::data::FeldSchluessel& s = suche.fall().schluesselAn(position);
             if (!feld.jedeStelle() && (s.zeile < feld.zeileVon || s.zeile > feld.zeileBis || s.instanz != feld.instanz))
                 continue;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,14 @@ namespace pluvik::io {
 
 // A field a rule reads: a Feldkennung at Instanz instanz in the Zeilen zeileVon to zeileBis, of
 // which the present ones are listed (zeileVon 0: at every Zeile and Instanz); or a member of the
-// header ("vorsatzCode", "angabeB", "vordrucke") when kopfMitglied is set.
+// header ("vorsatzCode", "angabeB", "vordrucke") when kopfMitglied is set. The texts are views into
+// the report and the catalogue, valid while the report is.
 struct GelesenesFeld {
-    std::string feldkennung;
+    std::string_view feldkennung;
     int zeileVon = 1;
     int zeileBis = 1;
     int instanz = 1;
-    std::string kopfMitglied;
+    std::string_view kopfMitglied;
 
     bool jedeStelle() const { return zeileVon == 0; }
 };
@@ -39,12 +41,18 @@ using WerteQuelle = std::function<std::vector<GelesenesFeld>(const quor::data::M
 class FeldSuche {
 public:
     explicit FeldSuche(const quor::data::QuorSteuerFallBase& fall) : fall_(fall) {}
-    // The positions of the present fields of the Feldkennung, by Zeile and Instanz.
-    std::vector<std::size_t> positionen(std::string_view feldkennung);
+    // The positions of the present fields of the Feldkennung, by Zeile and Instanz; valid until the
+    // next call.
+    std::span<const std::uint32_t> positionen(std::string_view feldkennung);
     const quor::data::QuorSteuerFallBase& fall() const { return fall_; }
 
 private:
+    // Lookups answered by walking the fields before the index is built.
+    static constexpr std::size_t fragenOhneIndex = 8;
+
     const quor::data::QuorSteuerFallBase& fall_;
+    std::size_t fragen_ = 0;
+    std::vector<std::uint32_t> treffer_;
     bool gebaut_ = false;
     // Every position, ordered by Feldkennung, Zeile and Instanz.
     std::vector<std::uint32_t> geordnet_;

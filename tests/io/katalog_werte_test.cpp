@@ -32,13 +32,13 @@ std::vector<std::string> alsText(const std::vector<GelesenesFeld>& felder) {
     std::vector<std::string> texte;
     for (const GelesenesFeld& f : felder) {
         if (!f.kopfMitglied.empty()) {
-            texte.push_back("fall." + f.kopfMitglied);
+            texte.push_back("fall." + std::string(f.kopfMitglied));
         } else if (f.jedeStelle()) {
-            texte.push_back(f.feldkennung + "/*");
+            texte.push_back(std::string(f.feldkennung) + "/*");
         } else {
             const std::string zeilen = f.zeileVon == f.zeileBis ? std::to_string(f.zeileVon)
                                                                 : std::to_string(f.zeileVon) + "-" + std::to_string(f.zeileBis);
-            texte.push_back(f.feldkennung + "/" + zeilen + "/" + std::to_string(f.instanz));
+            texte.push_back(std::string(f.feldkennung) + "/" + zeilen + "/" + std::to_string(f.instanz));
         }
     }
     return texte;
