@@ -155,6 +155,29 @@ TEST(MeldungsWerte, ZeilenbereicheJedeStelleUndKopf) {
               (std::vector<std::string>{"4003650/1/1=null/fehlt", "0000001/1/1=null/fehlt"}));
 }
 
+// The first lookups walk the fields, later ones use the index: both answer alike, for every
+// Feldkennung, present or not.
+TEST(MeldungsWerte, SucheMitUndOhneIndexGleich) {
+    quor::data::FallKopf kopf;
+    auto fall = std::make_unique<quor::data::QuorErklSteuerFall>(
+        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2005, "YYYY")), kopf);
+    for (int zeile : {7, 2, 9})
+        for (int instanz : {3, 1}) fall->setWert(quor::data::FeldSchluessel("4003701", instanz, zeile), "1", false);
+    fall->setWert(quor::data::FeldSchluessel("4000101", 1, 1), "x", false);
+    fall->setWert(quor::data::FeldSchluessel("4003702", 1, 1), "2", false);
+    const auto alsVektor = [](std::span<const std::uint32_t> s) { return std::vector<std::uint32_t>(s.begin(), s.end()); };
+    FeldSuche suche(*fall);
+    // 4003701 by Zeile, then Instanz: rows 2, 7, 9 at Instanz 1 and 3, in insertion positions.
+    const std::vector<std::uint32_t> zeilen{3, 2, 1, 0, 5, 4};
+    for (int runde = 0; runde < 6; ++runde) {
+        SCOPED_TRACE(runde);
+        EXPECT_EQ(alsVektor(suche.positionen("4003701")), zeilen);
+        EXPECT_EQ(alsVektor(suche.positionen("4000101")), std::vector<std::uint32_t>{6});
+        EXPECT_TRUE(suche.positionen("4003700").empty());
+        EXPECT_TRUE(suche.positionen("9999999").empty());
+    }
+}
+
 TEST(MeldungsWerte, OhneQuelleKeineWerte) {
     const GelesenerFall g = leseFall(leseFixture("regeln/betraege_2005_vorberechnung.json"), "f.json");
     quor::data::PruefErgebnis ergebnis;
