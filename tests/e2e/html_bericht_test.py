@@ -66,7 +66,7 @@ with tempfile.TemporaryDirectory() as ordner:
         meldungen = [z.text for z in fall.find_elements(By.CSS_SELECTOR, "table.meldungen tbody tr")]
         # Each report with the values its rule read and where they come from.
         assert meldungen == ["190030 4001616 und 4001617 sind nur bei Angabe B = 200 zulässig 4001617/1/1\n"
-                             "4001617/1/1: 1 eingegeben\nfall.angabeB: 100 eingegeben",
+                             "4001617/1/1: 1 eingegeben\nAngabe B: 100 eingegeben",
                              "40120 Pflichtangabe 4000402 fehlt (Erklärung)\n4000402/1/1: – fehlt",
                              "40081 4000601 und 4000602 sind nur zusammen zulässig; eine der beiden fehlt 4000601/1/1\n"
                              "4000601/1/1: 1 eingegeben\n4000602/1/1: – fehlt"], meldungen
