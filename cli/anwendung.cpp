@@ -43,9 +43,10 @@ std::string fallDatei() {
            "\n"
            "Output: per case \"FILE: bestanden\" or \"FILE: nicht bestanden (N Meldungen)\" and a line per report\n"
            "(error number, fields as Feldkennung/Zeile/Instanz or (Erklärung) for the whole declaration, the\n"
-           "German description) and per notice. With --json one object per case and line:\n"
+           "German description, in brackets the values the rule read: \"(Zeile 3: 20.000)\") and per notice.\n"
+           "With --json one object per case and line:\n"
            "  {\"datei\", \"id\"?, \"ergebnis\", \"registriert\"?, \"meldungen\": [{\"art\", \"fehlerart\",\n"
-           "   \"fehlernummer\", \"text\", \"felder\", \"werte\"?}], \"hinweise\"?,\n"
+           "   \"fehlernummer\", \"text\", \"felder\", \"werte\": [{\"feld\", \"wert\", \"herkunft\"}]}], \"hinweise\"?,\n"
            "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", \"angabeH\"}}\n"
            "  (members with ? only when they have something to say); a file that cannot be used gets\n"
            "  {\"datei\", \"fehler\"}.\n"
@@ -202,6 +203,20 @@ std::string meinten(std::string_view eingabe, const std::vector<std::string>& be
     return naechster ? "; meinten Sie " + *naechster + "?" : "";
 }
 
+// The subcommands' names, in the order they were added.
+std::vector<std::string> befehlsNamen(const CLI::App& app) {
+    std::vector<std::string> befehle;
+    for (const CLI::App* sub : app.get_subcommands({})) befehle.push_back(sub->get_name());
+    return befehle;
+}
+
+// "check, explain oder info": the names, the last after letzter.
+std::string aufgezaehlt(const std::vector<std::string>& namen, const std::string& letzter) {
+    std::string text;
+    for (std::size_t i = 0; i < namen.size(); ++i) text += (i == 0 ? "" : i + 1 == namen.size() ? letzter : ", ") + namen[i];
+    return text;
+}
+
 // What is left over after parsing: an unknown option or subcommand, or an argument out of place.
 std::string uebrigesArgument(const CLI::App& befehl, const std::string& arg, std::string_view befehlsName) {
     if (arg.size() > 1 && arg[0] == '-') {
@@ -209,9 +224,9 @@ std::string uebrigesArgument(const CLI::App& befehl, const std::string& arg, std
         return "unbekannte Option " + name + meinten(name, optionsNamen(befehl));
     }
     if (befehlsName.empty()) {
-        std::vector<std::string> befehle;
-        for (const CLI::App* sub : befehl.get_subcommands({})) befehle.push_back(sub->get_name());
-        return "unbekannter Befehl \"" + arg + "\"" + meinten(arg, befehle) + " (Befehle: check, info)";
+        const std::vector<std::string> befehle = befehlsNamen(befehl);
+        return "unbekannter Befehl \"" + arg + "\"" + meinten(arg, befehle) + " (Befehle: " + aufgezaehlt(befehle, ", ") +
+               ")";
     }
     return std::string(befehlsName) + " erwartet kein Argument \"" + arg + "\"";
 }
@@ -255,6 +270,7 @@ int pluvikHaupt(int argc, char** argv) {
                "\n\nExamples:\n"
                "  pluvik check examples/*.json\n"
                "  pluvik check --jsonl -j 8 faelle.jsonl > ergebnisse.jsonl\n"
+               "  pluvik explain 40191 40379\n"
                "  pluvik info\n"
                "  pluvik --version\n"
                "Each subcommand's --help lists its options, the case format and the output.");
@@ -268,6 +284,17 @@ int pluvikHaupt(int argc, char** argv) {
         app.add_subcommand("check", "Check case files or JSON Lines batches and report every finding");
     checkBefehl->allow_extras();
     checkOptionen(*checkBefehl, check);
+
+    ExplainOptionen explain;
+    CLI::App* explainBefehl = app.add_subcommand(
+        "explain", "Explain error numbers: text, the years each rule applies in, the fields it reads and "
+                   "reports at, its codes");
+    explainBefehl->allow_extras();
+    explainBefehl->add_option("NUMBER", explain.nummern, "Error numbers of the catalogue (also the header check's)");
+    explainBefehl->add_flag("--json", explain.json,
+                            "One JSON object per number and line: {\"fehlernummer\", \"text\", \"bereich\", "
+                            "\"regeln\": [{\"jahre\", \"von\", \"bis\", \"ausser\", \"art\", \"meldet\", "
+                            "\"liest\", \"schluessel\"?, \"unterfallarten\"?, \"ursache\"?}]}");
 
     InfoOptionen info;
     CLI::App* infoBefehl = app.add_subcommand(
@@ -283,10 +310,13 @@ int pluvikHaupt(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        return benutzungsFehler(parseFehler(e), checkBefehl->parsed() ? "check " : infoBefehl->parsed() ? "info " : "");
+        return benutzungsFehler(parseFehler(e), checkBefehl->parsed()     ? "check "
+                                                : explainBefehl->parsed() ? "explain "
+                                                : infoBefehl->parsed()    ? "info "
+                                                                          : "");
     }
     if (!app.remaining().empty()) return benutzungsFehler(uebrigesArgument(app, app.remaining().front(), ""), "");
-    for (CLI::App* befehl : {checkBefehl, infoBefehl})
+    for (CLI::App* befehl : {checkBefehl, explainBefehl, infoBefehl})
         if (befehl->parsed() && !befehl->remaining().empty())
             return benutzungsFehler(uebrigesArgument(*befehl, befehl->remaining().front(), befehl->get_name()),
                                     befehl->get_name() + " ");
@@ -297,8 +327,12 @@ int pluvikHaupt(int argc, char** argv) {
         const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
         return fuehreCheckAus(check, std::cout, std::cerr, anschluss);
     }
+    if (explainBefehl->parsed()) {
+        if (explain.nummern.empty()) return benutzungsFehler("explain braucht eine Fehlernummer, etwa 40191", "explain ");
+        return fuehreExplainAus(explain, std::cout, std::cerr);
+    }
     if (infoBefehl->parsed()) return fuehreInfoAus(info, std::cout, std::cerr);
-    return benutzungsFehler("ein Befehl fehlt: check oder info", "");
+    return benutzungsFehler("ein Befehl fehlt: " + aufgezaehlt(befehlsNamen(app), " oder "), "");
 }
 
 }  // namespace pluvik::cli

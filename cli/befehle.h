@@ -35,6 +35,11 @@ struct InfoOptionen {
     std::string plugin;
 };
 
+struct ExplainOptionen {
+    std::vector<std::string> nummern;  // as given
+    bool json = false;                 // one JSON object per number and line
+};
+
 // "pluvik 1.0.0" and the plug-in's versions; exit status 2 when the plug-in cannot be loaded.
 int zeigeVersion(const std::string& plugin, std::ostream& aus, std::ostream& fehler);
 
@@ -48,6 +53,9 @@ struct Anschluss {
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler,
                    Anschluss anschluss = {});
 int fuehreInfoAus(const InfoOptionen& optionen, std::ostream& aus, std::ostream& fehler);
+// What each error number means; exit status 2, and nothing on aus, when one is none the catalogue
+// reports (each named on fehler).
+int fuehreExplainAus(const ExplainOptionen& optionen, std::ostream& aus, std::ostream& fehler);
 
 // The command line: parses the options and runs the subcommand.
 int pluvikHaupt(int argc, char** argv);

@@ -1,5 +1,5 @@
 // A case document as pluvik check reads it, then a whole validation through the plug-in's
-// service, the notices, every field's value with its origin, and every writer (JSON, text, CSV,
+// service, the notices, the values behind every report with their origin, and every writer (JSON, text, CSV,
 // the HTML report's part).
 #include <boost/json.hpp>
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "io/fall_leser.h"
 #include "io/hinweise.h"
 #include "io/html_bericht.h"
+#include "io/katalog_werte.h"
 #include "io/meldungs_werte.h"
 #include "fuzz/fuzz_eingabe.h"
 #include "quor/data/pruef_ergebnis.h"
@@ -40,15 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         zusatz.id = gelesen.id;
         zusatz.streng = groesse % 2 == 0;
         zusatz.hinweise = pluvik::io::findeHinweise(*gelesen.fall, pluvik::io::Feldformate::standard());
-        // Each report with the values of its own fields and of every row of the first one.
-        zusatz.werte = pluvik::io::werteDerMeldungen(
-            pruefErgebnis, *gelesen.fall, [](const quor::data::Meldung& m, const quor::data::QuorSteuerFallBase&) {
-                std::vector<pluvik::io::GelesenesFeld> felder;
-                for (const quor::data::GemeldetesFeld& f : m.felder) felder.push_back({f.feldkennung, f.zeile, f.instanz, ""});
-                if (!m.felder.empty()) felder.push_back({m.felder[0].feldkennung, 0, 1, ""});
-                felder.push_back({"", 1, 1, "vorsatzCode"});
-                return felder;
-            });
+        // The values behind each report, as the catalogue's registry names them.
+        zusatz.werte = pluvik::io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, pluvik::io::katalogWerte());
+        PLUVIK_FUZZ_PRUEFE(zusatz.werte.size() == pruefErgebnis.meldungen().size());
         const pluvik::io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, "datei", &zusatz};
         const std::string zeile = pluvik::io::ergebnisAlsJson(ergebnis);
         boost::json::error_code fehler;

@@ -38,12 +38,7 @@ std::string deutscheDezimalzahl(double wert) {
 // Feldkennung, "Angabe B" for a header member.
 std::string wertName(const std::string& feld, std::string_view eigeneKennung) {
     constexpr std::string_view kopf = "fall.";
-    if (feld.compare(0, kopf.size(), kopf) == 0) {
-        const std::string_view mitglied = std::string_view(feld).substr(kopf.size());
-        if (mitglied == "vorsatzCode") return "Vorsatzkennung";
-        if (mitglied.size() == 7 && mitglied.substr(0, 6) == "angabe") return "Angabe " + std::string(mitglied.substr(6));
-        return std::string(mitglied);
-    }
+    if (feld.compare(0, kopf.size(), kopf) == 0) return kopfName(std::string_view(feld).substr(kopf.size()));
     const std::optional<FeldAdresse> adresse = leseFeldAdresse(feld);
     if (!adresse) return latin1NachUtf8(feld);
     const bool eigene = adresse->feldkennung == eigeneKennung && adresse->zeile != 1;
@@ -69,6 +64,13 @@ std::optional<std::string> deutscheGanzzahl(std::string_view text) {
     return aus;
 }
 
+std::string kopfName(std::string_view mitglied) {
+    if (mitglied == "vorsatzCode") return "Vorsatzkennung";
+    if (mitglied == "vordrucke") return "Vordrucke";
+    if (mitglied.size() == 7 && mitglied.substr(0, 6) == "angabe") return "Angabe " + std::string(mitglied.substr(6));
+    return std::string(mitglied);
+}
+
 bool istErklaerung(std::string_view feldkennung) { return feldkennung == "???????"; }
 
 std::string feldAnzeige(const quor::data::GemeldetesFeld& feld) {
@@ -76,8 +78,11 @@ std::string feldAnzeige(const quor::data::GemeldetesFeld& feld) {
     return latin1NachUtf8(feldAdresseText(feld.feldkennung, feld.zeile, feld.instanz));
 }
 
-std::string wertAnzeige(std::string_view latin1) {
-    if (std::optional<std::string> zahl = deutscheGanzzahl(latin1)) return *zahl;
+std::string wertAnzeige(std::string_view latin1, char format) {
+    if (std::optional<std::string> zahl = deutscheGanzzahl(latin1)) {
+        if (formatart(format) != Formatart::text) return *zahl;
+        return std::string(latin1);
+    }
     return zitiert(latin1NachUtf8(latin1));
 }
 
@@ -93,18 +98,30 @@ std::string_view herkunftText(Herkunft herkunft) {
 
 std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_view eigeneKennung) {
     if (werte.empty()) return {};
-    std::string text = "(";
+    std::vector<std::string> teile;
+    // Consecutive absent fields are named together: "4002802, 4002803 und 4002804 fehlen".
+    std::vector<std::string> fehlende;
+    const auto fehlendeDazu = [&]() {
+        if (fehlende.empty()) return;
+        std::string teil = fehlende.front();
+        for (std::size_t i = 1; i < fehlende.size(); ++i) teil += (i + 1 == fehlende.size() ? " und " : ", ") + fehlende[i];
+        teile.push_back(teil + (fehlende.size() == 1 ? " fehlt" : " fehlen"));
+        fehlende.clear();
+    };
     for (const MeldungsWert& w : werte) {
-        if (text.size() > 1) text += ", ";
-        text += wertName(w.feld, eigeneKennung);
         if (!w.wert) {
-            text += " fehlt";
+            fehlende.push_back(wertName(w.feld, eigeneKennung));
             continue;
         }
-        text += ": " + wertAnzeige(*w.wert);
+        fehlendeDazu();
+        std::string teil = wertName(w.feld, eigeneKennung) + ": " + wertAnzeige(*w.wert, w.format);
         if (w.herkunft == Herkunft::berechnet || w.herkunft == Herkunft::geaendert)
-            text += " (" + std::string(herkunftText(w.herkunft)) + ")";
+            teil += " (" + std::string(herkunftText(w.herkunft)) + ")";
+        teile.push_back(std::move(teil));
     }
+    fehlendeDazu();
+    std::string text = "(";
+    for (std::size_t i = 0; i < teile.size(); ++i) text += (i > 0 ? ", " : "") + teile[i];
     return text + ")";
 }
 

@@ -23,6 +23,8 @@ struct MeldungsWert {
     std::string feld;                 // "Feldkennung/Zeile/Instanz", or a header member "fall.vorsatzCode"
     std::optional<std::string> wert;  // Latin-1, as the case holds it after the run; none when absent
     Herkunft herkunft = Herkunft::eingabe;
+    // The field's letter in the field-format table in force; ' ' for none and for header members.
+    char format = ' ';
 };
 
 // An input value that does not fit the format letter of its field.

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "gemeinsam/tsv_zeilen.h"
+#include "io/codeliste_text.h"
 #include "quor/common/text.h"
+#include "rules/katalog.h"
 
 namespace pluvik::io {
 
@@ -25,8 +27,20 @@ bool istUrsachenWort(std::string_view wort) {
     return true;
 }
 
+// The code list of the number's rows, the first row's that has one.
+const Codeliste* codelisteDer(int fehlernummer) {
+    for (const Regel& r : findeRegeln(fehlernummer))
+        if (const Codeliste* liste = beschreibe(r).code.liste) return liste;
+    return nullptr;
+}
+
 const Fehlertexte& katalog() {
-    static const Fehlertexte texte = leseFehlertexte(eingebettet::fehlertexte());
+    static const Fehlertexte texte = [] {
+        Fehlertexte gelesen = leseFehlertexte(eingebettet::fehlertexte());
+        for (auto& [nummer, text] : gelesen.texte) text = mitSchluesseln(text, nummer);
+        for (auto& [ursache, text] : gelesen.ursachen) text = mitSchluesseln(text, std::stoi(ursache));
+        return gelesen;
+    }();
     return texte;
 }
 
@@ -45,6 +59,17 @@ std::string_view ursacheVon40091(const quor::data::QuorSteuerFallBase& fall) {
 }
 
 }  // namespace
+
+std::string_view eingebetteteFehlertexte() { return eingebettet::fehlertexte(); }
+
+std::string mitSchluesseln(std::string_view vorlage, int fehlernummer) {
+    std::string text(vorlage);
+    const std::size_t stelle = text.find(schluesselPlatzhalter);
+    if (stelle == std::string::npos) return text;
+    const Codeliste* liste = codelisteDer(fehlernummer);
+    if (liste == nullptr) return text;
+    return text.replace(stelle, schluesselPlatzhalter.size(), codelisteText(*liste));
+}
 
 Fehlertexte leseFehlertexte(std::string_view text) {
     Fehlertexte texte;
@@ -71,12 +96,21 @@ Fehlertexte leseFehlertexte(std::string_view text) {
             kaputt(nummer, "cause before the text of its number: " + std::string(schluessel));
         if (!texte.ursachen.emplace(std::string(schluessel), std::string(beschreibung)).second)
             kaputt(nummer, "duplicate cause " + std::string(schluessel));
+        texte.ursachenFolge[fehlernummer].emplace_back(schluessel.substr(doppelpunkt + 1));
     });
     return texte;
 }
 
 const std::map<int, std::string>& fehlerTexte() { return katalog().texte; }
 const std::map<std::string, std::string>& ursachenTexte() { return katalog().ursachen; }
+
+std::vector<std::string_view> ursachenDer(int fehlernummer) {
+    std::vector<std::string_view> texte;
+    const auto folge = katalog().ursachenFolge.find(fehlernummer);
+    if (folge == katalog().ursachenFolge.end()) return texte;
+    for (const std::string& name : folge->second) texte.push_back(ursache(fehlernummer, name));
+    return texte;
+}
 
 std::string_view fehlerText(int fehlernummer) {
     const auto& texte = fehlerTexte();

@@ -84,8 +84,10 @@ std::string kopfDesFalls(std::string_view status, std::string_view quelle, const
 std::string werteListe(const std::vector<MeldungsWert>& werte) {
     std::string text = "<ul class=\"werte\">";
     for (const MeldungsWert& w : werte) {
-        text += "<li>" + htmlText(latin1NachUtf8(w.feld)) + ": ";
-        text += w.wert ? htmlText(wertAnzeige(*w.wert)) : std::string("&ndash;");
+        // Header members by the names a clerk knows ("Vorsatzkennung"), fields by their key.
+        const bool kopf = w.feld.starts_with("fall.");
+        text += "<li>" + htmlText(kopf ? kopfName(std::string_view(w.feld).substr(5)) : latin1NachUtf8(w.feld)) + ": ";
+        text += w.wert ? htmlText(wertAnzeige(*w.wert, w.format)) : std::string("&ndash;");
         text += " <span class=\"herkunft\">" + htmlText(herkunftText(w.herkunft)) + "</span></li>";
     }
     return text + "</ul>";

@@ -1,5 +1,7 @@
 #include "io/meldungs_werte.h"
 
+#include <algorithm>
+
 #include "io/feld_text.h"
 
 namespace pluvik::io {
@@ -22,7 +24,8 @@ constexpr KopfText kopfTexte[] = {
     {"angabeM", &FallKopf::angabeM},
 };
 
-// A header member as the case document names it; the run only ever writes angabeH.
+// A header member as the case document names it; the run only ever writes angabeH. The forms
+// ("vordrucke") are listed by name, comma-separated.
 MeldungsWert kopfWert(const quor::data::QuorSteuerFallBase& fall, const std::string& mitglied) {
     MeldungsWert wert{"fall." + mitglied, std::nullopt, Herkunft::eingabe};
     const FallKopf& kopf = fall.kopf();
@@ -34,6 +37,11 @@ MeldungsWert kopfWert(const quor::data::QuorSteuerFallBase& fall, const std::str
     if (mitglied == "teil1") wert.wert = teile.teil1;
     if (mitglied == "teil2") wert.wert = teile.teil2;
     if (mitglied == "teil3") wert.wert = teile.teil3;
+    if (mitglied == "vordrucke" && !kopf.vordrucke.empty()) {
+        std::string namen;
+        for (const quor::data::VordruckId& v : kopf.vordrucke) namen += (namen.empty() ? "" : ", ") + v.getName();
+        wert.wert = std::move(namen);
+    }
     if (mitglied == "angabeH") {
         wert.wert = fall.getAngabeH();
         wert.herkunft = Herkunft::berechnet;
@@ -53,55 +61,74 @@ Herkunft herkunft(quor::data::QuorSteuerFallBase::Herkunft h) {
 
 }  // namespace
 
-std::optional<std::size_t> FeldSuche::position(std::string_view feldkennung, int zeile, int instanz) {
+std::span<const std::uint32_t> FeldSuche::positionen(std::string_view feldkennung) {
+    const auto kleiner = [this](std::uint32_t a, std::uint32_t b) {
+        const quor::data::FeldSchluessel& x = fall_.schluesselAn(a);
+        const quor::data::FeldSchluessel& y = fall_.schluesselAn(b);
+        if (const int c = x.feldkennung.compare(y.feldkennung); c != 0) return c < 0;
+        return x.zeile != y.zeile ? x.zeile < y.zeile : x.instanz < y.instanz;
+    };
+    // A case with few reports asks a few times: a walk over its fields costs less than ordering
+    // them (bench/README.md, values behind reports).
+    if (!gebaut_ && ++fragen_ <= fragenOhneIndex) {
+        treffer_.clear();
+        for (std::size_t i = 0; i < fall_.anzahlFelder(); ++i)
+            if (fall_.schluesselAn(i).feldkennung == feldkennung) treffer_.push_back(static_cast<std::uint32_t>(i));
+        std::sort(treffer_.begin(), treffer_.end(), kleiner);
+        return treffer_;
+    }
     if (!gebaut_) {
-        positionen_.reserve(fall_.anzahlFelder());
-        for (std::size_t i = 0; i < fall_.anzahlFelder(); ++i) {
-            const quor::data::FeldSchluessel& s = fall_.schluesselAn(i);
-            positionen_.emplace(feldAdresseText(s.feldkennung, s.zeile, s.instanz), i);
-        }
+        geordnet_.resize(fall_.anzahlFelder());
+        for (std::size_t i = 0; i < geordnet_.size(); ++i) geordnet_[i] = static_cast<std::uint32_t>(i);
+        std::sort(geordnet_.begin(), geordnet_.end(), kleiner);
         gebaut_ = true;
     }
-    const auto gefunden = positionen_.find(feldAdresseText(feldkennung, zeile, instanz));
-    if (gefunden == positionen_.end()) return std::nullopt;
-    return gefunden->second;
+    const auto erste = std::partition_point(geordnet_.begin(), geordnet_.end(), [&](std::uint32_t i) {
+        return fall_.schluesselAn(i).feldkennung < feldkennung;
+    });
+    auto ende = erste;
+    while (ende != geordnet_.end() && fall_.schluesselAn(*ende).feldkennung == feldkennung) ++ende;
+    return {geordnet_.data() + (erste - geordnet_.begin()), static_cast<std::size_t>(ende - erste)};
 }
 
-std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche) {
+std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche,
+                                         const Feldformate& formate) {
     std::vector<MeldungsWert> werte;
-    const auto dazu = [&](const std::string& feldkennung, int zeile, int instanz, bool auchFehlend) {
-        const std::optional<std::size_t> position = suche.position(feldkennung, zeile, instanz);
-        if (!position && !auchFehlend) return false;
-        MeldungsWert wert{feldAdresseText(feldkennung, zeile, instanz), std::nullopt, Herkunft::fehlt};
-        if (position) {
-            wert.wert = suche.fall().wertAn(*position);
-            wert.herkunft = herkunft(suche.fall().herkunftAn(*position));
-        }
+    const auto dazu = [&werte](MeldungsWert wert) {
+        for (const MeldungsWert& w : werte)
+            if (w.feld == wert.feld) return;
         werte.push_back(std::move(wert));
-        return true;
     };
     for (const GelesenesFeld& feld : felder) {
         if (!feld.kopfMitglied.empty()) {
-            werte.push_back(kopfWert(suche.fall(), feld.kopfMitglied));
-        } else if (feld.zeile == 0) {
-            bool eine = false;
-            for (int zeile = 1; zeile <= 99; ++zeile) eine = dazu(feld.feldkennung, zeile, feld.instanz, false) || eine;
-            if (!eine) dazu(feld.feldkennung, 1, feld.instanz, true);
-        } else {
-            dazu(feld.feldkennung, feld.zeile, feld.instanz, true);
+            dazu(kopfWert(suche.fall(), std::string(feld.kopfMitglied)));
+            continue;
         }
+        bool eines = false;
+        for (const std::uint32_t position : suche.positionen(feld.feldkennung)) {
+            const quor::data::FeldSchluessel& s = suche.fall().schluesselAn(position);
+            if (!feld.jedeStelle() && (s.zeile < feld.zeileVon || s.zeile > feld.zeileBis || s.instanz != feld.instanz))
+                continue;
+            dazu(MeldungsWert{feldAdresseText(s.feldkennung, s.zeile, s.instanz), suche.fall().wertAn(position),
+                              herkunft(suche.fall().herkunftAn(position)), formate.buchstabe(s.feldkennung)});
+            eines = true;
+        }
+        if (!eines)
+            dazu(MeldungsWert{feldAdresseText(feld.feldkennung, feld.jedeStelle() ? 1 : feld.zeileVon,
+                                              feld.jedeStelle() ? 1 : feld.instanz),
+                              std::nullopt, Herkunft::fehlt, formate.buchstabe(feld.feldkennung)});
     }
     return werte;
 }
 
 std::vector<std::vector<MeldungsWert>> werteDerMeldungen(const quor::data::PruefErgebnis& ergebnis,
                                                          const quor::data::QuorSteuerFallBase& fall,
-                                                         const WerteQuelle& quelle) {
+                                                         const WerteQuelle& quelle, const Feldformate& formate) {
     std::vector<std::vector<MeldungsWert>> werte;
     if (!quelle || ergebnis.meldungen().empty()) return werte;
     FeldSuche suche(fall);
     werte.reserve(ergebnis.meldungen().size());
-    for (const quor::data::Meldung& m : ergebnis.meldungen()) werte.push_back(werteDerFelder(quelle(m, fall), suche));
+    for (const quor::data::Meldung& m : ergebnis.meldungen()) werte.push_back(werteDerFelder(quelle(m, fall), suche, formate));
     return werte;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "io/befund.h"
+#include "io/hinweise.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "quor/data/steuerfall.h"
 
@@ -15,43 +17,58 @@
 // looks them up in the case after the run, with their origin.
 namespace pluvik::io {
 
-// A field a rule reads, as its catalogue row names it: a Feldkennung at Zeile and Instanz (Zeile 0
-// stands for every row 01..99, of which the present ones are listed), or a member of the header
-// ("vorsatzCode", "angabeB") when kopfMitglied is set.
+// A field a rule reads: a Feldkennung at Instanz instanz in the Zeilen zeileVon to zeileBis, of
+// which the present ones are listed (zeileVon 0: at every Zeile and Instanz); or a member of the
+// header ("vorsatzCode", "angabeB", "vordrucke") when kopfMitglied is set. The texts are views into
+// the report and the catalogue, valid while the report is.
 struct GelesenesFeld {
-    std::string feldkennung;
-    int zeile = 1;
+    std::string_view feldkennung;
+    int zeileVon = 1;
+    int zeileBis = 1;
     int instanz = 1;
-    std::string kopfMitglied;
+    std::string_view kopfMitglied;
+
+    bool jedeStelle() const { return zeileVon == 0; }
 };
 
 // For one report, the fields its rule reads, the reported ones first; nothing for a number it does
-// not know. Supplied by the rule catalogue; called on the thread that checked the case.
+// not know. Called on the thread that checked the case.
 using WerteQuelle = std::function<std::vector<GelesenesFeld>(const quor::data::Meldung& meldung,
                                                              const quor::data::QuorSteuerFallBase& fall)>;
 
-// Finds a case's fields by key; built on first use, so that a run whose reports read nothing
-// costs nothing.
+// Finds a case's fields by key. The index is built on first use, so that a case whose reports read
+// nothing costs nothing.
 class FeldSuche {
 public:
     explicit FeldSuche(const quor::data::QuorSteuerFallBase& fall) : fall_(fall) {}
-    // The field's position in the case, none when it is absent.
-    std::optional<std::size_t> position(std::string_view feldkennung, int zeile, int instanz);
+    // The positions of the present fields of the Feldkennung, by Zeile and Instanz; valid until the
+    // next call.
+    std::span<const std::uint32_t> positionen(std::string_view feldkennung);
     const quor::data::QuorSteuerFallBase& fall() const { return fall_; }
 
 private:
+    // Lookups answered by walking the fields before the index is built.
+    static constexpr std::size_t fragenOhneIndex = 8;
+
     const quor::data::QuorSteuerFallBase& fall_;
+    std::size_t fragen_ = 0;
+    std::vector<std::uint32_t> treffer_;
     bool gebaut_ = false;
-    std::unordered_map<std::string, std::size_t> positionen_;
+    // Every position, ordered by Feldkennung, Zeile and Instanz.
+    std::vector<std::uint32_t> geordnet_;
 };
 
-// The values of the fields, in their order; a Feldkennung over all rows gives its present rows in
-// row order (none when no row is present, so that the list says "fehlt" once at Zeile 1).
-std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche);
+// The values of the fields, in their order, each address once (the first mention counts). A range
+// of Zeilen gives its present rows in row order, or, when none is present, "fehlt" once at its
+// first Zeile; so does a Feldkennung at every Zeile and Instanz. Each field's value carries its
+// letter in formate.
+std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche,
+                                         const Feldformate& formate = Feldformate::standard());
 
 // For every report of the collector, its values (empty lists when the source knows nothing).
 std::vector<std::vector<MeldungsWert>> werteDerMeldungen(const quor::data::PruefErgebnis& ergebnis,
                                                          const quor::data::QuorSteuerFallBase& fall,
-                                                         const WerteQuelle& quelle);
+                                                         const WerteQuelle& quelle,
+                                                         const Feldformate& formate = Feldformate::standard());
 
 }  // namespace pluvik::io

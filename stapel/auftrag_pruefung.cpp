@@ -62,8 +62,9 @@ Erledigt pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, co
         zusatz.id = std::move(gelesen.id);
         zusatz.streng = rahmen.streng;
         const int code = validiere(quelle, rahmen, gelesen, pruefErgebnis, zusatz);
-        zusatz.hinweise = io::findeHinweise(*gelesen.fall, rahmen.feldformate ? *rahmen.feldformate : io::Feldformate::standard());
-        if (rahmen.werte) zusatz.werte = io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, *rahmen.werte);
+        const io::Feldformate& formate = rahmen.feldformate ? *rahmen.feldformate : io::Feldformate::standard();
+        zusatz.hinweise = io::findeHinweise(*gelesen.fall, formate);
+        if (rahmen.werte) zusatz.werte = io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, *rahmen.werte, formate);
 
         const io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei", &zusatz};
         Erledigt erledigt;

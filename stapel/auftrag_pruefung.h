@@ -6,6 +6,7 @@
 #include "stapel/auftrag.h"
 #include "io/grenzen.h"
 #include "io/hinweise.h"
+#include "io/katalog_werte.h"
 #include "io/meldungs_werte.h"
 #include "laden/plugin_lader.h"
 
@@ -19,8 +20,9 @@ struct PruefRahmen {
     // The field-format table in force, for the notices (none: the bundled one).
     const io::Feldformate* feldformate = nullptr;
     bool streng = false;  // a case with notices counts as not passed
-    // Which fields each report's rule reads, for the values behind it (none: no values).
-    const io::WerteQuelle* werte = nullptr;
+    // Which fields each report's rule reads, for the values behind it: the catalogue's registry
+    // unless a front end names another (none: no values).
+    const io::WerteQuelle* werte = &io::katalogWerte();
     bool html = false;  // also the case's part of the HTML report
     bool csv = false;   // also the case's lines of the CSV report
 };

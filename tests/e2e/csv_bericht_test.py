@@ -49,8 +49,12 @@ with tempfile.TemporaryDirectory() as ordner:
     assert [z[3] for z in zweiter] == ["40026", "40170", "40191", "40201"], zweiter
     assert zweiter[0][1] == 'A;17 "Nord"\nzweite Zeile', zweiter[0][1]
     assert zweiter[0][2] == "nicht bestanden"
-    assert zweiter[2][4] == "4003701/3/1"
-    assert zweiter[2][7] == "4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565", zweiter[2][7]
+    # The cells hold the reported field's value and origin, the text every value behind the report.
+    assert zweiter[2][4:7] == ["4003701/3/1", "20000", "eingegeben"], zweiter[2]
+    assert zweiter[2][7] == "4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000)", \
+        zweiter[2][7]
+    # From 2005 the run computes 4003702 before the rules: nobody entered the value reported.
+    assert zweiter[3][4:7] == ["4003702/1/1", "20000", "berechnet"], zweiter[3]
     dritter = [z for z in daten if z[0] == quelle + "3"]
     # A formula would run in the spreadsheet: it stays text. The notice carries the value as given.
     assert all(z[1] == "'=SUMME(A1)" for z in dritter), dritter

@@ -64,9 +64,12 @@ with tempfile.TemporaryDirectory() as ordner:
         fall = faelle[1]
         assert fall.find_element(By.TAG_NAME, "h2").text == "nicht bestanden " + schreinerei, fall.text
         meldungen = [z.text for z in fall.find_elements(By.CSS_SELECTOR, "table.meldungen tbody tr")]
-        assert meldungen == ["190030 4001616 und 4001617 sind nur bei Angabe B = 200 zulässig 4001617/1/1",
-                             "40120 Pflichtangabe 4000402 fehlt (Erklärung)",
-                             "40081 4000601 und 4000602 sind nur zusammen zulässig; eine der beiden fehlt 4000601/1/1"], meldungen
+        # Each report with the values its rule read and where they come from.
+        assert meldungen == ["190030 4001616 und 4001617 sind nur bei Angabe B = 200 zulässig 4001617/1/1\n"
+                             "4001617/1/1: 1 eingegeben\nAngabe B: 100 eingegeben",
+                             "40120 Pflichtangabe 4000402 fehlt (Erklärung)\n4000402/1/1: – fehlt",
+                             "40081 4000601 und 4000602 sind nur zusammen zulässig; eine der beiden fehlt 4000601/1/1\n"
+                             "4000601/1/1: 1 eingegeben\n4000602/1/1: – fehlt"], meldungen
         hinweise = faelle[2].find_elements(By.CSS_SELECTOR, "table.hinweise tbody tr")
         assert len(hinweise) == 2 and hinweise[1].text.startswith("4003601/1/1 60 000 N \"60 000\" ist keine ganze Zahl"), \
             [h.text for h in hinweise]

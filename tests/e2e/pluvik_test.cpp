@@ -52,7 +52,8 @@ TEST(PluvikBefehl, BefundGibtStatus1UndEineZeileJeMeldung) {
     const Lauf lauf = pluvik({"check", datei});
     EXPECT_EQ(lauf.status, 1) << lauf.fehler;
     EXPECT_EQ(lauf.aus,
-              datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n");
+              datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein "
+                      "(Vorsatzkennung: 3)\n");
     EXPECT_EQ(lauf.fehler, "");
 }
 
@@ -74,12 +75,13 @@ TEST(PluvikBefehl, JsonZeileJeFallInDateiReihenfolge) {
         EXPECT_EQ(e.at("fall").at("teil1").as_string(), "2801012345678");
         for (const auto& m : e.at("meldungen").as_array())
             EXPECT_EQ(schluessel(m.as_object()),
-                      (std::set<std::string>{"art", "fehlerart", "fehlernummer", "text", "felder"}));
+                      (std::set<std::string>{"art", "fehlerart", "fehlernummer", "text", "felder", "werte"}));
     }
     // The header check fails: exactly its one report, the fields as given.
     EXPECT_EQ(json::serialize(ergebnisse[0].at("meldungen")),
               R"([{"art":"fall","fehlerart":0,"fehlernummer":10070,)"
-              R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[]}])");
+              R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[],)"
+              R"("werte":[{"feld":"fall.vorsatzCode","wert":"3","herkunft":"eingabe"}]}])");
     EXPECT_EQ(json::serialize(ergebnisse[0].at("felder")),
               R"({"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","4000401/1/1":"12345",)"
               R"("4000402/1/1":"Musterstadt","4000501/1/1":"11","4004202/1/1":"1","0200003/12/2":"abc"})");

@@ -19,10 +19,15 @@ TEST(Anzeige, GanzeZahlenMitTausenderpunkt) {
     // Only the canonical form: anything else is shown as given.
     for (const char* text : {"", "-", "007", "+5", " 5", "5 ", "1.000", "1,5", "abc", "-0", "00"})
         EXPECT_FALSE(deutscheGanzzahl(text)) << text;
-    EXPECT_EQ(wertAnzeige("20000"), "20.000");
-    EXPECT_EQ(wertAnzeige("007"), "\"007\"");
-    EXPECT_EQ(wertAnzeige(""), "\"\"");
-    EXPECT_EQ(wertAnzeige("Stra\xDF" "e"), "\"Straße\"");
+    // Thousands points only in a field of a number letter: an amount, not a tax number.
+    EXPECT_EQ(wertAnzeige("20000", 'N'), "20.000");
+    EXPECT_EQ(wertAnzeige("20000", 'F'), "20.000");
+    EXPECT_EQ(wertAnzeige("2801112345678", 'A'), "2801112345678");
+    EXPECT_EQ(wertAnzeige("20000", ' '), "20000");
+    EXPECT_EQ(wertAnzeige("007", 'N'), "\"007\"");
+    EXPECT_EQ(wertAnzeige("12,5", 'F'), "\"12,5\"");
+    EXPECT_EQ(wertAnzeige("", 'N'), "\"\"");
+    EXPECT_EQ(wertAnzeige("Stra\xDF" "e", 'A'), "\"Straße\"");
 }
 
 TEST(Anzeige, ErklaerungStattFragezeichen) {
@@ -33,10 +38,10 @@ TEST(Anzeige, ErklaerungStattFragezeichen) {
 
 TEST(Anzeige, WerteHinterDemText) {
     // The example: the value of the report's own field in its row.
-    EXPECT_EQ(werteKlammer({{"4003701/3/1", "20000", Herkunft::eingabe}}, "4003701"), "(Zeile 3: 20.000)");
-    EXPECT_EQ(werteKlammer({{"4003702/1/1", "50000", Herkunft::berechnet},
-                            {"4003701/3/1", "20000", Herkunft::eingabe},
-                            {"4003701/17/1", "30000", Herkunft::eingabe},
+    EXPECT_EQ(werteKlammer({{"4003701/3/1", "20000", Herkunft::eingabe, 'N'}}, "4003701"), "(Zeile 3: 20.000)");
+    EXPECT_EQ(werteKlammer({{"4003702/1/1", "50000", Herkunft::berechnet, 'N'},
+                            {"4003701/3/1", "20000", Herkunft::eingabe, 'N'},
+                            {"4003701/17/1", "30000", Herkunft::eingabe, 'N'},
                             {"4003601/1/1", std::nullopt, Herkunft::fehlt}},
                            "4003702"),
               "(4003702: 50.000 (berechnet), 4003701 Zeile 3: 20.000, 4003701 Zeile 17: 30.000, 4003601 fehlt)");
@@ -46,6 +51,20 @@ TEST(Anzeige, WerteHinterDemText) {
     EXPECT_EQ(werteKlammer({{"fall.vorsatzCode", "2", Herkunft::eingabe}, {"fall.angabeB", "200", Herkunft::eingabe}},
                            ""),
               "(Vorsatzkennung: 2, Angabe B: 200)");
+    EXPECT_EQ(werteKlammer({{"fall.vordrucke", "ESt1A, GewSt", Herkunft::eingabe}}, ""),
+              "(Vordrucke: \"ESt1A, GewSt\")");
+    // Absent fields side by side are named once, in their order.
+    EXPECT_EQ(werteKlammer({{"4002801/2/1", "1000", Herkunft::eingabe, 'N'},
+                            {"4002802/2/1", std::nullopt, Herkunft::fehlt},
+                            {"4002803/2/1", std::nullopt, Herkunft::fehlt},
+                            {"4002804/2/1", std::nullopt, Herkunft::fehlt},
+                            {"fall.angabeB", "1", Herkunft::eingabe},
+                            {"4000101/1/1", std::nullopt, Herkunft::fehlt},
+                            {"4000201/1/1", std::nullopt, Herkunft::fehlt}},
+                           "4002801"),
+              "(Zeile 2: 1.000, 4002802 Zeile 2, 4002803 Zeile 2 und 4002804 Zeile 2 fehlen, Angabe B: 1, "
+              "4000101 und 4000201 fehlen)");
+    EXPECT_EQ(werteKlammer({{"4000101/1/1", std::nullopt, Herkunft::fehlt}}, ""), "(4000101 fehlt)");
     EXPECT_EQ(werteKlammer({}, "4003701"), "");
 }
 

@@ -41,7 +41,7 @@ TEST(CsvBericht, EineZeileJeMeldungUndHinweis) {
     pruef.addFeldlistenFehler(Fehlerart(1), Fehlernummer(40090), FeldSchluesselListe("???????"), 0, -1, -1, "");
     FallZusatz zusatz;
     zusatz.id = FallId{"A;17", false};
-    zusatz.werte = {{{"4003701/3/1", "20000", Herkunft::eingabe}}};
+    zusatz.werte = {{{"4003701/3/1", "20000", Herkunft::eingabe, 'N'}}};
     zusatz.hinweise = {{"4003601/1/1", "60 000", 'N'}};
     const std::string quelle = "f.jsonl:3";
     EXPECT_EQ(csvZeilen(FallErgebnis{quelle, 1, fall, pruef, "quelle", &zusatz}),

@@ -166,7 +166,7 @@ TEST(ErgebnisSchreiber, ZusatzNurWennErEtwasSagt) {
     FallZusatz zusatz;
     zusatz.id = FallId{"A-17 \"Nord\"", false};
     zusatz.nichtRegistriert = "das Jahr 2011 ist für Unterfallart 20 nicht registriert";
-    zusatz.werte = {{{"4003701/3/1", "20000", Herkunft::eingabe}, {"4003601/1/1", std::nullopt, Herkunft::fehlt}}};
+    zusatz.werte = {{{"4003701/3/1", "20000", Herkunft::eingabe, 'N'}, {"4003601/1/1", std::nullopt, Herkunft::fehlt}}};
     zusatz.hinweise = {{"4003601/1/1", "60 000", 'N'}};
     const std::string datei = "f.json";
     const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef, "datei", &zusatz});

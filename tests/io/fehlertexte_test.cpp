@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <regex>
 #include <set>
@@ -140,10 +141,66 @@ TEST(Fehlertexte, UrsacheAusDemFall) {
     }
 }
 
+// The codes a text names: one- and two-digit numbers, "A bis B" as the range; the seven-digit
+// field keys are no codes.
+std::set<std::int64_t> genannteCodes(const std::string& text) {
+    static const std::regex zahl(R"((\d+)( bis (\d+))?)");
+    std::set<std::int64_t> codes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), zahl); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m[1].length() > 2) continue;
+        const std::int64_t von = std::stoll(m[1]);
+        const std::int64_t bis = m[3].matched ? std::stoll(m[3]) : von;
+        for (std::int64_t c = von; c <= bis; ++c) codes.insert(c);
+    }
+    return codes;
+}
+
+// The texts of the code rules of 4000501 are written from their rows' lists: the file holds the
+// placeholder, the text exactly the list's codes, and says which way the rule goes: the codes that
+// allow the field, or (40331, 40375, the pairs 40387 to 40389) those that forbid it or require another.
+TEST(Fehlertexte, SchluesselAusDenCodelistenDerRegeln) {
+    const Fehlertexte vorlagen = leseFehlertexte(eingebetteteFehlertexte());
+    std::set<int> codeNummern;
+    for (const Strecke& strecke : katalog()) {
+        for (const Regel& regel : strecke.regeln) {
+            const Beschreibung b = beschreibe(regel);
+            if (b.code.liste == nullptr || b.code.codefeld != "4000501") continue;
+            SCOPED_TRACE(regel.fehler);
+            codeNummern.insert(regel.fehler);
+            EXPECT_NE(vorlagen.texte.at(regel.fehler).find(schluesselPlatzhalter), std::string::npos);
+            const std::string text(fehlerText(regel.fehler));
+            const auto codes = b.code.liste->codes();
+            EXPECT_EQ(genannteCodes(text), std::set<std::int64_t>(codes.begin(), codes.end())) << text;
+            // "... ist nur bei den Schlüsseln ... zulässig" against "... nicht zulässig", "... nötig".
+            const bool erlaubende = text.find(" nur ") != std::string::npos;
+            EXPECT_EQ(erlaubende, b.code.anlass == CodeAnlass::ausserhalb) << text;
+        }
+    }
+    EXPECT_EQ(codeNummern.size(), 30u);
+    for (const int n : {40331, 40375, 40387, 40388, 40389}) EXPECT_TRUE(codeNummern.count(n)) << n;
+    // The placeholder is filled wherever it stands; no other text holds one.
+    for (const auto& [nummer, text] : fehlerTexte()) {
+        EXPECT_EQ(text.find('{'), std::string::npos) << nummer << ": " << text;
+        if (!codeNummern.count(nummer)) {
+            EXPECT_EQ(vorlagen.texte.at(nummer).find(schluesselPlatzhalter), std::string::npos) << nummer;
+        }
+    }
+    EXPECT_EQ(fehlerText(40379), "4001302 ist nur bei den Schlüsseln 11, 20 bis 29, 92, 99 in 4000501 zulässig");
+    EXPECT_EQ(fehlerText(40375), "4006002 ist bei den Schlüsseln 31, 32, 34, 35, 41 bis 44, 49, 51, 59, 61, 71 bis 74, 79, "
+                                 "81, 82, 91 in 4000501 nicht zulässig");
+    EXPECT_EQ(fehlerText(40387), "Bei den Schlüsseln 20 bis 29, 92 in 4000501 ist 4000603 oder 4000604 nötig; beide fehlen");
+    EXPECT_EQ(mitSchluesseln("ohne Liste: {schluessel}", 40090), "ohne Liste: {schluessel}");
+    EXPECT_EQ(mitSchluesseln("Schlüssel {schluessel}.", 40300), "Schlüssel 32, 99.");
+}
+
 TEST(Fehlertexte, LeserNimmtZeilenUndUebergehtKommentare) {
     const auto texte = leseFehlertexte("# Kopf\n\n40090\tText eins\r\n  \n4\tText zwei\n4:kurz\tText drei\n# Ende");
     EXPECT_EQ(texte.texte, (std::map<int, std::string>{{4, "Text zwei"}, {40090, "Text eins"}}));
     EXPECT_EQ(texte.ursachen, (std::map<std::string, std::string>{{"4:kurz", "Text drei"}}));
+    EXPECT_EQ(texte.ursachenFolge, (std::map<int, std::vector<std::string>>{{4, {"kurz"}}}));
+    const auto folge = leseFehlertexte("7\tT\n7:z\tZ\n7:a\tA\n").ursachenFolge;
+    EXPECT_EQ(folge.at(7), (std::vector<std::string>{"z", "a"}));
     EXPECT_TRUE(leseFehlertexte("").texte.empty());
 }
 

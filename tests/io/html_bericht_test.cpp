@@ -53,7 +53,7 @@ TEST(HtmlBericht, FallteilMitMeldungenWertenUndHinweisen) {
     pruef.addFeldFehler(Fehlerart(1), Fehlernummer(40191), 0, "4003701", 1, 3, "");
     FallZusatz zusatz;
     zusatz.id = FallId{"<A-17>", false};
-    zusatz.werte = {{{"4003701/3/1", "20000", Herkunft::eingabe}, {"4003601/1/1", std::nullopt, Herkunft::fehlt}}};
+    zusatz.werte = {{{"4003701/3/1", "20000", Herkunft::eingabe, 'N'}, {"4003601/1/1", std::nullopt, Herkunft::fehlt}}};
     zusatz.hinweise = {{"4003601/1/1", "<script>", 'N'}};
     const std::string quelle = "f&g.json";
     const std::string teil = htmlFallTeil(FallErgebnis{quelle, 1, fall, pruef, "datei", &zusatz});

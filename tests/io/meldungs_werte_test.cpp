@@ -6,11 +6,13 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "io/anzeige.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
+#include "io/katalog_werte.h"
 #include "quor/data/daten_service.h"
 #include "service/pluvik_validierungs_service.h"
 
@@ -26,24 +28,6 @@ std::string leseFixture(const std::string& name) {
     return text.str();
 }
 
-// The fields a few rows of the catalogue read, reported field first, as the rule registry will
-// name them.
-std::vector<GelesenesFeld> gelesen(const quor::data::Meldung& m, const quor::data::QuorSteuerFallBase&) {
-    const auto feld = [&m]() {
-        return GelesenesFeld{m.felder.empty() ? "" : m.felder[0].feldkennung, m.felder.empty() ? 1 : m.felder[0].zeile,
-                             m.felder.empty() ? 1 : m.felder[0].instanz, ""};
-    };
-    switch (m.fehlernummer.nummer) {
-        case 10070: return {GelesenesFeld{"", 1, 1, "vorsatzCode"}};
-        case 40025: return {feld(), GelesenesFeld{"4003701", 0, 1, ""}};
-        case 40026: return {feld(), GelesenesFeld{"4003601", 1, 1, ""}};
-        case 40170: return {feld(), GelesenesFeld{"4003601", 1, 1, ""}};
-        case 40191: return {feld()};
-        case 40379: return {feld(), GelesenesFeld{"4000501", 1, 1, ""}};
-        default: return {};
-    }
-}
-
 struct Lauf {
     explicit Lauf(GelesenerFall g) : gelesen(std::move(g)) {}
     GelesenerFall gelesen;
@@ -56,7 +40,7 @@ std::unique_ptr<Lauf> pruefe(const std::string& dokument) {
     auto lauf = std::make_unique<Lauf>(leseFall(dokument, "f.json"));
     lauf->code = PluvikValidierungsService::instanz()->validate(*lauf->gelesen.fall, lauf->gelesen.unterfallart,
                                                                 lauf->gelesen.zeitraum, lauf->ergebnis, 0, nullptr);
-    lauf->werte = werteDerMeldungen(lauf->ergebnis, *lauf->gelesen.fall, WerteQuelle(gelesen));
+    lauf->werte = werteDerMeldungen(lauf->ergebnis, *lauf->gelesen.fall, katalogWerte());
     return lauf;
 }
 
@@ -112,7 +96,8 @@ TEST(MeldungsWerte, GeaendertDurchDieFormalePruefung) {
     quor::data::setzeFeldformatTabelle(
         std::shared_ptr<const quor::data::FeldformatTabelle>(std::shared_ptr<void>(), &quor::data::FeldformatTabelle::standard()));
     EXPECT_EQ(beschreibe(*lauf), (std::vector<std::string>{
-                                     "40001:",
+                                     "40001: 4002801/1/1=1,5/eingabe 4002802/1/1=null/fehlt 4002803/1/1=null/fehlt "
+                                     "4002804/1/1=null/fehlt 4002805/1/1=null/fehlt 4002806/1/1=null/fehlt",
                                      "40170: 4003701/1/1=007/geaendert 4003601/1/1=null/fehlt",
                                      "40191: 4003701/1/1=007/geaendert",
                                  }));
@@ -134,6 +119,63 @@ TEST(MeldungsWerte, SummeSchluesselUndKopf) {
     std::string kopf = summe;
     kopf.replace(kopf.find("\"vorsatzCode\": \"1\""), 18, "\"vorsatzCode\": \"2\"");
     EXPECT_EQ(beschreibe(*pruefe(kopf)), (std::vector<std::string>{"10070: fall.vorsatzCode=2/eingabe"}));
+}
+
+// Ranges give their present rows at their Instanz, any Zeile and Instanz every occurrence; each
+// address is listed once; an absent range says "fehlt" once at its first Zeile.
+TEST(MeldungsWerte, ZeilenbereicheJedeStelleUndKopf) {
+    quor::data::FallKopf kopf;
+    kopf.vorsatzCode = "1";
+    kopf.vordrucke = {quor::data::VordruckId("ESt1A"), quor::data::VordruckId("GewSt")};
+    auto fall = std::make_unique<quor::data::QuorErklSteuerFall>(
+        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2005, "YYYY")), kopf);
+    for (const auto& [kennung, zeile, instanz, wert] :
+         {std::tuple{"4003701", 5, 1, "500"}, {"4003701", 2, 1, "200"}, {"4003701", 3, 2, "32"}, {"4003601", 1, 1, "9"}})
+        fall->setWert(quor::data::FeldSchluessel(kennung, instanz, zeile), wert, false);
+    FeldSuche suche(*fall);
+    const auto werte = [&suche](std::vector<GelesenesFeld> felder) {
+        std::vector<std::string> texte;
+        for (const MeldungsWert& w : werteDerFelder(felder, suche))
+            texte.push_back(w.feld + "=" + (w.wert ? *w.wert : "null") + "/" + std::string(herkunftName(w.herkunft)));
+        return texte;
+    };
+    EXPECT_EQ(werte({{"4003701", 1, 99, 1, ""}}), (std::vector<std::string>{"4003701/2/1=200/eingabe", "4003701/5/1=500/eingabe"}));
+    EXPECT_EQ(werte({{"4003701", 3, 4, 1, ""}}), std::vector<std::string>{"4003701/3/1=null/fehlt"});
+    EXPECT_EQ(werte({{"4003701", 0, 0, 1, ""}}), (std::vector<std::string>{"4003701/2/1=200/eingabe", "4003701/3/2=32/eingabe",
+                                                                         "4003701/5/1=500/eingabe"}));
+    EXPECT_EQ(werte({{"4009201", 0, 0, 1, ""}}), std::vector<std::string>{"4009201/1/1=null/fehlt"});
+    EXPECT_EQ(werte({{"4003701", 5, 5, 1, ""}, {"4003601", 1, 1, 1, ""}, {"4003701", 1, 99, 1, ""}}),
+              (std::vector<std::string>{"4003701/5/1=500/eingabe", "4003601/1/1=9/eingabe", "4003701/2/1=200/eingabe"}));
+    EXPECT_EQ(werte({{"", 1, 1, 1, "vordrucke"}, {"", 1, 1, 1, "vorsatzCode"}, {"", 1, 1, 1, "angabeH"},
+                     {"", 1, 1, 1, "unbekannt"}}),
+              (std::vector<std::string>{"fall.vordrucke=ESt1A, GewSt/eingabe", "fall.vorsatzCode=1/eingabe",
+                                        "fall.angabeH=/berechnet", "fall.unbekannt=null/fehlt"}));
+    // A Feldkennung that sorts between present ones, and one before all of them.
+    EXPECT_EQ(werte({{"4003650", 1, 1, 1, ""}, {"0000001", 1, 1, 1, ""}}),
+              (std::vector<std::string>{"4003650/1/1=null/fehlt", "0000001/1/1=null/fehlt"}));
+}
+
+// The first lookups walk the fields, later ones use the index: both answer alike, for every
+// Feldkennung, present or not.
+TEST(MeldungsWerte, SucheMitUndOhneIndexGleich) {
+    quor::data::FallKopf kopf;
+    auto fall = std::make_unique<quor::data::QuorErklSteuerFall>(
+        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2005, "YYYY")), kopf);
+    for (int zeile : {7, 2, 9})
+        for (int instanz : {3, 1}) fall->setWert(quor::data::FeldSchluessel("4003701", instanz, zeile), "1", false);
+    fall->setWert(quor::data::FeldSchluessel("4000101", 1, 1), "x", false);
+    fall->setWert(quor::data::FeldSchluessel("4003702", 1, 1), "2", false);
+    const auto alsVektor = [](std::span<const std::uint32_t> s) { return std::vector<std::uint32_t>(s.begin(), s.end()); };
+    FeldSuche suche(*fall);
+    // 4003701 by Zeile, then Instanz: rows 2, 7, 9 at Instanz 1 and 3, in insertion positions.
+    const std::vector<std::uint32_t> zeilen{3, 2, 1, 0, 5, 4};
+    for (int runde = 0; runde < 6; ++runde) {
+        SCOPED_TRACE(runde);
+        EXPECT_EQ(alsVektor(suche.positionen("4003701")), zeilen);
+        EXPECT_EQ(alsVektor(suche.positionen("4000101")), std::vector<std::uint32_t>{6});
+        EXPECT_TRUE(suche.positionen("4003700").empty());
+        EXPECT_TRUE(suche.positionen("9999999").empty());
+    }
 }
 
 TEST(MeldungsWerte, OhneQuelleKeineWerte) {
