@@ -125,6 +125,16 @@ std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_vie
     return text + ")";
 }
 
+bool werteNurImText(const std::vector<MeldungsWert>& werte, std::string_view text) {
+    if (werte.empty() || text.find("fehlt") == std::string_view::npos) return false;
+    for (const MeldungsWert& w : werte) {
+        if (w.wert) return false;
+        const std::string_view kennung = std::string_view(w.feld).substr(0, w.feld.find('/'));
+        if (text.find(kennung) == std::string_view::npos) return false;
+    }
+    return true;
+}
+
 std::string hinweisText(const Hinweis& hinweis) {
     const std::string wert = zitiert(latin1NachUtf8(hinweis.wert));
     const std::string format(1, hinweis.format);

@@ -40,6 +40,10 @@ std::string_view herkunftText(Herkunft herkunft);
 // together ("4002802, 4002803 und 4002804 fehlen").
 std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_view eigeneKennung);
 
+// True when the values say no more than the report's text: every one absent and its Feldkennung
+// named in a text that says "fehlt" ("Pflichtangabe 4000402 fehlt"), so the text form leaves them out.
+bool werteNurImText(const std::vector<MeldungsWert>& werte, std::string_view text);
+
 // The text of a notice: "\"60 000\" ist keine ganze Zahl (Format N: ...); gelesen als 60".
 std::string hinweisText(const Hinweis& hinweis);
 

@@ -341,7 +341,8 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
             text += ": ";
             text += beschreibung;
         }
-        if (const std::vector<MeldungsWert>* werte = werteVon(zusatz, i)) {
+        const std::vector<MeldungsWert>* werte = werteVon(zusatz, i);
+        if (werte && !werteNurImText(*werte, beschreibung)) {
             text += ' ';
             text += werteKlammer(*werte, m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
         }

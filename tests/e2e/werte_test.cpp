@@ -138,8 +138,9 @@ TEST(PluvikWerte, GesamteErklaerung) {
                   datei + ": nicht bestanden (3 Meldungen)",
                   "  40000 (Erklärung): Weder 4001703 noch 4004202 ist angegeben; eine der beiden Angaben ist nötig "
                   "(4001703 und 4004202 fehlen)",
-                  "  40090 (Erklärung): Pflichtangabe 4000101 fehlt (4000101 fehlt)",
-                  "  40100 (Erklärung): Pflichtangabe 4000201 fehlt (4000201 fehlt)",
+                  // The values of these two say no more than their texts; JSON keeps them.
+                  "  40090 (Erklärung): Pflichtangabe 4000101 fehlt",
+                  "  40100 (Erklärung): Pflichtangabe 4000201 fehlt",
               }));
 }
 

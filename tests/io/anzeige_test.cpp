@@ -68,5 +68,24 @@ TEST(Anzeige, WerteHinterDemText) {
     EXPECT_EQ(werteKlammer({}, "4003701"), "");
 }
 
+TEST(Anzeige, WerteDieNurDenTextWiederholen) {
+    const MeldungsWert fehlt4000402{"4000402/1/1", std::nullopt, Herkunft::fehlt};
+    const MeldungsWert fehlt4000401{"4000401/1/1", std::nullopt, Herkunft::fehlt};
+    const MeldungsWert da4000601{"4000601/1/1", "1", Herkunft::eingabe};
+    struct Fall {
+        std::vector<MeldungsWert> werte;
+        std::string text;
+        bool nurImText;
+    };
+    const Fall faelle[] = {
+        {{fehlt4000402}, "Pflichtangabe 4000402 fehlt", true},
+        {{fehlt4000402, fehlt4000401}, "4000401 und 4000402 fehlen beide", false},  // no "fehlt"
+        {{fehlt4000402}, "Pflichtangabe 4000401 fehlt", false},                     // another field
+        {{fehlt4000402, da4000601}, "Pflichtangabe 4000402 fehlt", false},          // a value to show
+        {{}, "Pflichtangabe 4000402 fehlt", false},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(werteNurImText(f.werte, f.text), f.nurImText) << f.text;
+}
+
 }  // namespace
 }  // namespace pluvik::io
