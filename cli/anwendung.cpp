@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/befehle.h"
+#include "cli/gemeinsame_optionen.h"
 
 namespace pluvik::cli {
 
@@ -61,34 +62,6 @@ constexpr const char* ausgangStapel =
     "field-format table that cannot be used, or an input (file or line) that cannot be used.\n"
     "With --exit-zero: 0 whenever every input got its result line (2 still for bad usage, the plug-in,\n"
     "the field-format table, and inputs without a result line, such as unreadable files).";
-
-void pluginOption(CLI::App& befehl, std::string& ziel) {
-    befehl.add_option("--plugin", ziel, "The plug-in library to load (default: ../lib/libpluvik.so next to pluvik)")
-        ->type_name("PATH");
-}
-
-// Every limit is a setting with a generous default; past one a document is an input error.
-void grenzOptionen(CLI::App& befehl, io::Grenzen& grenzen) {
-    befehl.add_option("--max-input", grenzen.maxEingabe,
-                      "The largest case file (or field-format table) in bytes; a larger one is an input error, "
-                      "read no further (default: 67108864)")
-        ->type_name("BYTES")
-        ->check(CLI::PositiveNumber);
-    befehl.add_option("--max-depth", grenzen.maxTiefe,
-                      "How deep arrays and objects may nest in a case document (default: 64)")
-        ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, io::hoechsteTiefe));
-    befehl.add_option("--max-fields", grenzen.maxFelder,
-                      "The most fields of a case; the document may hold 10000 JSON values besides them "
-                      "(default: 100000)")
-        ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 40));
-    befehl.add_option("--max-value", grenzen.maxWert,
-                      "The longest text, field key, member name or number of a case document, in bytes "
-                      "(default: 1048576)")
-        ->type_name("BYTES")
-        ->check(CLI::PositiveNumber);
-}
 
 void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_option("FILE", check.dateien,
@@ -153,6 +126,9 @@ int pluvikHaupt(int argc, char** argv) {
         app.add_subcommand("check", "Check case files or JSON Lines batches and report every finding");
     checkOptionen(*checkBefehl, check);
 
+    ServeOptionen serve;
+    CLI::App* serveBefehl = serveOptionen(app, serve);
+
     InfoOptionen info;
     CLI::App* infoBefehl = app.add_subcommand(
         "info", "Show what the plug-in registered: versions, extension types, case types with their periods, "
@@ -174,6 +150,7 @@ int pluvikHaupt(int argc, char** argv) {
         const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
         return fuehreCheckAus(check, std::cout, std::cerr, anschluss);
     }
+    if (serveBefehl->parsed()) return fuehreServeAus(serve, std::cerr);
     return fuehreInfoAus(info, std::cout, std::cerr);
 }
 

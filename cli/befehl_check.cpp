@@ -9,6 +9,7 @@
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
 #include "cli/fehler_kanal.h"
+#include "cli/feldformate.h"
 #include "cli/fortschritt.h"
 #include "io/latin1.h"
 #include "laden/plugin_lader.h"
@@ -54,16 +55,6 @@ private:
     bool trace_;
     bool dialog_;
 };
-
-void setzeFeldformate(const std::string& pfad, std::size_t maxGroesse) {
-    const std::string text = io::leseEingabeDatei(pfad, maxGroesse);
-    try {
-        quor::data::setzeFeldformatTabelle(
-            std::make_shared<const quor::data::FeldformatTabelle>(quor::data::FeldformatTabelle::leseText(text, pfad)));
-    } catch (const quor::data::FeldformatFehler& e) {
-        throw io::EingabeFehler(e.what());
-    }
-}
 
 class Stoppuhr {
 public:

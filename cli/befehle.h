@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "http/dienst_optionen.h"
 #include "io/grenzen.h"
+
+namespace CLI {
+class App;
+}
 
 namespace pluvik::cli {
 
@@ -28,6 +33,12 @@ struct CheckOptionen {
     std::string plugin;  // empty: next to the executable
 };
 
+struct ServeOptionen {
+    http::DienstOptionen dienst;
+    std::string feldformate;  // empty: the bundled table
+    std::string plugin;       // empty: next to the executable
+};
+
 struct InfoOptionen {
     std::string plugin;
 };
@@ -42,6 +53,11 @@ struct Anschluss {
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler,
                    Anschluss anschluss = {});
 int fuehreInfoAus(const InfoOptionen& optionen, std::ostream& aus, std::ostream& fehler);
+
+// The serve subcommand with its options, and its run: 0 after SIGTERM/SIGINT, 2 when the service
+// cannot start (plug-in, field-format table, token file, address).
+CLI::App* serveOptionen(CLI::App& app, ServeOptionen& optionen);
+int fuehreServeAus(const ServeOptionen& optionen, std::ostream& fehler);
 
 // The command line: parses the options and runs the subcommand.
 int pluvikHaupt(int argc, char** argv);
