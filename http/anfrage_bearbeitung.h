@@ -25,7 +25,7 @@ struct AnfrageKopf {
     std::string_view transferEncoding;  // empty: none
     std::optional<std::uint64_t> laenge;  // Content-Length
     bool chunked = false;
-    bool hatKoerper() const { return chunked || laenge.value_or(0) > 0; }
+    bool hatKoerper() const { return chunked || !transferEncoding.empty() || laenge.value_or(0) > 0; }
 };
 
 struct Antwort {
