@@ -84,13 +84,13 @@ std::string stapelZuGrossText(const std::string& name, std::uint64_t grenze) {
     return name + ": Stapel größer als " + std::to_string(grenze) + " Bytes (--max-batch setzt die Grenze)";
 }
 
-std::string dokumentZuGrossText(const std::string& name, std::size_t grenze) {
+io::EingabeFehler dokumentZuGross(const std::string& name, std::size_t grenze) {
     try {
         io::zuGross(name, grenze);
     } catch (const io::EingabeFehler& e) {
-        return e.what();
+        return e;
     }
-    return name;
+    return io::EingabeFehler(name);
 }
 
 // POST /v1/check and /v1/batch, once the method is right.
@@ -242,9 +242,14 @@ Antwort beantworteDokument(std::string_view dokument, const std::string& name, D
 }
 
 Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const DienstKontext& kontext) {
-    Antwort antwort =
-        fehler(413, endpunkt == Endpunkt::batch ? stapelZuGrossText(name, kontext.optionen.maxStapel)
-                                                : dokumentZuGrossText(name, kontext.optionen.grenzen.maxEingabe));
+    const std::uint64_t grenze = kontext.optionen.maxStapel;
+    const io::EingabeFehler fehler =
+        endpunkt == Endpunkt::batch
+            ? io::EingabeFehler(io::EingabeFehler::Art::zuGross, stapelZuGrossText(name, grenze), "")
+            : dokumentZuGross(name, kontext.optionen.grenzen.maxEingabe);
+    Antwort antwort;
+    antwort.status = 413;
+    antwort.koerper = eingabeFehlerKoerper(fehler);
     antwort.schliessen = true;
     return antwort;
 }
@@ -268,6 +273,10 @@ std::string stapelZeile(std::string_view text, bool zuLang, const std::string& n
         // Every line gets its result line, also this one.
         return io::eingabeFehlerAlsJson(auftrag.quelle(), auftrag.quelle() + ": internal error: " + e.what()) + "\n";
     }
+}
+
+std::string stapelAbbruchZeile(const std::string& name, const DienstKontext& kontext) {
+    return io::eingabeFehlerAlsJson(name, stapelZuGrossText(name, kontext.optionen.maxStapel)) + "\n";
 }
 
 Antwort unlesbareAnfrage(unsigned status, std::string_view grund) {

@@ -79,6 +79,10 @@ Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const Dienst
 std::string stapelZeile(std::string_view text, bool zuLang, const std::string& name, std::size_t nummer,
                         DienstKontext& kontext);
 
+// The last line of a batch cut off past --max-batch after its answer had begun: {"quelle": name,
+// "fehler"}.
+std::string stapelAbbruchZeile(const std::string& name, const DienstKontext& kontext);
+
 // A request that could not be read (400, 431 for a header past --max-header); the connection closes.
 Antwort unlesbareAnfrage(unsigned status, std::string_view grund);
 

@@ -233,6 +233,8 @@ private:
     }
 
     void leseStapelStueck() {
+        // An empty body is done with its header.
+        if (stapelLeser_->is_done()) return nachStapelStueck({});
         auto& koerper = stapelLeser_->get().body();
         koerper.data = eingang_.data();
         koerper.size = eingang_.size();
@@ -245,7 +247,10 @@ private:
 
     void nachStapelStueck(beast::error_code ec) {
         if (ec == bhttp::error::need_buffer) ec = {};
-        const std::size_t gelesen = eingang_.size() - stapelLeser_->get().body().size;
+        auto& koerper = stapelLeser_->get().body();
+        const std::size_t gelesen = koerper.data ? eingang_.size() - koerper.size : 0;
+        koerper.data = nullptr;
+        koerper.size = 0;
         const auto pruefe = [this](const ZeilenZerleger::Zeile& z) {
             aus_ += stapelZeile(z.text, z.zuLang, name_, z.nummer, k_);
         };
@@ -253,9 +258,12 @@ private:
         if (ec == bhttp::error::body_limit && !stapelKopfGesendet_)
             return antworte(zuGrosseAntwort(Endpunkt::batch, name_, k_));
         if (ec) {
-            // The answer has begun: what was read has its lines; the close without the last chunk
-            // tells the client that the batch did not end.
-            if (ec == bhttp::error::body_limit) return schreibeStapel(false, true);
+            // The answer has begun: what was read has its lines, a last line says why no more
+            // come, and the close without the last chunk tells the client that the batch did not end.
+            if (ec == bhttp::error::body_limit) {
+                aus_ += stapelAbbruchZeile(name_, k_);
+                return schreibeStapel(false, true);
+            }
             return abgebrochen(ec == beast::error::timeout ? 408 : 400);
         }
         if (stapelLeser_->is_done()) {
