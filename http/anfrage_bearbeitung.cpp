@@ -144,6 +144,12 @@ Entscheidung nimmPruefungAn(const AnfrageKopf& kopf, const AnfrageZiel& ziel, En
 
 Entscheidung entscheideWeg(const AnfrageKopf& kopf, DienstKontext& kontext) {
     Entscheidung e;
+    if (kopf.version != 10 && kopf.version != 11) {
+        e.antwort = fehler(505, "HTTP/" + std::to_string(kopf.version / 10) + "." + std::to_string(kopf.version % 10) +
+                                    " wird nicht unterstützt, nur HTTP/1.1 und HTTP/1.0");
+        e.antwort.schliessen = true;
+        return e;
+    }
     // Content-Length and Transfer-Encoding together, a coding other than chunked, or chunked
     // anywhere but alone: the body's end would be read differently by different servers.
     if (!kopf.transferEncoding.empty() && (!nurChunked(kopf.transferEncoding) || !kopf.chunked || kopf.laenge)) {

@@ -32,6 +32,8 @@ using Uhr = std::chrono::steady_clock;
 constexpr const char* serverName = "pluvik/" PLUVIK_VERSION;
 // What a batch reads at once from the body.
 constexpr std::size_t stapelStueck = 64 * 1024;
+// What one read may bring beyond a header.
+constexpr std::size_t lesePuffer = 64 * 1024;
 // After an answer that leaves a body unread, what arrives is read and dropped for a while before
 // the close, so that the client reads the answer instead of a reset.
 constexpr std::size_t hoechstensVerwerfen = 1 << 20;
@@ -61,7 +63,15 @@ std::string grundFuer(const beast::error_code& ec) {
         return "Transfer-Encoding fehlerhaft, doppelt oder neben Content-Length";
     if (ec == bhttp::error::bad_chunk) return "Stück (chunk) fehlerhaft";
     if (ec == bhttp::error::bad_chunk_extension) return "Erweiterung eines Stücks (chunk) fehlerhaft";
+    if (ec == bhttp::error::buffer_overflow) return "Kopf eines Stücks (chunk) zu lang";
     return ec.message();
+}
+
+// The client went away or was cut off: there is no one to answer.
+bool istAbbruch(const beast::error_code& ec) {
+    return ec == beast::error::timeout || ec == bhttp::error::partial_message || ec == bhttp::error::end_of_stream ||
+           ec == net::error::eof || ec == net::error::connection_reset || ec == net::error::operation_aborted ||
+           ec == net::error::broken_pipe;
 }
 
 bool istHundertWeiter(std::string_view expect) { return beast::iequals(expect, "100-continue"); }
@@ -71,7 +81,7 @@ bool istHundertWeiter(std::string_view expect) { return beast::iequals(expect, "
 class Verbindung : public std::enable_shared_from_this<Verbindung> {
 public:
     Verbindung(tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste)
-        : strom_(std::move(socket)), k_(kontext), liste_(liste) {
+        : strom_(std::move(socket)), k_(kontext), liste_(liste), puffer_(kontext.optionen.maxKopf + lesePuffer) {
         beast::error_code ec;
         const tcp::endpoint gegenueber = strom_.socket().remote_endpoint(ec);
         client_ = ec ? "-" : endpunktText(gegenueber);
@@ -177,6 +187,7 @@ private:
         methode_ = "-";
         ziel_ = "-";
         endpunkt_ = Endpunkt::sonstige;
+        gesendet_ = 0;
         if (!inArbeit_) {
             inArbeit_ = true;
             k_.metriken.anfrageBeginnt();
@@ -211,8 +222,8 @@ private:
 
     void nachDokument(beast::error_code ec) {
         if (ec == bhttp::error::body_limit) return antworte(zuGrosseAntwort(Endpunkt::check, name_, k_));
-        if (ec == beast::error::timeout) return abgebrochen(408);
-        if (ec) return abgebrochen(400);
+        if (istAbbruch(ec)) return abgebrochen(ec == beast::error::timeout ? 408 : 400);
+        if (ec) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
         const std::string dokument = std::move(dokumentLeser_->get().body());
         dokumentLeser_.reset();
         antworte(beantworteDokument(dokument, name_, k_));
@@ -257,6 +268,7 @@ private:
         zerleger_->fuettere(std::string_view(eingang_.data(), gelesen), pruefe);
         if (ec == bhttp::error::body_limit && !stapelKopfGesendet_)
             return antworte(zuGrosseAntwort(Endpunkt::batch, name_, k_));
+        if (ec && !istAbbruch(ec) && !stapelKopfGesendet_) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
         if (ec) {
             // The answer has begun: what was read has its lines, a last line says why no more
             // come, and the close without the last chunk tells the client that the batch did not end.
@@ -396,6 +408,8 @@ private:
     DienstKontext& k_;
     VerbindungsListe& liste_;
     std::string client_;
+    // Bodies go into their own buffers; this one holds a header, a chunk's header and what a
+    // read brings beyond, so that an endless line cannot take memory.
     beast::flat_buffer puffer_;
     bool untaetig_ = true;  // waiting for a request or reading its header
 

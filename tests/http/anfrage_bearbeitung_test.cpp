@@ -60,6 +60,8 @@ TEST(AnfrageBearbeitung, WegeMethodenUndInhaltsarten) {
     html.accept = "text/html";
     AnfrageKopf http10 = kopf("POST", "/v1/batch", "application/x-ndjson");
     http10.version = 10;
+    AnfrageKopf http20 = kopf("GET", "/");
+    http20.version = 20;
     const Fall faelle[] = {
         {kopf("GET", "/"), Art::antwort, Endpunkt::seite, 200, ""},
         {kopf("HEAD", "/"), Art::antwort, Endpunkt::seite, 200, ""},
@@ -86,6 +88,7 @@ TEST(AnfrageBearbeitung, WegeMethodenUndInhaltsarten) {
         {kopf("POST", "/v1/batch/tag.jsonl", "application/x-ndjson"), Art::stapel, Endpunkt::batch, 0, ""},
         {kopf("POST", "/v1/batch", "application/json"), Art::antwort, Endpunkt::batch, 415, ""},
         {http10, Art::antwort, Endpunkt::batch, 400, ""},
+        {http20, Art::antwort, Endpunkt::sonstige, 505, ""},
         {kopf("GET", "/v2/check"), Art::antwort, Endpunkt::sonstige, 404, ""},
         {kopf("GET", "/v1/checks"), Art::antwort, Endpunkt::sonstige, 404, ""},
         {kopf("GET", "/favicon.ico"), Art::antwort, Endpunkt::sonstige, 404, ""},
@@ -105,7 +108,7 @@ TEST(AnfrageBearbeitung, WegeMethodenUndInhaltsarten) {
         if (f.status >= 400) {
             EXPECT_FALSE(fehlerText(e.antwort).empty());
         }
-        EXPECT_FALSE(e.antwort.schliessen);
+        EXPECT_EQ(e.antwort.schliessen, f.status == 505);
     }
     EXPECT_EQ(u.kontext.pruefungen.load(), 0u);
 }

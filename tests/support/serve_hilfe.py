@@ -141,6 +141,26 @@ class Dienst:
         self.beende()
 
 
+def metrik(dienst, name, kopf=None):
+    """One sample of GET /metrics."""
+    status, _, text = dienst.anfrage("GET", "/metrics", kopf=kopf)
+    assert status == 200, text
+    for zeile in text.decode().splitlines():
+        if zeile.startswith(name + " "):
+            return float(zeile.split(" ")[1])
+    raise AssertionError(f"{name} fehlt in /metrics")
+
+
+def warte_auf_anfragen_in_arbeit(dienst, anzahl, frist=ANTWORTZEIT):
+    """Until anzahl requests besides the scrape itself have a complete header and no answer yet."""
+    ende = time.monotonic() + frist
+    while time.monotonic() < ende:
+        if metrik(dienst, "pluvik_anfragen_in_arbeit") >= anzahl + 1:
+            return
+        time.sleep(0.02)
+    raise AssertionError(f"nicht {anzahl} Anfragen in Arbeit")
+
+
 def lies_bis(sock, ende, frist=ANTWORTZEIT, hoechstens=1 << 24):
     """Bytes from sock until they end with ende (or the peer closes, or frist runs out)."""
     daten = b""
