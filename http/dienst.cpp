@@ -154,7 +154,12 @@ struct Dienst::Innen {
     void beginneEnde() {
         if (kontext.endet.exchange(true)) return;
         beast::error_code ec;
-        signale.cancel(ec);
+        // A second signal does not wait for the requests in flight.
+        signale.async_wait([this](beast::error_code e, int) {
+            if (e) return;
+            kontext.schreibeZeile("pluvik serve: zweites Signal; laufende Anfragen werden abgebrochen");
+            ioc.stop();
+        });
         for (const auto& l : lauscher) {
             l->acceptor.close(ec);
             l->pause.cancel();
@@ -171,12 +176,19 @@ struct Dienst::Innen {
                                   std::to_string(kontext.verbindungen.load()) + " Verbindungen werden geschlossen");
             ioc.stop();
         });
-        if (offen == 0) abschluss.cancel();
+        if (offen == 0) allesErledigt();
     }
 
     // On the strand: the last connection has closed.
     void wennLeer() {
-        if (kontext.endet.load() && kontext.verbindungen.load() == 0) abschluss.cancel();
+        if (kontext.endet.load() && kontext.verbindungen.load() == 0) allesErledigt();
+    }
+
+    // Nothing is left to wait for: the loop ends once no handler is pending.
+    void allesErledigt() {
+        beast::error_code ec;
+        abschluss.cancel();
+        signale.cancel(ec);
     }
 
     void laufeSicher() {
@@ -256,6 +268,15 @@ void Dienst::laufe(bool signale) {
     i.laufeSicher();
     for (std::thread& t : helfer) t.join();
     i.liste.stilllegen();
+    if (signale) {
+        // Once the service has ended, a late signal must not turn the exit into a death by signal
+        // while the process winds down (and the signal set gives the default handling back).
+        sigset_t menge;
+        sigemptyset(&menge);
+        sigaddset(&menge, SIGINT);
+        sigaddset(&menge, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &menge, nullptr);
+    }
 }
 
 void Dienst::beende() {

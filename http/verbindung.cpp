@@ -316,6 +316,7 @@ private:
             self->endeAnfrage(200, self->gesendet_, !self->stapelKopf_->keep_alive() || self->k_.endet.load());
         };
         strom_.expires_after(dauer(k_.optionen.koerperZeit));
+        if (letztes) platz_.reset();
         if (!letztes)
             net::async_write(strom_, bhttp::make_chunk(net::buffer(aus_)), fertig);
         else if (aus_.empty())
@@ -328,6 +329,8 @@ private:
     // --- answers ---
 
     void antworte(Antwort a) {
+        // The check is done; writing the answer holds no slot.
+        platz_.reset();
         const bool schliessen = a.schliessen || !keepAlive_ || k_.endet.load();
         antwort_ = {};
         antwort_.version(version_ == 10 ? 10 : 11);

@@ -2,8 +2,10 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 
-pakete=(cmake ninja-build g++ clang libclang-rt-14-dev libboost-json1.81-dev libcli11-dev libgtest-dev
-        libbenchmark-dev python3 parallel pkg-config)
+# libboost1.81-dev: Boost.Beast and Boost.Asio for pluvik serve; curl, chromium, chromium-driver and
+# python3-selenium: the clients its tests drive.
+pakete=(cmake ninja-build g++ clang libclang-rt-14-dev libboost-json1.81-dev libboost1.81-dev libcli11-dev
+        libgtest-dev libbenchmark-dev python3 parallel pkg-config curl chromium chromium-driver python3-selenium)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

@@ -189,10 +189,13 @@ class TausendWartende(DienstTest):
         finally:
             for sock in wartende:
                 sock.close()
+        # Only the scrape's own connection is left (the one before it may take a moment to go).
         ende = time.monotonic() + 10
-        while metrik(self.dienst, "pluvik_verbindungen") > 1 and time.monotonic() < ende:
+        offen = metrik(self.dienst, "pluvik_verbindungen")
+        while offen > 1 and time.monotonic() < ende:
             time.sleep(0.05)
-        self.assertEqual(metrik(self.dienst, "pluvik_verbindungen"), 1)
+            offen = metrik(self.dienst, "pluvik_verbindungen")
+        self.assertEqual(offen, 1)
 
 
 class ZuViele(unittest.TestCase):
