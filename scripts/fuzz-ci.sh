@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sekunden=${1:-30}
-ziele=(fall_pruefung zeitraum ordnungsbegriff feldzugriff)
+ziele=(fall_pruefung zeitraum ordnungsbegriff feldzugriff http_anfrage)
 
 cmake -S . -B B-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPLUVIK_FUZZ=ON -DPLUVIK_TESTS=OFF -DPLUVIK_BENCH=OFF >/dev/null
