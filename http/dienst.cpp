@@ -9,7 +9,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
@@ -63,9 +63,10 @@ std::size_t dateiGrenze() {
     return static_cast<std::size_t>(grenze.rlim_cur);
 }
 
+using Ausfuehrer = net::io_context::executor_type;
+
 struct Lauscher {
-    Lauscher(net::strand<net::io_context::executor_type> strang, LauschAdresse a)
-        : acceptor(strang), pause(strang), adresse(std::move(a)) {}
+    Lauscher(const Ausfuehrer& haupt, LauschAdresse a) : acceptor(haupt), pause(haupt), adresse(std::move(a)) {}
     tcp::acceptor acceptor;
     net::steady_timer pause;
     LauschAdresse adresse;
@@ -73,19 +74,36 @@ struct Lauscher {
 
 }  // namespace
 
+// One io_context per thread, each run by its own thread alone: a connection stays on the thread it
+// was given, so that serving it takes no locks and wakes no other thread (one context shared by
+// all threads cost several times the validation per request). The first context also holds the
+// listeners, the signals and the drain timer.
 struct Dienst::Innen {
     Innen(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> zugang,
           std::function<void(std::string_view)> zeile)
         : kontext(o, plugin, std::move(zugang), std::move(zeile)),
-          liste([this] { net::post(strang, [this] { wennLeer(); }); }),
+          liste([this] { net::post(haupt(), [this] { wennLeer(); }); }),
           threads(o.threads > 0 ? o.threads : stapel::verfuegbareKerne()),
-          ioc(static_cast<int>(threads)),
-          strang(net::make_strand(ioc)),
-          abschluss(strang),
-          signale(strang) {}
+          kontexte(erzeugeKontexte(threads)),
+          abschluss(haupt()),
+          signale(haupt()) {
+        for (const auto& k : kontexte) waechter.emplace_back(net::make_work_guard(*k));
+    }
+
+    static std::vector<std::unique_ptr<net::io_context>> erzeugeKontexte(unsigned anzahl) {
+        std::vector<std::unique_ptr<net::io_context>> aus;
+        for (unsigned i = 0; i < anzahl; ++i) aus.push_back(std::make_unique<net::io_context>(1));
+        return aus;
+    }
+
+    Ausfuehrer haupt() const { return kontexte.front()->get_executor(); }
+
+    void stoppeAlle() {
+        for (const auto& k : kontexte) k->stop();
+    }
 
     void binde(const LauschAdresse& adresse) {
-        auto l = std::make_unique<Lauscher>(strang, adresse);
+        auto l = std::make_unique<Lauscher>(haupt(), adresse);
         const auto fehler = [&](const beast::error_code& ec) {
             return DienstFehler("--listen " + adresse.text() + ": kann dort nicht lauschen: " + ec.message());
         };
@@ -106,7 +124,9 @@ struct Dienst::Innen {
     }
 
     void nimmAn(Lauscher& l) {
-        l.acceptor.async_accept(net::make_strand(ioc), [this, &l](beast::error_code ec, tcp::socket socket) {
+        // Round the threads in turn.
+        net::io_context& ziel = *kontexte[naechsterKontext++ % kontexte.size()];
+        l.acceptor.async_accept(ziel, [this, &l](beast::error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted || kontext.endet.load() || !l.acceptor.is_open()) return;
             if (ec) {
                 meldeAnnahmeFehler(ec);
@@ -158,7 +178,7 @@ struct Dienst::Innen {
         signale.async_wait([this](beast::error_code e, int) {
             if (e) return;
             kontext.schreibeZeile("pluvik serve: zweites Signal; laufende Anfragen werden abgebrochen");
-            ioc.stop();
+            stoppeAlle();
         });
         for (const auto& l : lauscher) {
             l->acceptor.close(ec);
@@ -174,7 +194,7 @@ struct Dienst::Innen {
             if (e) return;
             kontext.schreibeZeile("pluvik serve: --drain-timeout abgelaufen; " +
                                   std::to_string(kontext.verbindungen.load()) + " Verbindungen werden geschlossen");
-            ioc.stop();
+            stoppeAlle();
         });
         if (offen == 0) allesErledigt();
     }
@@ -184,14 +204,15 @@ struct Dienst::Innen {
         if (kontext.endet.load() && kontext.verbindungen.load() == 0) allesErledigt();
     }
 
-    // Nothing is left to wait for: the loop ends once no handler is pending.
+    // Nothing is left to wait for: each thread ends once no handler of its own is pending.
     void allesErledigt() {
         beast::error_code ec;
         abschluss.cancel();
         signale.cancel(ec);
+        for (auto& w : waechter) w.reset();
     }
 
-    void laufeSicher() {
+    void laufeSicher(net::io_context& ioc) {
         while (true) {
             try {
                 ioc.run();
@@ -207,9 +228,10 @@ struct Dienst::Innen {
     VerbindungsListe liste;
     unsigned threads;
     std::chrono::steady_clock::time_point letzteAnnahmeMeldung{};
-    // Destroyed before kontext and liste: its handlers hold connections that use both.
-    net::io_context ioc;
-    net::strand<net::io_context::executor_type> strang;
+    std::size_t naechsterKontext = 0;
+    // Destroyed before kontext and liste: their handlers hold connections that use both.
+    std::vector<std::unique_ptr<net::io_context>> kontexte;
+    std::vector<net::executor_work_guard<Ausfuehrer>> waechter;
     net::steady_timer abschluss;
     net::signal_set signale;
     std::vector<std::unique_ptr<Lauscher>> lauscher;
@@ -259,13 +281,13 @@ void Dienst::laufe(bool signale) {
             if (!ec) i.beginneEnde();
         });
     }
-    net::post(i.strang, [&i] {
+    net::post(i.haupt(), [&i] {
         if (i.kontext.endet.load()) return;
         for (const auto& l : i.lauscher) i.nimmAn(*l);
     });
     std::vector<std::thread> helfer;
-    for (unsigned n = 1; n < i.threads; ++n) helfer.emplace_back([&i] { i.laufeSicher(); });
-    i.laufeSicher();
+    for (unsigned n = 1; n < i.threads; ++n) helfer.emplace_back([&i, n] { i.laufeSicher(*i.kontexte[n]); });
+    i.laufeSicher(*i.kontexte.front());
     for (std::thread& t : helfer) t.join();
     i.liste.stilllegen();
     if (signale) {
@@ -281,7 +303,7 @@ void Dienst::laufe(bool signale) {
 
 void Dienst::beende() {
     Innen& i = *innen_;
-    net::post(i.strang, [&i] { i.beginneEnde(); });
+    net::post(i.haupt(), [&i] { i.beginneEnde(); });
 }
 
 }  // namespace pluvik::http

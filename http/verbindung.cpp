@@ -99,12 +99,16 @@ public:
 
     void starte() {
         liste_.trageEin(shared_from_this());
+        // Entered after the stopping service looked for connections to close: closes itself.
+        if (k_.endet.load()) return schliesse();
         // A new connection has --header-timeout for its first request's header.
         strom_.expires_after(dauer(k_.optionen.kopfZeit));
         leseKopf();
     }
 
-    // A stopping service closes a connection that waits for a request; posted to its strand.
+    beast::tcp_stream::executor_type ausfuehrer() { return strom_.get_executor(); }
+
+    // A stopping service closes a connection that waits for a request; posted to its thread.
     void beendeWennUntaetig() {
         net::post(strom_.get_executor(), [self = shared_from_this()] {
             if (self->untaetig_) self->strom_.close();
@@ -472,7 +476,9 @@ void VerbindungsListe::beendeUntaetige() {
 void bediene(tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste) {
     beast::error_code ec;
     socket.set_option(tcp::no_delay(true), ec);
-    std::make_shared<Verbindung>(std::move(socket), kontext, liste)->starte();
+    auto verbindung = std::make_shared<Verbindung>(std::move(socket), kontext, liste);
+    // It starts on the thread that serves it.
+    net::post(verbindung->ausfuehrer(), [verbindung] { verbindung->starte(); });
 }
 
 }  // namespace pluvik::http

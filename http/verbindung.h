@@ -34,8 +34,9 @@ private:
     std::atomic<bool> aktiv_ = true;
 };
 
-// Serves one accepted connection on its own strand: requests one after another (pipelined ones in
-// order) until the client closes, a limit or timeout cuts it off, or the service stops.
+// Serves one accepted connection on the thread that runs its socket's context: requests one after
+// another (pipelined ones in order) until the client closes, a limit or timeout cuts it off, or the
+// service stops.
 void bediene(boost::asio::ip::tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste);
 
 }  // namespace pluvik::http
