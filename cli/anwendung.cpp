@@ -150,7 +150,7 @@ int pluvikHaupt(int argc, char** argv) {
         const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
         return fuehreCheckAus(check, std::cout, std::cerr, anschluss);
     }
-    if (serveBefehl->parsed()) return fuehreServeAus(serve, std::cerr);
+    if (serveBefehl->parsed()) return fuehreServeAus(serve);
     return fuehreInfoAus(info, std::cout, std::cerr);
 }
 

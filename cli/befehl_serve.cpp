@@ -1,10 +1,12 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <cerrno>
+#include <mutex>
 #include <optional>
-#include <ostream>
+#include <string>
 
 #include "cli/befehle.h"
-#include "cli/fehler_kanal.h"
 #include "cli/feldformate.h"
 #include "cli/gemeinsame_optionen.h"
 #include "http/dienst.h"
@@ -52,6 +54,33 @@ std::string zugangsZeile(const ServeOptionen& o, std::size_t tokens, const std::
                    " erreicht; --token-file verlangt ein Token";
     return "pluvik serve: ohne --token-file kein Zugangsschutz; nur über Loopback erreichbar";
 }
+
+// The service's lines come from every thread, an access line per request: each is one write(2)
+// of its own (a stream would make several, and cost more than the request's other I/O).
+class ZeilenAusgabe {
+public:
+    explicit ZeilenAusgabe(int fd) : fd_(fd) {}
+
+    void zeile(std::string_view text) {
+        std::string zeile;
+        zeile.reserve(text.size() + 1);
+        zeile.append(text);
+        zeile.push_back('\n');
+        std::lock_guard sperre(mutex_);
+        std::size_t geschrieben = 0;
+        while (geschrieben < zeile.size()) {
+            const ssize_t n = ::write(fd_, zeile.data() + geschrieben, zeile.size() - geschrieben);
+            if (n < 0 && errno == EINTR) continue;
+            // Nowhere to write to (a closed stderr): the service goes on without its lines.
+            if (n <= 0) return;
+            geschrieben += static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    int fd_;
+    std::mutex mutex_;
+};
 
 }  // namespace
 
@@ -119,8 +148,8 @@ CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
     return befehl;
 }
 
-int fuehreServeAus(const ServeOptionen& o, std::ostream& fehler) {
-    FehlerKanal kanal(fehler);
+int fuehreServeAus(const ServeOptionen& o) {
+    ZeilenAusgabe kanal(STDERR_FILENO);
     try {
         if (!o.feldformate.empty()) setzeFeldformate(o.feldformate, o.dienst.grenzen.maxEingabe);
     } catch (const io::EingabeFehler& e) {

@@ -54,10 +54,10 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
                    Anschluss anschluss = {});
 int fuehreInfoAus(const InfoOptionen& optionen, std::ostream& aus, std::ostream& fehler);
 
-// The serve subcommand with its options, and its run: 0 after SIGTERM/SIGINT, 2 when the service
-// cannot start (plug-in, field-format table, token file, address).
+// The serve subcommand with its options, and its run, which writes its lines to stderr: 0 after
+// SIGTERM/SIGINT, 2 when the service cannot start (plug-in, field-format table, token file, address).
 CLI::App* serveOptionen(CLI::App& app, ServeOptionen& optionen);
-int fuehreServeAus(const ServeOptionen& optionen, std::ostream& fehler);
+int fuehreServeAus(const ServeOptionen& optionen);
 
 // The command line: parses the options and runs the subcommand.
 int pluvikHaupt(int argc, char** argv);
