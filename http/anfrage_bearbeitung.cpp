@@ -230,11 +230,11 @@ Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext) {
 }
 
 Antwort beantworteDokument(std::string_view dokument, const std::string& name, DienstKontext& kontext) {
-    const stapel::Erledigt erledigt = stapel::pruefeDokument(dokument, name, kontext.rahmen);
+    stapel::Erledigt erledigt = stapel::pruefeDokument(dokument, name, kontext.rahmen);
     kontext.metriken.fall(erledigt);
     Antwort antwort;
     if (erledigt.ausgang != stapel::Erledigt::Ausgang::eingabeFehler) {
-        antwort.koerper = erledigt.aus;
+        antwort.koerper = std::move(erledigt.aus);
         return antwort;
     }
     if (erledigt.eingabefehler) {
