@@ -48,7 +48,7 @@ class SeitenFall(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dienst = Dienst(*cls.DIENST)
-        cls.addClassCleanup(cls.dienst.beende)
+        cls.addClassCleanup(cls.dienst.beende_mit_0)
         cls.profil = tempfile.TemporaryDirectory()
         cls.addClassCleanup(cls.profil.cleanup)
         cls.browser = browser(cls.profil.name)

@@ -36,7 +36,7 @@ class DienstFall(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dienst = Dienst(*cls.ARGUMENTE)
-        cls.addClassCleanup(cls.dienst.beende)
+        cls.addClassCleanup(cls.dienst.beende_mit_0)
 
     def vergleiche_mit_check(self, dokument, name, argumente=()):
         """The service's answer to the document against `pluvik check --json` on it."""
@@ -291,7 +291,7 @@ class Zugang(unittest.TestCase):
         cls.tokens = pathlib.Path(cls.ordner.name) / "tokens.txt"
         cls.tokens.write_text("# Zugang der Tests\n" + TOKEN + "\n", encoding="ascii")
         cls.dienst = Dienst("--token-file", str(cls.tokens))
-        cls.addClassCleanup(cls.dienst.beende)
+        cls.addClassCleanup(cls.dienst.beende_mit_0)
 
     def test_token_noetig_fuer_v1_und_metriken(self):
         dokument = (BEISPIELE / "holzbau-2008.json").read_bytes()

@@ -33,7 +33,7 @@ class DienstTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dienst = Dienst(*cls.ARGUMENTE)
-        cls.addClassCleanup(cls.dienst.beende)
+        cls.addClassCleanup(cls.dienst.beende_mit_0)
 
     def tearDown(self):
         self.assertTrue(self.dienst.laeuft(), "\n".join(self.dienst.stderr()))

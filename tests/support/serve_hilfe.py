@@ -134,11 +134,20 @@ class Dienst:
         self.prozess.stderr.close()
         return self.prozess.returncode
 
+    def beende_mit_0(self):
+        """Stops it with SIGTERM; it must exit 0 (a sanitizer's finding at exit fails it too)."""
+        status = self.beende()
+        if status != 0:
+            raise AssertionError(f"pluvik serve endete mit {status}:\n" + "\n".join(self.stderr()[-40:]))
+
     def __enter__(self):
         return self
 
-    def __exit__(self, *_):
-        self.beende()
+    def __exit__(self, art, *_):
+        if art is None:
+            self.beende_mit_0()
+        else:
+            self.beende()
 
 
 def metrik(dienst, name, kopf=None):
