@@ -131,14 +131,9 @@ CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
                        "Checks and batches at once at most; past it 503 with Retry-After (default: 1024)")
         ->type_name("N")
         ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
-    befehl
-        ->add_option("--log", d.protokoll, "Access lines on stderr: text, json (one JSON object a line) or none "
-                                           "(default: text)")
+    befehl->add_option("--log", o.protokoll, "Access lines on stderr: text, json (one JSON object a line) or none (default: text)")
         ->type_name("FORM")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, http::ProtokollForm>{
-                {"text", http::ProtokollForm::text}, {"json", http::ProtokollForm::json}, {"none", http::ProtokollForm::aus}},
-            CLI::ignore_case));
+        ->check(CLI::IsMember({"text", "json", "none"}));
     befehl
         ->add_option("--feldformate", o.feldformate,
                      "Field-format table replacing the bundled one (as for pluvik check)")
@@ -148,7 +143,11 @@ CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
     return befehl;
 }
 
-int fuehreServeAus(const ServeOptionen& o) {
+int fuehreServeAus(const ServeOptionen& serve) {
+    ServeOptionen o = serve;
+    o.dienst.protokoll = o.protokoll == "json"   ? http::ProtokollForm::json
+                         : o.protokoll == "none" ? http::ProtokollForm::aus
+                                                 : http::ProtokollForm::text;
     ZeilenAusgabe kanal(STDERR_FILENO);
     try {
         if (!o.feldformate.empty()) setzeFeldformate(o.feldformate, o.dienst.grenzen.maxEingabe);

@@ -35,6 +35,7 @@ struct CheckOptionen {
 
 struct ServeOptionen {
     http::DienstOptionen dienst;
+    std::string protokoll = "text";  // --log: text, json or none
     std::string feldformate;  // empty: the bundled table
     std::string plugin;       // empty: next to the executable
 };
