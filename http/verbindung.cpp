@@ -144,13 +144,13 @@ private:
     }
 
     void nachKopf(beast::error_code ec) {
+        // Not a byte of a request (a probe of the port, a client that went away, the service
+        // stopping): no request, no access line.
+        if (ec && istAbbruch(ec) && puffer_.size() == 0) return schliesse();
         beginneAnfrage();
         if (ec) {
-            // Closed between requests, or by the service: nothing to answer.
-            if (ec == bhttp::error::end_of_stream || ec == net::error::operation_aborted) return schliesse();
             if (ec == beast::error::timeout) return abgebrochen(408);
-            if (ec == bhttp::error::partial_message || ec == net::error::eof || ec == net::error::connection_reset)
-                return abgebrochen(400);
+            if (istAbbruch(ec)) return abgebrochen(400);
             if (ec == bhttp::error::header_limit)
                 return antworte(unlesbareAnfrage(431, "Kopf länger als " + std::to_string(k_.optionen.maxKopf) +
                                                           " Bytes (--max-header)"));

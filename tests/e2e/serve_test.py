@@ -445,6 +445,20 @@ class Protokoll(unittest.TestCase):
         self.assertRegex(eintrag["client"], r"^127\.0\.0\.1:\d+$")
         self.assertIsInstance(eintrag["dauerUs"], int)
 
+    def test_keine_zeile_ohne_anfrage(self):
+        with Dienst("--header-timeout", "0.5") as dienst:
+            socket.create_connection(("127.0.0.1", dienst.port), timeout=5).close()
+            with dienst.roh() as wartend:
+                self.assertEqual(wartend.recv(1), b"")  # cut off after --header-timeout
+            with dienst.roh() as halb:
+                halb.sendall(b"GET /v1/hea")
+                self.assertEqual(halb.recv(1), b"")
+            self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
+        zugriffe = [z for z in dienst.stderr() if re.match(r"^\d{4}-", z)]
+        self.assertEqual(len(zugriffe), 2, zugriffe)
+        self.assertRegex(zugriffe[0], r" - - 408 0 ")
+        self.assertRegex(zugriffe[1], r" GET /v1/health 200 ")
+
     def test_ohne_protokoll(self):
         with Dienst("--log", "none") as dienst:
             self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
