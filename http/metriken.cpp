@@ -102,7 +102,7 @@ std::string Metriken::alsText(double laufzeitSekunden) const {
                std::to_string(schluessel.second) + "\"} " + std::to_string(anzahl) + "\n";
 
     kopf(aus, "pluvik_anfrage_dauer_sekunden", "histogram",
-         "Dauer vom vollständigen Kopf einer Anfrage bis zum letzten Byte der Antwort.");
+         "Dauer vom vollständigen Kopf einer Anfrage, bis ihre Antwort dem Socket übergeben ist.");
     for (std::size_t e = 0; e < endpunktAnzahl; ++e) {
         const Dauern& d = dauern[e];
         if (d.anzahl == 0) continue;

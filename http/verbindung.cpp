@@ -317,10 +317,13 @@ private:
             if (!letztes) return self->leseStapelStueck();
             self->stapelLeser_.reset();
             self->zerleger_.reset();
-            self->endeAnfrage(200, self->gesendet_, !self->stapelKopf_->keep_alive() || self->k_.endet.load());
+            self->endeAnfrage(ec || !self->stapelKopf_->keep_alive() || self->k_.endet.load());
         };
         strom_.expires_after(dauer(k_.optionen.koerperZeit));
-        if (letztes) platz_.reset();
+        if (letztes) {
+            platz_.reset();
+            protokolliere(200, gesendet_ + aus_.size());
+        }
         if (!letztes)
             net::async_write(strom_, bhttp::make_chunk(net::buffer(aus_)), fertig);
         else if (aus_.empty())
@@ -351,16 +354,15 @@ private:
             antwort_.body().clear();
             antwort_.content_length(bytes);
         }
+        protokolliere(a.status, bytes);
         strom_.expires_after(dauer(k_.optionen.koerperZeit));
-        bhttp::async_write(strom_, antwort_,
-                           [self = shared_from_this(), schliessen, bytes](beast::error_code ec, std::size_t) {
-                               self->endeAnfrage(self->antwort_.result_int(), ec ? 0 : bytes, schliessen || ec);
-                           });
+        bhttp::async_write(strom_, antwort_, [self = shared_from_this(), schliessen](beast::error_code ec, std::size_t) {
+            self->endeAnfrage(schliessen || ec);
+        });
     }
 
-    // The request is answered: one access line, its figures, and the next request or the close.
-    void endeAnfrage(unsigned status, std::uint64_t bytes, bool schliessen) {
-        protokolliere(status, bytes);
+    // The answer is out: the next request or the close.
+    void endeAnfrage(bool schliessen) {
         platz_.reset();
         dokumentLeser_.reset();
         stapelLeser_.reset();
@@ -375,6 +377,8 @@ private:
         schliesse();
     }
 
+    // The access line and the figures, once the answer's last bytes are handed to the socket (or the
+    // request is cut off), so that a client that has its answer finds it counted.
     void protokolliere(unsigned status, std::uint64_t bytes) {
         if (!inArbeit_) return;
         inArbeit_ = false;
