@@ -18,7 +18,7 @@ from selenium.webdriver.support import expected_conditions as bedingung
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
-from serve_hilfe import ANTWORTZEIT, BEISPIELE, FIXTURES, TOKEN, Dienst, pluvik_check  # noqa: E402
+from serve_hilfe import ANTWORTZEIT, BEISPIELE, FIXTURES, TOKEN, Dienst, pluvik_check, pluvik_check_datei  # noqa: E402
 
 BILDER = pathlib.Path(os.environ.get("PLUVIK_BILDER", tempfile.gettempdir()))
 HERKUNFT = {"eingabe": "Eingabe", "geaendert": "geändert", "berechnet": "berechnet", "fehlt": "fehlt"}
@@ -116,7 +116,7 @@ class Seite(SeitenFall):
         dokument.send_keys(Keys.BACKSPACE * 2)
         self.urteil("Eingabefehler")
         fehler = self.browser.find_element(By.ID, "fehlertext").text
-        self.assertRegex(fehler, r"^holzbau\.json:\d+:\d+: invalid JSON")
+        self.assertRegex(fehler, r"^holzbau\.json:\d+:\d+: ")
         self.assertRegex(self.bericht(), r"Stelle: Zeile \d+, Spalte \d+")
         self.bild("eingabefehler")
         # ...and once it is back, the case passes again.
@@ -131,10 +131,11 @@ class Seite(SeitenFall):
         self.assertIn("Datei: " + pfad.name, self.bericht())
 
     def test_unregistriertes_jahr_zeigt_den_grund(self):
-        dokument = self.browser.find_element(By.ID, "dokument")
-        dokument.send_keys((FIXTURES / "cli" / "jahr_2011.json").read_text(encoding="utf-8"))
+        text = (FIXTURES / "cli" / "jahr_2011.json").read_text(encoding="utf-8")
+        self.browser.find_element(By.ID, "dokument").send_keys(text)
         self.urteil("Eingabefehler")
-        self.assertIn("year 2011 is not registered", self.browser.find_element(By.ID, "fehlertext").text)
+        _, _, grund = pluvik_check_datei(["--json"], text.encode(), "fall.json")
+        self.assertEqual(self.browser.find_element(By.ID, "fehlertext").text, grund.removeprefix("pluvik: ").strip())
 
     def test_werte_und_hinweise_werden_dargestellt(self):
         # The shape results carry once the command writes values and notices.

@@ -112,8 +112,9 @@ class Pruefung(DienstFall):
             ("POST", "/v1/check", dokument, {**JSON, "Accept": "text/html"}, 406, "HTML-Bericht"),
             ("POST", "/v1/check?format=xml", dokument, JSON, 400, "format: json oder html"),
             ("POST", "/v1/check?name=a%0Ab", dokument, JSON, 400, "Steuerzeichen"),
-            ("POST", "/v1/check", (FIXTURES / "cli" / "jahr_2011.json").read_bytes(), JSON, 422, "not registered"),
-            ("POST", "/v1/check", b"{\"unterfallart\": 20,", JSON, 400, "invalid JSON"),
+            # The command's words for these: test_jedes_dokument_wie_pluvik_check_json.
+            ("POST", "/v1/check", (FIXTURES / "cli" / "jahr_2011.json").read_bytes(), JSON, 422, ""),
+            ("POST", "/v1/check", b"{\"unterfallart\": 20,", JSON, 400, ""),
             ("GET", "/v1/check", None, {}, 405, "nur POST"),
             ("GET", "/v1/explain/40120", None, {}, 404, "noch nicht verfügbar"),
             ("GET", "/v1/nichts", None, {}, 404, "Unbekannter Pfad"),
@@ -127,14 +128,18 @@ class Pruefung(DienstFall):
                 self.assertEqual(erhalten, status, antwort)
                 self.assertEqual(felder["content-type"], "application/json")
                 self.assertIn(text, json.loads(antwort)["fehler"])
+                self.assertTrue(json.loads(antwort)["fehler"])
                 if status == 405:
                     self.assertIn(felder["allow"], ("POST", "GET, HEAD"))
 
     def test_fehler_mit_stelle(self):
-        status, _, koerper = self.dienst.pruefe(b'{"unterfallart": 20,\n  "zeitraum": }', "k.json")
+        dokument = b'{"unterfallart": 20,\n  "zeitraum": }'
+        status, _, koerper = self.dienst.pruefe(dokument, "k.json")
         self.assertEqual(status, 400)
-        self.assertEqual(json.loads(koerper), {"fehler": "k.json:2:15: invalid JSON: syntax error", "art": "json",
+        _, _, stderr = pluvik_check_datei(["--json"], dokument, "k.json")
+        self.assertEqual(json.loads(koerper), {"fehler": stderr.removeprefix("pluvik: ").rstrip("\n"), "art": "json",
                                                "zeile": 2, "spalte": 15})
+        self.assertTrue(stderr.startswith("pluvik: k.json:2:15: "), stderr)
 
     def test_seite_und_head(self):
         status, kopf, seite = self.dienst.anfrage("GET", "/")
@@ -165,7 +170,8 @@ class Grenzen(DienstFall):
         status, kopf, koerper = self.dienst.pruefe(gross, "g.json")
         self.assertEqual(status, 413)
         self.assertEqual(kopf.get("connection"), "close")
-        self.assertEqual(json.loads(koerper)["fehler"], "g.json: input longer than 3000 bytes (--max-input sets the limit)")
+        _, _, stderr = pluvik_check_datei(["--json", "--max-input", "3000"], gross, "g.json")
+        self.assertEqual("pluvik: " + json.loads(koerper)["fehler"] + "\n", stderr)
         verbindung = self.dienst.verbindung()
         try:
             verbindung.request("POST", "/v1/check?name=g.json", body=iter([b" " * 1000] * 4), headers=JSON,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "io/eingabe_datei.h"
 #include "laden/plugin_lader.h"
 
 // The answers that follow from a request's header, and those of a checked document, without a
@@ -38,6 +39,16 @@ AnfrageKopf kopf(std::string_view methode, std::string_view ziel, std::string_vi
     k.ziel = ziel;
     k.contentType = contentType;
     return k;
+}
+
+// The command's own words for a document past --max-input.
+std::string zuGrossText(const std::string& name, std::size_t grenze) {
+    try {
+        io::zuGross(name, grenze);
+    } catch (const io::EingabeFehler& e) {
+        return e.what();
+    }
+    return {};
 }
 
 std::string fehlerText(const Antwort& a) { return std::string(json::parse(a.koerper).at("fehler").as_string()); }
@@ -217,8 +228,7 @@ TEST(AnfrageBearbeitung, GroesseAusContentLengthVorDemLesen) {
     };
     const Fall faelle[] = {
         {"/v1/check/a.json", "application/json", 100, 0, ""},
-        {"/v1/check/a.json", "application/json", 101, 413,
-         "a.json: input longer than 100 bytes (--max-input sets the limit)"},
+        {"/v1/check/a.json", "application/json", 101, 413, zuGrossText("a.json", 100)},
         {"/v1/batch/b.jsonl", "application/x-ndjson", 1000, 0, ""},
         {"/v1/batch/b.jsonl", "application/x-ndjson", 1001, 413,
          "b.jsonl: Stapel größer als 1000 Bytes (--max-batch setzt die Grenze)"},
@@ -291,7 +301,7 @@ TEST(AnfrageBearbeitung, DokumentErgebnisOderEingabefehlerMitStatus) {
         }
     }
     const json::object stelle = json::parse(beantworteDokument(faelle[1].dokument, "a.json", u.kontext).koerper).as_object();
-    EXPECT_EQ(stelle.at("fehler").as_string(), "a.json:2:14: invalid JSON: syntax error");
+    EXPECT_EQ(std::string(stelle.at("fehler").as_string()).rfind("a.json:2:14: ", 0), 0u);
     EXPECT_EQ(stelle.at("zeile").as_int64(), 2);
     EXPECT_EQ(stelle.at("spalte").as_int64(), 14);
     const json::object mitglied = json::parse(beantworteDokument(faelle[2].dokument, "a.json", u.kontext).koerper).as_object();
@@ -305,7 +315,10 @@ TEST(AnfrageBearbeitung, StapelzeileWieJsonlMitZuLangerZeile) {
     Umgebung u(false, o);
     const json::object lang = json::parse(stapelZeile({}, true, "b.jsonl", 7, u.kontext)).as_object();
     EXPECT_EQ(lang.at("quelle").as_string(), "b.jsonl:7");
-    EXPECT_EQ(lang.at("fehler").as_string(), "b.jsonl:7: line longer than 50 bytes");
+    // The words are the command's (the end-to-end test compares them with pluvik check --jsonl).
+    const std::string grund(lang.at("fehler").as_string());
+    EXPECT_EQ(grund.rfind("b.jsonl:7: ", 0), 0u) << grund;
+    EXPECT_NE(grund.find("50"), std::string::npos) << grund;
     const json::object kaputt = json::parse(stapelZeile("{", false, "b.jsonl", 3, u.kontext)).as_object();
     EXPECT_EQ(kaputt.at("quelle").as_string(), "b.jsonl:3");
     EXPECT_EQ(std::string(kaputt.at("fehler").as_string()).rfind("b.jsonl:3:", 0), 0u);
