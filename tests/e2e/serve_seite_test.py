@@ -88,9 +88,9 @@ class Seite(SeitenFall):
                 if feld["zeile"] >= 0:
                     adresse = f'{feld["feldkennung"]}/{feld["zeile"]}/{feld["instanz"]}'
                     self.assertIn(adresse, text)
-        for wert in erwartet.get("werte", []):
-            self.assertIn(wert["feld"], text)
-            self.assertIn(HERKUNFT.get(wert["herkunft"], wert["herkunft"]), text)
+            for wert in meldung.get("werte", []):
+                self.assertIn(wert["feld"], text)
+                self.assertIn(HERKUNFT.get(wert["herkunft"], wert["herkunft"]), text)
         for hinweis in erwartet.get("hinweise", []):
             self.assertIn(hinweis["text"], text)
         # The value of a reported field stands beside it.
@@ -138,26 +138,26 @@ class Seite(SeitenFall):
         self.assertEqual(self.browser.find_element(By.ID, "fehlertext").text, grund.removeprefix("pluvik: ").strip())
 
     def test_werte_und_hinweise_werden_dargestellt(self):
-        # The shape results carry once the command writes values and notices.
-        ergebnis = {"datei": "w.json", "id": "2801012345678", "ergebnis": 1,
+        # The shape of results with the values behind a report and notices: "werte" in each report,
+        # "hinweise", "id" and "registriert" beside them.
+        ergebnis = {"datei": "w.json", "id": "2801012345678", "ergebnis": 1, "registriert": False,
                     "meldungen": [{"art": "feld", "fehlerart": 1, "fehlernummer": 40120, "text": "Pflichtangabe fehlt",
-                                   "felder": [{"feldkennung": "4000402", "zeile": 1, "instanz": 1}]}],
-                    "werte": [{"feld": "4000402/1/1", "wert": "", "herkunft": "fehlt"},
-                              {"feld": "4003702/1/1", "wert": "70000", "herkunft": "berechnet"},
-                              {"feld": "4000101/1/1", "wert": "Holzbau <b>GmbH</b>", "herkunft": "eingabe"},
-                              {"feld": "4001504/1/1", "wert": "2801012345678", "herkunft": "geaendert"}],
-                    "hinweise": [{"feld": "4003501/1/1", "wert": "30000,5", "format": "Betrag",
-                                  "text": "Nachkommastellen werden abgeschnitten"}]}
+                                   "felder": [{"feldkennung": "4000402", "zeile": 1, "instanz": 1}],
+                                   "werte": [{"feld": "4000402/1/1", "wert": None, "herkunft": "fehlt"},
+                                             {"feld": "4003702/1/1", "wert": "70000", "herkunft": "berechnet"},
+                                             {"feld": "4000101/1/1", "wert": "Holzbau <b>GmbH</b>", "herkunft": "eingabe"},
+                                             {"feld": "4001504/1/1", "wert": "2801012345678", "herkunft": "geaendert"}]}],
+                    "hinweise": [{"feld": "4003501/1/1", "wert": "30000,5", "format": "N",
+                                  "text": "\"30000,5\" ist keine ganze Zahl; gelesen als 30000"}],
+                    "felder": {"4000101/1/1": "Holzbau <b>GmbH</b>"}}
         self.browser.execute_script("window.pluvikSeite.zeigeErgebnis(arguments[0]);", ergebnis)
         text = self.bericht()
-        self.assertIn("nicht bestanden (1 Meldung)", text)
-        self.assertIn("Kennung: 2801012345678", text)
-        self.assertIn('4000402/1/1 = "" fehlt', text)
-        for zeile in ('4003702/1/1 "70000" berechnet', '4001504/1/1 "2801012345678" geändert',
-                      '4003501/1/1 "30000,5" Betrag Nachkommastellen werden abgeschnitten'):
-            self.assertIn(zeile, text)
+        for teil in ("nicht bestanden (1 Meldung)", "Kennung: 2801012345678", "nicht registriert",
+                     "4000402/1/1 = (nicht vorhanden) fehlt", '4003702/1/1 = "70000" berechnet',
+                     '4001504/1/1 = "2801012345678" geändert', '4000101/1/1 = "Holzbau <b>GmbH</b>" Eingabe',
+                     '4003501/1/1 "30000,5" N "30000,5" ist keine ganze Zahl; gelesen als 30000'):
+            self.assertIn(teil, text)
         # Texts from the result stay text.
-        self.assertIn("Holzbau <b>GmbH</b>", text)
         self.assertEqual(self.browser.find_elements(By.CSS_SELECTOR, "#bericht b"), [])
         self.bild("werte_hinweise")
 
