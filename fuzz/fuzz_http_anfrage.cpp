@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <boost/beast/http.hpp>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,37 +44,57 @@ int verbinde() {
     adresse.sin_family = AF_INET;
     adresse.sin_port = htons(umgebung->port);
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    PLUVIK_FUZZ_PRUEFE(::connect(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
+        // Interrupted by libFuzzer's timer, the connection goes on being made: wait for it.
+        PLUVIK_FUZZ_PRUEFE(errno == EINTR);
+        pollfd bereit{fd, POLLOUT, 0};
+        while (::poll(&bereit, 1, 10000) < 0) PLUVIK_FUZZ_PRUEFE(errno == EINTR);
+        int fehler = 0;
+        socklen_t laenge = sizeof fehler;
+        PLUVIK_FUZZ_PRUEFE(::getsockopt(fd, SOL_SOCKET, SO_ERROR, &fehler, &laenge) == 0 && fehler == 0);
+    }
+    // Closed with a reset once the answer is read: thousands of inputs a minute would otherwise
+    // use up the local ports in TIME_WAIT.
+    const linger sofort{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &sofort, sizeof sofort);
     return fd;
 }
 
 // Writes while reading, so that an answer that comes before the request ends cannot block both
 // sides; then reads until the service closes. False when it does not close within the time.
+// libFuzzer's timer interrupts system calls now and then (SIGALRM): they are simply repeated.
 bool tausche(int fd, const char* daten, std::size_t groesse, std::string& antwort) {
+    using Uhr = std::chrono::steady_clock;
+    const Uhr::time_point frist = Uhr::now() + std::chrono::seconds(10);
     std::size_t gesendet = 0;
     bool geschlossen = false;
-    constexpr int fristMs = 10000;
     while (true) {
         if (gesendet == groesse && !geschlossen) {
             ::shutdown(fd, SHUT_WR);
             geschlossen = true;
         }
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(frist - Uhr::now()).count();
+        if (rest <= 0) return false;
         pollfd bereit{fd, static_cast<short>(POLLIN | (geschlossen ? 0 : POLLOUT)), 0};
-        if (::poll(&bereit, 1, fristMs) <= 0) return false;
+        const int n = ::poll(&bereit, 1, static_cast<int>(rest));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         if (bereit.revents & (POLLIN | POLLHUP | POLLERR)) {
             char puffer[65536];
-            const ssize_t n = ::recv(fd, puffer, sizeof puffer, 0);
-            if (n <= 0) return true;
-            antwort.append(puffer, static_cast<std::size_t>(n));
+            const ssize_t gelesen = ::recv(fd, puffer, sizeof puffer, 0);
+            if (gelesen < 0 && errno == EINTR) continue;
+            if (gelesen <= 0) return true;
+            antwort.append(puffer, static_cast<std::size_t>(gelesen));
         }
         if (!geschlossen && (bereit.revents & POLLOUT)) {
-            const ssize_t n = ::send(fd, daten + gesendet, groesse - gesendet, MSG_NOSIGNAL);
-            if (n < 0) {
+            const ssize_t geschrieben = ::send(fd, daten + gesendet, groesse - gesendet, MSG_NOSIGNAL);
+            if (geschrieben < 0 && errno == EINTR) continue;
+            if (geschrieben < 0) {
                 // The service closed first (a 400, say): nothing more to send.
                 gesendet = groesse;
                 continue;
             }
-            gesendet += static_cast<std::size_t>(n);
+            gesendet += static_cast<std::size_t>(geschrieben);
         }
     }
 }
@@ -115,7 +138,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     o.protokoll = pluvik::http::ProtokollForm::aus;
     umgebung->plugin = pluvik::laden::ladePlugin(PLUVIK_PLUGIN);
     umgebung->dienst = std::make_unique<pluvik::http::Dienst>(
-        o, umgebung->plugin, pluvik::http::Zugang::leseText("fuzz-token-0123456789", "fuzz"), [](std::string_view) {});
+        o, umgebung->plugin, pluvik::http::Zugang::leseText("fuzz-token-0123456789", "fuzz"),
+        // What the service says besides access lines (an internal error, say) goes with the finding.
+        [](std::string_view zeile) { std::fprintf(stderr, "%.*s\n", static_cast<int>(zeile.size()), zeile.data()); });
     umgebung->port = umgebung->dienst->adressen().front().port;
     umgebung->lauf = std::thread([] { umgebung->dienst->laufe(false); });
     return 0;
@@ -126,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     std::string antwort;
     const bool zu = tausche(fd, reinterpret_cast<const char*>(daten), groesse, antwort);
     ::close(fd);
+    if (!zu) std::fprintf(stderr, "no close within 10 s; the answer so far (%zu bytes): %.300s\n", antwort.size(), antwort.c_str());
     PLUVIK_FUZZ_PRUEFE(zu);
     const unsigned status = ersterStatus(antwort);
     // 500 would be a validation that threw.
