@@ -7,6 +7,7 @@
 #include "cli/befehle.h"
 #include "io/naechster_name.h"
 #include "stapel/stapel_lauf.h"
+#include "cli/gemeinsame_optionen.h"
 
 namespace pluvik::cli {
 
@@ -82,49 +83,6 @@ constexpr const char* ausgangStapel =
     "With --exit-zero: 0 whenever every input got its result line (2 still for bad usage, the plug-in,\n"
     "the field-format table, the reports, and inputs without a result line, such as unreadable files).";
 
-// A whole number within the range, checked before CLI11 converts it, so that the answer is German.
-CLI::Validator ganzzahl(unsigned long long kleinste, unsigned long long groesste) {
-    return CLI::Validator(
-        [kleinste, groesste](std::string& text) -> std::string {
-            unsigned long long wert = 0;
-            const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
-            if (fehler != std::errc{} || ende != text.data() + text.size() || wert < kleinste || wert > groesste)
-                return "muss eine ganze Zahl von " + std::to_string(kleinste) + " bis " + std::to_string(groesste) +
-                       " sein, nicht \"" + text + "\"";
-            return {};
-        },
-        "", "ganzzahl");
-}
-
-void pluginOption(CLI::App& befehl, std::string& ziel) {
-    befehl.add_option("--plugin", ziel, "The plug-in library to load (default: ../lib/libpluvik.so next to pluvik)")
-        ->type_name("PATH");
-}
-
-// Every limit is a setting with a generous default; past one a document is an input error.
-void grenzOptionen(CLI::App& befehl, io::Grenzen& grenzen) {
-    befehl.add_option("--max-input", grenzen.maxEingabe,
-                      "The largest case file (or field-format table) in bytes; a larger one is an input error, "
-                      "read no further")
-        ->type_name("BYTES")
-        ->check(ganzzahl(1, SIZE_MAX))
-        ->capture_default_str();
-    befehl.add_option("--max-depth", grenzen.maxTiefe, "How deep arrays and objects may nest in a case document")
-        ->type_name("N")
-        ->check(ganzzahl(1, io::hoechsteTiefe))
-        ->capture_default_str();
-    befehl.add_option("--max-fields", grenzen.maxFelder,
-                      "The most fields of a case; the document may hold " + std::to_string(io::Grenzen::werteNebenFeldern) +
-                          " JSON values besides them")
-        ->type_name("N")
-        ->check(ganzzahl(1, std::size_t{1} << 40))
-        ->capture_default_str();
-    befehl.add_option("--max-value", grenzen.maxWert,
-                      "The longest text, field key, member name or number of a case document, in bytes")
-        ->type_name("BYTES")
-        ->check(ganzzahl(1, SIZE_MAX))
-        ->capture_default_str();
-}
 
 void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_option("FILE", check.dateien,
@@ -295,6 +253,9 @@ int pluvikHaupt(int argc, char** argv) {
                             "One JSON object per number and line: {\"fehlernummer\", \"text\", \"bereich\", "
                             "\"regeln\": [{\"jahre\", \"von\", \"bis\", \"ausser\", \"art\", \"meldet\", "
                             "\"liest\", \"schluessel\"?, \"unterfallarten\"?, \"ursache\"?}]}");
+    ServeOptionen serve;
+    CLI::App* serveBefehl = serveOptionen(app, serve);
+    serveBefehl->allow_extras();
 
     InfoOptionen info;
     CLI::App* infoBefehl = app.add_subcommand(
@@ -312,11 +273,12 @@ int pluvikHaupt(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return benutzungsFehler(parseFehler(e), checkBefehl->parsed()     ? "check "
                                                 : explainBefehl->parsed() ? "explain "
+                                                : serveBefehl->parsed()   ? "serve "
                                                 : infoBefehl->parsed()    ? "info "
                                                                           : "");
     }
     if (!app.remaining().empty()) return benutzungsFehler(uebrigesArgument(app, app.remaining().front(), ""), "");
-    for (CLI::App* befehl : {checkBefehl, explainBefehl, infoBefehl})
+    for (CLI::App* befehl : {checkBefehl, explainBefehl, serveBefehl, infoBefehl})
         if (befehl->parsed() && !befehl->remaining().empty())
             return benutzungsFehler(uebrigesArgument(*befehl, befehl->remaining().front(), befehl->get_name()),
                                     befehl->get_name() + " ");
@@ -331,6 +293,7 @@ int pluvikHaupt(int argc, char** argv) {
         if (explain.nummern.empty()) return benutzungsFehler("explain braucht eine Fehlernummer, etwa 40191", "explain ");
         return fuehreExplainAus(explain, std::cout, std::cerr);
     }
+    if (serveBefehl->parsed()) return fuehreServeAus(serve);
     if (infoBefehl->parsed()) return fuehreInfoAus(info, std::cout, std::cerr);
     return benutzungsFehler("ein Befehl fehlt: " + aufgezaehlt(befehlsNamen(app), " oder "), "");
 }

@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "cli/berichte.h"
+#include "http/dienst_optionen.h"
 #include "io/grenzen.h"
+
+namespace CLI {
+class App;
+}
 
 namespace pluvik::cli {
 
@@ -29,6 +34,13 @@ struct CheckOptionen {
     bool streng = false;      // a case with notices counts as not passed
     BerichtsOptionen berichte;
     std::string plugin;  // empty: next to the executable
+};
+
+struct ServeOptionen {
+    http::DienstOptionen dienst;
+    std::string protokoll = "text";  // --log: text, json or none
+    std::string feldformate;  // empty: the bundled table
+    std::string plugin;       // empty: next to the executable
 };
 
 struct InfoOptionen {
@@ -56,6 +68,11 @@ int fuehreInfoAus(const InfoOptionen& optionen, std::ostream& aus, std::ostream&
 // What each error number means; exit status 2, and nothing on aus, when one is none the catalogue
 // reports (each named on fehler).
 int fuehreExplainAus(const ExplainOptionen& optionen, std::ostream& aus, std::ostream& fehler);
+
+// The serve subcommand with its options, and its run, which writes its lines to stderr: 0 after
+// SIGTERM/SIGINT, 2 when the service cannot start (plug-in, field-format table, token file, address).
+CLI::App* serveOptionen(CLI::App& app, ServeOptionen& optionen);
+int fuehreServeAus(const ServeOptionen& optionen);
 
 // The command line: parses the options and runs the subcommand.
 int pluvikHaupt(int argc, char** argv);

@@ -88,6 +88,59 @@ def main():
                                         teile[0].encode(), latin1(str(wert))]))
     schreibe("feldzugriff", zugriffe)
     schreibe_woerterbuch()
+    schreibe("http_anfrage", http_anfragen())
+    schreibe_http_woerterbuch()
+
+
+TOKEN = b"fuzz-token-0123456789"
+
+
+def http_anfragen():
+    """Requests to pluvik serve: each example and fixture checked, lines of them as a batch
+    (whole and chunked), the other endpoints, pipelined requests and smuggling attempts."""
+    def anfrage(methode, ziel, koerper=b"", felder=()):
+        kopf = [b"%s %s HTTP/1.1" % (methode, ziel), b"Host: 127.0.0.1", b"Authorization: Bearer " + TOKEN]
+        kopf += list(felder)
+        if koerper and not any(f.lower().startswith(b"transfer-encoding") for f in felder):
+            kopf.append(b"Content-Length: %d" % len(koerper))
+        return b"\r\n".join(kopf) + b"\r\n\r\n" + koerper
+
+    def gestueckelt(daten, groesse):
+        return b"".join(b"%x\r\n%s\r\n" % (len(daten[i:i + groesse]), daten[i:i + groesse])
+                        for i in range(0, len(daten), groesse)) + b"0\r\n\r\n"
+
+    json_typ = b"Content-Type: application/json"
+    ndjson_typ = b"Content-Type: application/x-ndjson"
+    saaten, zeilen = [], []
+    for datei in fall_dateien():
+        inhalt = datei.read_bytes()
+        saaten.append(anfrage(b"POST", b"/v1/check?name=" + datei.name.encode(), inhalt, [json_typ]))
+        zeilen.append(inhalt.replace(b"\n", b" "))
+    stapel = b"\n".join(zeilen[:6]) + b"\n\n"
+    saaten += [
+        anfrage(b"POST", b"/v1/batch/tag.jsonl", stapel, [ndjson_typ]),
+        anfrage(b"POST", b"/v1/batch", gestueckelt(stapel, 97), [ndjson_typ, b"Transfer-Encoding: chunked"]),
+        anfrage(b"POST", b"/v1/check", gestueckelt(zeilen[0], 50), [json_typ, b"Transfer-Encoding: chunked",
+                                                                     b"Expect: 100-continue"]),
+        anfrage(b"GET", b"/"), anfrage(b"HEAD", b"/"), anfrage(b"GET", b"/v1/health"), anfrage(b"GET", b"/metrics"),
+        anfrage(b"GET", b"/v1/explain/40120"), anfrage(b"POST", b"/v1/check?format=html", zeilen[0], [json_typ]),
+        anfrage(b"GET", b"/v1/health") + anfrage(b"POST", b"/v1/check", zeilen[0], [json_typ]) + anfrage(b"GET", b"/x"),
+        anfrage(b"POST", b"/v1/check", b"0\r\n\r\n", [b"Content-Length: 5", b"Transfer-Encoding: chunked"])
+        + anfrage(b"GET", b"/v1/health"),
+        b"GET /v1/health HTTP/1.0\r\n\r\n",
+    ]
+    return saaten
+
+
+def schreibe_http_woerterbuch():
+    worte = [b"GET", b"HEAD", b"POST", b" HTTP/1.1\r\n", b" HTTP/1.0\r\n", b"\r\n", b"\r\n\r\n",
+             b"/v1/check", b"/v1/batch", b"/v1/health", b"/v1/explain/", b"/metrics", b"?name=", b"?format=html",
+             b"Content-Type: application/json", b"Content-Type: application/x-ndjson", b"Content-Length: ",
+             b"Transfer-Encoding: chunked", b"Expect: 100-continue", b"Connection: close", b"Connection: keep-alive",
+             b"Accept: text/html", b"Authorization: Bearer " + TOKEN, b"0\r\n\r\n"]
+    zeilen = ['"%s"' % "".join(chr(b) if 32 <= b < 127 and b not in (34, 92) else "\\x%02x" % b for b in w)
+              for w in worte]
+    (KORPUS / "http_anfrage.dict").write_text("\n".join(zeilen) + "\n", encoding="ascii")
 
 
 def schreibe_woerterbuch():

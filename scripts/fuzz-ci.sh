@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sekunden=${1:-30}
-ziele=(fall_pruefung zeitraum ordnungsbegriff feldzugriff)
+ziele=(fall_pruefung zeitraum ordnungsbegriff feldzugriff http_anfrage)
 
 cmake -S . -B B-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPLUVIK_FUZZ=ON -DPLUVIK_TESTS=OFF -DPLUVIK_BENCH=OFF >/dev/null
@@ -22,6 +22,10 @@ for ziel in "${ziele[@]}"; do
   mkdir -p "$arbeit/$ziel"
   extra=()
   [ -f "$arbeit/saat/$ziel.dict" ] && extra+=("-dict=$arbeit/saat/$ziel.dict")
+  # The service frees a connection's memory on its own thread after the input's run, so the
+  # per-input leak check would scan the heap after nearly every input (a sixth of the speed);
+  # leaks of the service show at the exit of every sanitized test run of pluvik serve instead.
+  [ "$ziel" = http_anfrage ] && extra+=("-detect_leaks=0")
   B-fuzz/bin/fuzz_"$ziel" -max_total_time="$sekunden" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "${extra[@]}" -artifact_prefix="$arbeit/$ziel-" "$arbeit/$ziel" "$arbeit/saat/$ziel" \
     >"$arbeit/$ziel.log" 2>&1 &

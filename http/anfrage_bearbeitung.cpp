@@ -1,0 +1,294 @@
+#include "http/anfrage_bearbeitung.h"
+
+#include <boost/json.hpp>
+#include <exception>
+
+#include "http/anfrage_ziel.h"
+#include "http/fehler_antwort.h"
+#include "http/medientyp.h"
+#include "io/eingabe_datei.h"
+#include "io/ergebnis_schreiber.h"
+#include "io/latin1.h"
+#include "stapel/auftrags_quelle.h"
+
+#ifndef PLUVIK_VERSION
+#define PLUVIK_VERSION "unbekannt"
+#endif
+
+namespace pluvik::http {
+
+namespace {
+
+constexpr std::string_view jsonTyp = "application/json";
+constexpr std::string_view stapelTyp = "application/x-ndjson";
+
+Antwort fehler(unsigned status, std::string_view text) {
+    Antwort antwort;
+    antwort.status = status;
+    antwort.koerper = fehlerKoerper(text);
+    return antwort;
+}
+
+Antwort falscheMethode(std::string_view methode, std::string_view pfad, const char* erlaubt) {
+    Antwort antwort = fehler(405, std::string(pfad) + ": Methode " + std::string(methode) + " nicht erlaubt, nur " + erlaubt);
+    antwort.felder.emplace_back("Allow", erlaubt);
+    return antwort;
+}
+
+bool nurChunked(std::string_view coding) {
+    const std::size_t anfang = coding.find_first_not_of(" \t");
+    if (anfang == std::string_view::npos) return false;
+    coding = coding.substr(anfang, coding.find_last_not_of(" \t") - anfang + 1);
+    constexpr std::string_view chunked = "chunked";
+    if (coding.size() != chunked.size()) return false;
+    for (std::size_t i = 0; i < chunked.size(); ++i)
+        if ((coding[i] | 0x20) != chunked[i]) return false;
+    return true;
+}
+
+bool istLesend(std::string_view methode) { return methode == "GET" || methode == "HEAD"; }
+
+Antwort seite(const DienstKontext& kontext) {
+    const std::string nonce = neueNonce();
+    Antwort antwort;
+    antwort.koerper = kontext.seite.mitNonce(nonce);
+    antwort.contentType = "text/html; charset=utf-8";
+    antwort.felder.emplace_back("Content-Security-Policy", seitenRichtlinie(nonce));
+    antwort.felder.emplace_back("Cache-Control", "no-store");
+    return antwort;
+}
+
+Antwort gesundheit(const DienstKontext& kontext) {
+    const bool endet = kontext.endet.load();
+    boost::json::object koerper;
+    koerper["status"] = endet ? "endet" : "bereit";
+    koerper["version"] = PLUVIK_VERSION;
+    koerper["plugin"] = boost::json::object{{"produktVersion", io::latin1NachUtf8(kontext.rahmen.plugin.produktVersion)},
+                                            {"dateiVersion", io::latin1NachUtf8(kontext.rahmen.plugin.fileVersion)}};
+    koerper["laufzeitSekunden"] = static_cast<std::uint64_t>(kontext.laufzeit());
+    Antwort antwort;
+    // A balancer takes a stopping service out of its rotation.
+    antwort.status = endet ? 503 : 200;
+    antwort.koerper = boost::json::serialize(koerper);
+    antwort.felder.emplace_back("Cache-Control", "no-store");
+    return antwort;
+}
+
+Antwort metriken(const DienstKontext& kontext) {
+    Antwort antwort;
+    antwort.koerper = kontext.metriken.alsText(kontext.laufzeit());
+    antwort.contentType = "text/plain; version=0.0.4; charset=utf-8";
+    return antwort;
+}
+
+std::string stapelZuGrossText(const std::string& name, std::uint64_t grenze) {
+    return name + ": Stapel größer als " + std::to_string(grenze) + " Bytes (--max-batch setzt die Grenze)";
+}
+
+io::EingabeFehler dokumentZuGross(const std::string& name, std::size_t grenze) {
+    try {
+        io::zuGross(name, grenze);
+    } catch (const io::EingabeFehler& e) {
+        return e;
+    }
+    return io::EingabeFehler(name);
+}
+
+// POST /v1/check and /v1/batch, once the method is right.
+Entscheidung nimmPruefungAn(const AnfrageKopf& kopf, const AnfrageZiel& ziel, Endpunkt endpunkt,
+                            DienstKontext& kontext) {
+    Entscheidung e;
+    e.endpunkt = endpunkt;
+    const bool stapel = endpunkt == Endpunkt::batch;
+    const std::string_view typ = stapel ? stapelTyp : jsonTyp;
+    if (!istMedienTyp(kopf.contentType, typ)) {
+        e.antwort = fehler(415, "Content-Type " + std::string(typ) + " (UTF-8) erwartet, erhalten: " +
+                                    (kopf.contentType.empty() ? std::string("keiner") : std::string(kopf.contentType)));
+        return e;
+    }
+    if (!stapel) {
+        const std::optional<std::string> format = ziel.parameter("format");
+        if (format && *format != "json" && *format != "html") {
+            e.antwort = fehler(400, "format: json oder html erwartet, erhalten: " + *format);
+            return e;
+        }
+        if (format ? *format == "html" : willHtml(kopf.accept)) {
+            e.antwort = fehler(406, "Der HTML-Bericht ist in diesem Dienst noch nicht verfügbar; das Ergebnis gibt es "
+                                    "als JSON (ohne ?format=html und Accept: text/html)");
+            return e;
+        }
+    } else if (kopf.version < 11) {
+        e.antwort = fehler(400, "Ein Stapel braucht HTTP/1.1: seine Ergebnisse kommen in Stücken (chunked)");
+        return e;
+    }
+    try {
+        e.name = dokumentName(ziel, 2);
+    } catch (const ZielFehler& f) {
+        e.antwort = fehler(400, f.what());
+        return e;
+    }
+    const std::uint64_t grenze = stapel ? kontext.optionen.maxStapel : kontext.optionen.grenzen.maxEingabe;
+    if (kopf.laenge && *kopf.laenge > grenze) {
+        e.antwort = zuGrosseAntwort(endpunkt, e.name, kontext);
+        return e;
+    }
+    e.platz = PruefPlatz::nimm(kontext);
+    if (!e.platz) {
+        e.antwort = fehler(503, "Der Dienst prüft gerade " + std::to_string(kontext.optionen.maxImFlug) +
+                                    " Anfragen (--max-in-flight); bitte später noch einmal");
+        e.antwort.felder.emplace_back("Retry-After", "1");
+        return e;
+    }
+    e.art = stapel ? Entscheidung::Art::stapel : Entscheidung::Art::dokument;
+    return e;
+}
+
+Entscheidung entscheideWeg(const AnfrageKopf& kopf, DienstKontext& kontext) {
+    Entscheidung e;
+    if (kopf.version != 10 && kopf.version != 11) {
+        e.antwort = fehler(505, "HTTP/" + std::to_string(kopf.version / 10) + "." + std::to_string(kopf.version % 10) +
+                                    " wird nicht unterstützt, nur HTTP/1.1 und HTTP/1.0");
+        e.antwort.schliessen = true;
+        return e;
+    }
+    // Content-Length and Transfer-Encoding together, a coding other than chunked, or chunked
+    // anywhere but alone: the body's end would be read differently by different servers.
+    if (!kopf.transferEncoding.empty() && (!nurChunked(kopf.transferEncoding) || !kopf.chunked || kopf.laenge)) {
+        e.antwort = fehler(400, "Transfer-Encoding \"" + io::gueltigesUtf8(kopf.transferEncoding) +
+                                    "\" wird nicht angenommen (nur chunked, und nie neben Content-Length)");
+        return e;
+    }
+    AnfrageZiel ziel;
+    try {
+        ziel = zerlegeZiel(kopf.ziel);
+    } catch (const ZielFehler& f) {
+        e.antwort = fehler(400, f.what());
+        return e;
+    }
+    const std::vector<std::string>& s = ziel.segmente;
+    if (s.empty()) {
+        e.endpunkt = Endpunkt::seite;
+        e.antwort = istLesend(kopf.methode) ? seite(kontext) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
+        return e;
+    }
+    const bool geschuetzt = s[0] == "v1" || (s.size() == 1 && s[0] == "metrics");
+    if (geschuetzt && kontext.zugang && !kontext.zugang->erlaubt(kopf.authorization)) {
+        e.antwort = fehler(401, "Zugangsschlüssel fehlt oder ist falsch (Authorization: Bearer TOKEN)");
+        e.antwort.felder.emplace_back("WWW-Authenticate", "Bearer realm=\"pluvik\"");
+        return e;
+    }
+    if (s.size() == 1 && s[0] == "metrics") {
+        e.endpunkt = Endpunkt::metrics;
+        e.antwort = istLesend(kopf.methode) ? metriken(kontext) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
+        return e;
+    }
+    if (s[0] == "v1" && s.size() == 2 && s[1] == "health") {
+        e.endpunkt = Endpunkt::health;
+        e.antwort = istLesend(kopf.methode) ? gesundheit(kontext) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
+        return e;
+    }
+    if (s[0] == "v1" && s.size() == 3 && s[1] == "explain") {
+        e.endpunkt = Endpunkt::explain;
+        e.antwort = istLesend(kopf.methode)
+                        ? fehler(404, "Erklärungen zu Fehlernummern sind in diesem Dienst noch nicht verfügbar")
+                        : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
+        return e;
+    }
+    if (s[0] == "v1" && s.size() >= 2 && (s[1] == "check" || s[1] == "batch")) {
+        const Endpunkt endpunkt = s[1] == "check" ? Endpunkt::check : Endpunkt::batch;
+        if (kopf.methode != "POST") {
+            e.endpunkt = endpunkt;
+            e.antwort = falscheMethode(kopf.methode, ziel.pfad, "POST");
+            return e;
+        }
+        return nimmPruefungAn(kopf, ziel, endpunkt, kontext);
+    }
+    e.antwort = fehler(404, "Unbekannter Pfad " + io::gueltigesUtf8(ziel.pfad) +
+                                " (es gibt /, /v1/check, /v1/batch, /v1/health, /metrics)");
+    return e;
+}
+
+}  // namespace
+
+std::optional<PruefPlatz> PruefPlatz::nimm(DienstKontext& kontext) {
+    std::size_t belegt = kontext.pruefungen.load();
+    do {
+        if (belegt >= kontext.optionen.maxImFlug) return std::nullopt;
+    } while (!kontext.pruefungen.compare_exchange_weak(belegt, belegt + 1));
+    return PruefPlatz(kontext);
+}
+
+void PruefPlatz::gibFrei() {
+    if (kontext_) kontext_->pruefungen.fetch_sub(1);
+    kontext_ = nullptr;
+}
+
+Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext) {
+    Entscheidung e = entscheideWeg(kopf, kontext);
+    // An unread body would be taken for the next request.
+    if (e.art == Entscheidung::Art::antwort && kopf.hatKoerper()) e.antwort.schliessen = true;
+    return e;
+}
+
+Antwort beantworteDokument(std::string_view dokument, const std::string& name, DienstKontext& kontext) {
+    stapel::Erledigt erledigt = stapel::pruefeDokument(dokument, name, kontext.rahmen);
+    kontext.metriken.fall(erledigt);
+    Antwort antwort;
+    if (erledigt.ausgang != stapel::Erledigt::Ausgang::eingabeFehler) {
+        antwort.koerper = std::move(erledigt.aus);
+        return antwort;
+    }
+    if (erledigt.eingabefehler) {
+        antwort.status = statusFuer(erledigt.eingabefehler->art());
+        antwort.koerper = eingabeFehlerKoerper(*erledigt.eingabefehler);
+    } else {
+        antwort.status = 500;
+        antwort.koerper = fehlerKoerper(erledigt.fehler);
+    }
+    return antwort;
+}
+
+Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const DienstKontext& kontext) {
+    const std::uint64_t grenze = kontext.optionen.maxStapel;
+    const io::EingabeFehler fehler =
+        endpunkt == Endpunkt::batch
+            ? io::EingabeFehler(io::EingabeFehler::Art::zuGross, stapelZuGrossText(name, grenze), "")
+            : dokumentZuGross(name, kontext.optionen.grenzen.maxEingabe);
+    Antwort antwort;
+    antwort.status = 413;
+    antwort.koerper = eingabeFehlerKoerper(fehler);
+    antwort.schliessen = true;
+    return antwort;
+}
+
+std::string stapelZeile(std::string_view text, bool zuLang, const std::string& name, std::size_t nummer,
+                        DienstKontext& kontext) {
+    stapel::Auftrag auftrag;
+    auftrag.datei = name;
+    auftrag.zeile = nummer;
+    // The command's words for a line past --max-line.
+    if (zuLang)
+        auftrag.lesefehler = stapel::zeileZuLang(auftrag, kontext.optionen.maxZeile);
+    else
+        auftrag.text = std::string(text);
+    try {
+        stapel::Erledigt erledigt = stapel::pruefeAuftrag(auftrag, kontext.rahmen);
+        kontext.metriken.fall(erledigt);
+        return std::move(erledigt.aus);
+    } catch (const std::exception& e) {
+        // Every line gets its result line, also this one.
+        return io::eingabeFehlerAlsJson(auftrag.quelle(), auftrag.quelle() + ": internal error: " + e.what()) + "\n";
+    }
+}
+
+std::string stapelAbbruchZeile(const std::string& name, const DienstKontext& kontext) {
+    return io::eingabeFehlerAlsJson(name, stapelZuGrossText(name, kontext.optionen.maxStapel)) + "\n";
+}
+
+Antwort unlesbareAnfrage(unsigned status, std::string_view grund) {
+    Antwort antwort = fehler(status, "Anfrage nicht lesbar: " + std::string(grund));
+    antwort.schliessen = true;
+    return antwort;
+}
+
+}  // namespace pluvik::http

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "http/dienst_optionen.h"
+#include "http/metriken.h"
+#include "http/seite.h"
+#include "http/zugang.h"
+#include "stapel/auftrag_pruefung.h"
+
+namespace pluvik::http {
+
+// What every connection of the service shares. Set up before the first connection; afterwards
+// only the atomics and the metrics change.
+struct DienstKontext {
+    DienstKontext(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> z,
+                  std::function<void(std::string_view)> zeile)
+        : optionen(o), rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate}, zugang(std::move(z)),
+          schreibeZeile(std::move(zeile)) {}
+
+    const DienstOptionen& optionen;
+    const stapel::PruefRahmen rahmen;  // JSON results, as `pluvik check --json` and `--jsonl` write them
+    const std::optional<Zugang> zugang;
+    // One line for stderr (access lines and notices), without the newline; safe on any thread.
+    const std::function<void(std::string_view)> schreibeZeile;
+    const Seite seite;
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    Metriken metriken;
+    std::atomic<bool> endet = false;             // SIGTERM/SIGINT: finish what is in flight, take nothing new
+    std::atomic<std::size_t> verbindungen = 0;   // open
+    std::atomic<std::size_t> pruefungen = 0;     // checks and batches in flight
+
+    double laufzeit() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+}  // namespace pluvik::http

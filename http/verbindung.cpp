@@ -1,0 +1,488 @@
+#include "http/verbindung.h"
+
+#include <array>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "http/anfrage_bearbeitung.h"
+#include "http/dienst_kontext.h"
+#include "http/zeilen_zerleger.h"
+#include "http/zugriffs_protokoll.h"
+
+#ifndef PLUVIK_VERSION
+#define PLUVIK_VERSION "unbekannt"
+#endif
+
+namespace pluvik::http {
+
+namespace {
+
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using Uhr = std::chrono::steady_clock;
+
+constexpr const char* serverName = "pluvik/" PLUVIK_VERSION;
+// What a batch reads at once from the body.
+constexpr std::size_t stapelStueck = 64 * 1024;
+// What one read may bring beyond a header.
+constexpr std::size_t lesePuffer = 64 * 1024;
+// After an answer that leaves a body unread, what arrives is read and dropped for a while before
+// the close, so that the client reads the answer instead of a reset.
+constexpr std::size_t hoechstensVerwerfen = 1 << 20;
+constexpr auto verwerfZeit = std::chrono::seconds(2);
+
+std::chrono::steady_clock::duration dauer(double sekunden) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(sekunden));
+}
+
+std::string endpunktText(const tcp::endpoint& e) {
+    const std::string adresse = e.address().to_string();
+    return (e.address().is_v6() ? "[" + adresse + "]" : adresse) + ":" + std::to_string(e.port());
+}
+
+// The parser's reasons in the service's words.
+std::string grundFuer(const beast::error_code& ec) {
+    if (ec == bhttp::error::bad_method) return "Methode fehlerhaft";
+    if (ec == bhttp::error::bad_target) return "Ziel fehlerhaft";
+    if (ec == bhttp::error::bad_version) return "HTTP-Version fehlerhaft";
+    if (ec == bhttp::error::bad_field) return "Name eines Kopffelds fehlerhaft";
+    if (ec == bhttp::error::bad_value) return "Wert eines Kopffelds fehlerhaft";
+    if (ec == bhttp::error::bad_line_ending) return "Zeilenende fehlerhaft (CRLF erwartet)";
+    if (ec == bhttp::error::bad_obs_fold) return "gefaltete Kopfzeile";
+    if (ec == bhttp::error::bad_content_length) return "Content-Length fehlerhaft oder neben Transfer-Encoding";
+    if (ec == bhttp::error::multiple_content_length) return "mehrere verschiedene Content-Length";
+    if (ec == bhttp::error::bad_transfer_encoding)
+        return "Transfer-Encoding fehlerhaft, doppelt oder neben Content-Length";
+    if (ec == bhttp::error::bad_chunk) return "Stück (chunk) fehlerhaft";
+    if (ec == bhttp::error::bad_chunk_extension) return "Erweiterung eines Stücks (chunk) fehlerhaft";
+    if (ec == bhttp::error::buffer_overflow) return "Kopf eines Stücks (chunk) zu lang";
+    return ec.message();
+}
+
+// The client went away or was cut off: there is no one to answer.
+bool istAbbruch(const beast::error_code& ec) {
+    return ec == beast::error::timeout || ec == bhttp::error::partial_message || ec == bhttp::error::end_of_stream ||
+           ec == net::error::eof || ec == net::error::connection_reset || ec == net::error::operation_aborted ||
+           ec == net::error::broken_pipe;
+}
+
+bool istHundertWeiter(std::string_view expect) { return beast::iequals(expect, "100-continue"); }
+
+}  // namespace
+
+class Verbindung : public std::enable_shared_from_this<Verbindung> {
+public:
+    Verbindung(tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste)
+        : strom_(std::move(socket)), k_(kontext), liste_(liste), puffer_(kontext.optionen.maxKopf + lesePuffer) {
+        beast::error_code ec;
+        const tcp::endpoint gegenueber = strom_.socket().remote_endpoint(ec);
+        client_ = ec ? "-" : endpunktText(gegenueber);
+        k_.metriken.verbindungAuf();
+        k_.verbindungen.fetch_add(1);
+    }
+
+    ~Verbindung() {
+        k_.metriken.verbindungZu();
+        liste_.trageAus(this, k_.verbindungen.fetch_sub(1) == 1);
+    }
+
+    Verbindung(const Verbindung&) = delete;
+    Verbindung& operator=(const Verbindung&) = delete;
+
+    void starte() {
+        liste_.trageEin(shared_from_this());
+        // Entered after the stopping service looked for connections to close: closes itself.
+        if (k_.endet.load()) return schliesse();
+        // A new connection has --header-timeout for its first request's header.
+        strom_.expires_after(dauer(k_.optionen.kopfZeit));
+        leseKopf();
+    }
+
+    beast::tcp_stream::executor_type ausfuehrer() { return strom_.get_executor(); }
+
+    // A stopping service closes a connection that waits for a request; posted to its thread.
+    void beendeWennUntaetig() {
+        net::post(strom_.get_executor(), [self = shared_from_this()] {
+            if (self->untaetig_) self->strom_.close();
+        });
+    }
+
+private:
+    // --- waiting for and reading a header ---
+
+    void warteAufAnfrage() {
+        untaetig_ = true;
+        if (k_.endet.load()) return schliesse();
+        if (puffer_.size() > 0) {
+            strom_.expires_after(dauer(k_.optionen.kopfZeit));
+            return leseKopf();
+        }
+        strom_.expires_after(dauer(k_.optionen.leerlaufZeit));
+        strom_.async_read_some(puffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+            self->puffer_.commit(n);
+            if (ec) return self->schliesse();
+            self->strom_.expires_after(dauer(self->k_.optionen.kopfZeit));
+            self->leseKopf();
+        });
+    }
+
+    void leseKopf() {
+        kopfLeser_.emplace();
+        kopfLeser_->header_limit(static_cast<std::uint32_t>(k_.optionen.maxKopf));
+        // Each endpoint sets its own body limit once it is known.
+        kopfLeser_->body_limit(boost::none);
+        bhttp::async_read_header(strom_, puffer_, *kopfLeser_,
+                                 [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachKopf(ec); });
+    }
+
+    void nachKopf(beast::error_code ec) {
+        // Not a byte of a request (a probe of the port, a client that went away, the service
+        // stopping): no request, no access line.
+        if (ec && istAbbruch(ec) && puffer_.size() == 0) return schliesse();
+        beginneAnfrage();
+        if (ec) {
+            if (ec == beast::error::timeout) return abgebrochen(408);
+            if (istAbbruch(ec)) return abgebrochen(400);
+            if (ec == bhttp::error::header_limit)
+                return antworte(unlesbareAnfrage(431, "Kopf länger als " + std::to_string(k_.optionen.maxKopf) +
+                                                          " Bytes (--max-header)"));
+            return antworte(unlesbareAnfrage(400, grundFuer(ec)));
+        }
+        untaetig_ = false;
+        const auto& anfrage = kopfLeser_->get();
+        methode_ = std::string(anfrage.method_string());
+        ziel_ = std::string(anfrage.target());
+        version_ = anfrage.version();
+        keepAlive_ = anfrage.keep_alive();
+        hundertWeiter_ = istHundertWeiter(anfrage[bhttp::field::expect]);
+
+        AnfrageKopf kopf;
+        kopf.methode = methode_;
+        kopf.ziel = ziel_;
+        kopf.version = version_;
+        kopf.authorization = anfrage[bhttp::field::authorization];
+        kopf.contentType = anfrage[bhttp::field::content_type];
+        kopf.accept = anfrage[bhttp::field::accept];
+        kopf.transferEncoding = anfrage[bhttp::field::transfer_encoding];
+        if (const boost::optional<std::uint64_t> laenge = kopfLeser_->content_length()) kopf.laenge = *laenge;
+        kopf.chunked = kopfLeser_->chunked();
+
+        Entscheidung e = entscheide(kopf, k_);
+        endpunkt_ = e.endpunkt;
+        platz_ = std::move(e.platz);
+        name_ = std::move(e.name);
+        switch (e.art) {
+            case Entscheidung::Art::antwort: return antworte(std::move(e.antwort));
+            case Entscheidung::Art::dokument: return nachHundertWeiter([](Verbindung& v) { v.leseDokument(); });
+            case Entscheidung::Art::stapel: return nachHundertWeiter([](Verbindung& v) { v.starteStapel(); });
+        }
+    }
+
+    void beginneAnfrage() {
+        anfang_ = Uhr::now();
+        methode_ = "-";
+        ziel_ = "-";
+        endpunkt_ = Endpunkt::sonstige;
+        gesendet_ = 0;
+        if (!inArbeit_) {
+            inArbeit_ = true;
+            k_.metriken.anfrageBeginnt();
+        }
+    }
+
+    // A client that sent "Expect: 100-continue" waits for this before it sends the body.
+    template <typename Weiter>
+    void nachHundertWeiter(Weiter weiter) {
+        if (!hundertWeiter_) return weiter(*this);
+        weiterAntwort_.emplace(bhttp::status::continue_, version_);
+        strom_.expires_after(dauer(k_.optionen.koerperZeit));
+        bhttp::async_write(strom_, *weiterAntwort_,
+                           [self = shared_from_this(), weiter](beast::error_code ec, std::size_t) {
+                               self->weiterAntwort_.reset();
+                               if (ec) return self->abgebrochen(400);
+                               weiter(*self);
+                           });
+    }
+
+    // --- POST /v1/check ---
+
+    void leseDokument() {
+        dokumentLeser_.emplace(std::move(*kopfLeser_));
+        kopfLeser_.reset();
+        // A chunked body has no length up front; one with Content-Length was measured already.
+        dokumentLeser_->body_limit(k_.optionen.grenzen.maxEingabe);
+        strom_.expires_after(dauer(k_.optionen.koerperZeit));
+        bhttp::async_read(strom_, puffer_, *dokumentLeser_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachDokument(ec); });
+    }
+
+    void nachDokument(beast::error_code ec) {
+        if (ec == bhttp::error::body_limit) return antworte(zuGrosseAntwort(Endpunkt::check, name_, k_));
+        if (istAbbruch(ec)) return abgebrochen(ec == beast::error::timeout ? 408 : 400);
+        if (ec) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
+        const std::string dokument = std::move(dokumentLeser_->get().body());
+        dokumentLeser_.reset();
+        antworte(beantworteDokument(dokument, name_, k_));
+    }
+
+    // --- POST /v1/batch: lines in, result lines out as they are ready ---
+
+    void starteStapel() {
+        stapelLeser_.emplace(std::move(*kopfLeser_));
+        kopfLeser_.reset();
+        stapelLeser_->body_limit(k_.optionen.maxStapel);
+        zerleger_.emplace(k_.optionen.maxZeile);
+        eingang_.resize(stapelStueck);
+        aus_.clear();
+        gesendet_ = 0;
+        stapelKopfGesendet_ = false;
+        leseStapelStueck();
+    }
+
+    void leseStapelStueck() {
+        // An empty body is done with its header.
+        if (stapelLeser_->is_done()) return nachStapelStueck({});
+        auto& koerper = stapelLeser_->get().body();
+        koerper.data = eingang_.data();
+        koerper.size = eingang_.size();
+        strom_.expires_after(dauer(k_.optionen.koerperZeit));
+        bhttp::async_read_some(strom_, puffer_, *stapelLeser_,
+                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                   self->nachStapelStueck(ec);
+                               });
+    }
+
+    void nachStapelStueck(beast::error_code ec) {
+        if (ec == bhttp::error::need_buffer) ec = {};
+        auto& koerper = stapelLeser_->get().body();
+        const std::size_t gelesen = koerper.data ? eingang_.size() - koerper.size : 0;
+        koerper.data = nullptr;
+        koerper.size = 0;
+        const auto pruefe = [this](const ZeilenZerleger::Zeile& z) {
+            aus_ += stapelZeile(z.text, z.zuLang, name_, z.nummer, k_);
+        };
+        zerleger_->fuettere(std::string_view(eingang_.data(), gelesen), pruefe);
+        if (ec == bhttp::error::body_limit && !stapelKopfGesendet_)
+            return antworte(zuGrosseAntwort(Endpunkt::batch, name_, k_));
+        if (ec && !istAbbruch(ec) && !stapelKopfGesendet_) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
+        if (ec) {
+            // The answer has begun: what was read has its lines, a last line says why no more
+            // come, and the close without the last chunk tells the client that the batch did not end.
+            if (ec == bhttp::error::body_limit) {
+                aus_ += stapelAbbruchZeile(name_, k_);
+                return schreibeStapel(false, true);
+            }
+            return abgebrochen(ec == beast::error::timeout ? 408 : 400);
+        }
+        if (stapelLeser_->is_done()) {
+            zerleger_->beende(pruefe);
+            return schreibeStapel(true, false);
+        }
+        if (aus_.empty()) return leseStapelStueck();
+        schreibeStapel(false, false);
+    }
+
+    // Writes the result lines gathered so far (after the header, the first time); with letztes
+    // also the last chunk, which ends the answer.
+    void schreibeStapel(bool letztes, bool abbrechen) {
+        if (!stapelKopfGesendet_) {
+            stapelKopfGesendet_ = true;
+            stapelKopf_.emplace(bhttp::status::ok, version_);
+            stapelKopf_->set(bhttp::field::server, serverName);
+            stapelKopf_->set(bhttp::field::content_type, "application/x-ndjson");
+            stapelKopf_->set(bhttp::field::cache_control, "no-store");
+            stapelKopf_->keep_alive(keepAlive_ && !k_.endet.load());
+            stapelKopf_->chunked(true);
+            stapelSchreiber_.emplace(*stapelKopf_);
+            strom_.expires_after(dauer(k_.optionen.koerperZeit));
+            bhttp::async_write_header(strom_, *stapelSchreiber_,
+                                      [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
+                                          if (ec) return self->abgebrochen(200);
+                                          self->schreibeStapel(letztes, abbrechen);
+                                      });
+            return;
+        }
+        const auto fertig = [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
+            self->gesendet_ += self->aus_.size();
+            self->aus_.clear();
+            if (ec || abbrechen) return self->abgebrochen(200);
+            if (!letztes) return self->leseStapelStueck();
+            self->stapelLeser_.reset();
+            self->zerleger_.reset();
+            self->endeAnfrage(ec || !self->stapelKopf_->keep_alive() || self->k_.endet.load());
+        };
+        strom_.expires_after(dauer(k_.optionen.koerperZeit));
+        if (letztes) {
+            platz_.reset();
+            protokolliere(200, gesendet_ + aus_.size());
+        }
+        if (!letztes)
+            net::async_write(strom_, bhttp::make_chunk(net::buffer(aus_)), fertig);
+        else if (aus_.empty())
+            net::async_write(strom_, bhttp::make_chunk_last(), fertig);
+        else
+            net::async_write(strom_, beast::buffers_cat(bhttp::make_chunk(net::buffer(aus_)), bhttp::make_chunk_last()),
+                             fertig);
+    }
+
+    // --- answers ---
+
+    void antworte(Antwort a) {
+        // The check is done; writing the answer holds no slot.
+        platz_.reset();
+        const bool schliessen = a.schliessen || !keepAlive_ || k_.endet.load();
+        antwort_ = {};
+        antwort_.version(version_ == 10 ? 10 : 11);
+        antwort_.result(a.status);
+        antwort_.set(bhttp::field::server, serverName);
+        antwort_.set(bhttp::field::content_type, a.contentType);
+        antwort_.set("X-Content-Type-Options", "nosniff");
+        for (const auto& [name, wert] : a.felder) antwort_.set(name, wert);
+        antwort_.body() = std::move(a.koerper);
+        antwort_.keep_alive(!schliessen);
+        antwort_.prepare_payload();
+        const std::size_t bytes = antwort_.body().size();
+        if (methode_ == "HEAD") {
+            antwort_.body().clear();
+            antwort_.content_length(bytes);
+        }
+        protokolliere(a.status, bytes);
+        strom_.expires_after(dauer(k_.optionen.koerperZeit));
+        bhttp::async_write(strom_, antwort_, [self = shared_from_this(), schliessen](beast::error_code ec, std::size_t) {
+            self->endeAnfrage(schliessen || ec);
+        });
+    }
+
+    // The answer is out: the next request or the close.
+    void endeAnfrage(bool schliessen) {
+        platz_.reset();
+        dokumentLeser_.reset();
+        stapelLeser_.reset();
+        if (schliessen) return schliesseSanft();
+        warteAufAnfrage();
+    }
+
+    // Cut off while reading or writing: the access line says why; the connection closes at once.
+    void abgebrochen(unsigned status) {
+        protokolliere(status, gesendet_);
+        platz_.reset();
+        schliesse();
+    }
+
+    // The access line and the figures, once the answer's last bytes are handed to the socket (or the
+    // request is cut off), so that a client that has its answer finds it counted.
+    void protokolliere(unsigned status, std::uint64_t bytes) {
+        if (!inArbeit_) return;
+        inArbeit_ = false;
+        k_.metriken.anfrageEndet();
+        const double sekunden = std::chrono::duration<double>(Uhr::now() - anfang_).count();
+        k_.metriken.anfrage(endpunkt_, status, sekunden);
+        if (k_.optionen.protokoll == ProtokollForm::aus) return;
+        const Zugriff zugriff{std::chrono::system_clock::now(), client_, methode_, ziel_, status, bytes, sekunden};
+        k_.schreibeZeile(zugriffsZeile(zugriff, k_.optionen.protokoll));
+    }
+
+    // --- closing ---
+
+    void schliesseSanft() {
+        beast::error_code ec;
+        strom_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        if (ec) return schliesse();
+        verworfen_ = 0;
+        verwirf();
+    }
+
+    void verwirf() {
+        strom_.expires_after(verwerfZeit);
+        strom_.async_read_some(net::buffer(wegwurf_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+            self->verworfen_ += n;
+            if (ec || self->verworfen_ > hoechstensVerwerfen) return self->schliesse();
+            self->verwirf();
+        });
+    }
+
+    void schliesse() {
+        untaetig_ = false;
+        if (inArbeit_) protokolliere(400, 0);
+        strom_.close();
+    }
+
+    beast::tcp_stream strom_;
+    DienstKontext& k_;
+    VerbindungsListe& liste_;
+    std::string client_;
+    // Bodies go into their own buffers; this one holds a header, a chunk's header and what a
+    // read brings beyond, so that an endless line cannot take memory.
+    beast::flat_buffer puffer_;
+    bool untaetig_ = true;  // waiting for a request or reading its header
+
+    // The request being served.
+    bool inArbeit_ = false;
+    Uhr::time_point anfang_;
+    std::string methode_ = "-";
+    std::string ziel_ = "-";
+    unsigned version_ = 11;
+    bool keepAlive_ = false;
+    bool hundertWeiter_ = false;
+    Endpunkt endpunkt_ = Endpunkt::sonstige;
+    std::string name_;
+    std::optional<PruefPlatz> platz_;
+    std::optional<bhttp::request_parser<bhttp::empty_body>> kopfLeser_;
+    std::optional<bhttp::request_parser<bhttp::string_body>> dokumentLeser_;
+    std::optional<bhttp::response<bhttp::empty_body>> weiterAntwort_;
+    bhttp::response<bhttp::string_body> antwort_;
+
+    // A batch.
+    std::optional<bhttp::request_parser<bhttp::buffer_body>> stapelLeser_;
+    std::optional<ZeilenZerleger> zerleger_;
+    std::vector<char> eingang_;
+    std::string aus_;
+    std::uint64_t gesendet_ = 0;
+    bool stapelKopfGesendet_ = false;
+    std::optional<bhttp::response<bhttp::empty_body>> stapelKopf_;
+    std::optional<bhttp::response_serializer<bhttp::empty_body>> stapelSchreiber_;
+
+    std::array<char, 16384> wegwurf_{};
+    std::size_t verworfen_ = 0;
+};
+
+void VerbindungsListe::trageEin(const std::shared_ptr<Verbindung>& verbindung) {
+    std::lock_guard sperre(mutex_);
+    offen_.emplace(verbindung.get(), verbindung);
+}
+
+void VerbindungsListe::trageAus(const Verbindung* verbindung, bool letzte) {
+    {
+        std::lock_guard sperre(mutex_);
+        offen_.erase(verbindung);
+    }
+    if (letzte && aktiv_.load()) leerGeworden_();
+}
+
+void VerbindungsListe::beendeUntaetige() {
+    std::vector<std::shared_ptr<Verbindung>> alle;
+    {
+        std::lock_guard sperre(mutex_);
+        for (const auto& [_, schwach] : offen_)
+            if (std::shared_ptr<Verbindung> v = schwach.lock()) alle.push_back(std::move(v));
+    }
+    for (const std::shared_ptr<Verbindung>& v : alle) v->beendeWennUntaetig();
+}
+
+void bediene(tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste) {
+    beast::error_code ec;
+    socket.set_option(tcp::no_delay(true), ec);
+    auto verbindung = std::make_shared<Verbindung>(std::move(socket), kontext, liste);
+    // It starts on the thread that serves it.
+    net::post(verbindung->ausfuehrer(), [verbindung] { verbindung->starte(); });
+}
+
+}  // namespace pluvik::http

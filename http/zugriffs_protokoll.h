@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "http/dienst_optionen.h"
+
+namespace pluvik::http {
+
+// One answered (or cut off) request, as the access line names it.
+struct Zugriff {
+    std::chrono::system_clock::time_point zeit;
+    std::string_view client;   // "127.0.0.1:54321"
+    std::string_view methode;  // "-" when the request could not be read
+    std::string_view ziel;     // as sent; "-" when unknown
+    unsigned status = 0;
+    std::uint64_t bytes = 0;   // of the answer's body
+    double sekunden = 0;       // from the request's complete header until its answer is handed to the socket
+};
+
+// Without the newline. Text: "2026-05-04T10:20:30.123Z 127.0.0.1:54321 POST /v1/check 200 1234 0.421ms";
+// JSON: {"zeit", "client", "methode", "ziel", "status", "bytes", "dauerUs"} (microseconds). What the client sent
+// is escaped: in text every byte outside printable ASCII as %XX, in JSON invalid UTF-8 as U+FFFD.
+std::string zugriffsZeile(const Zugriff& zugriff, ProtokollForm form);
+
+}  // namespace pluvik::http

@@ -1,0 +1,493 @@
+#!/usr/bin/env python3
+"""pluvik serve, started and talked to with http.client and curl on loopback: every endpoint and
+status, results byte for byte as `pluvik check --json` and `--jsonl` write them.
+
+    serve_test.py [KLASSE]     (ctest runs one class per test)"""
+import json
+import os
+import pathlib
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from serve_hilfe import (ANTWORTZEIT, BEISPIELE, FIXTURES, QUELLE, TESTPLUGINS, TOKEN, Dienst, PLUVIK,  # noqa: E402
+                         StueckLeser, einzeilig, falldateien, pluvik_check, pluvik_check_datei, stapel_anfrage, stueck)
+
+JSON = {"Content-Type": "application/json"}
+NDJSON = {"Content-Type": "application/x-ndjson"}
+
+
+def status_fuer(art):
+    return {"zuGross": 413, "nichtRegistriert": 422, "validierung": 500}.get(art, 400)
+
+
+def name_von(pfad):
+    return str(pathlib.Path(pfad).relative_to(QUELLE))
+
+
+class DienstFall(unittest.TestCase):
+    ARGUMENTE = ()
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dienst = Dienst(*cls.ARGUMENTE)
+        cls.addClassCleanup(cls.dienst.beende_mit_0)
+
+    def vergleiche_mit_check(self, dokument, name, argumente=()):
+        """The service's answer to the document against `pluvik check --json` on it."""
+        status, stdout, stderr = pluvik_check_datei(["--json", *argumente], dokument, name)
+        http_status, kopf, koerper = self.dienst.pruefe(dokument, urllib.parse.quote(name, safe=""))
+        self.assertEqual(kopf["content-type"], "application/json")
+        if status in (0, 1):
+            self.assertEqual(http_status, 200, koerper)
+            self.assertEqual(koerper, stdout)
+        else:
+            self.assertEqual(status, 2)
+            antwort = json.loads(koerper)
+            self.assertEqual("pluvik: " + antwort["fehler"] + "\n", stderr)
+            self.assertEqual(http_status, status_fuer(antwort["art"]), koerper)
+        return http_status, koerper
+
+
+class Pruefung(DienstFall):
+    def test_jedes_dokument_wie_pluvik_check_json(self):
+        gesehen = set()
+        for pfad in falldateien():
+            with self.subTest(pfad=name_von(pfad)):
+                gesehen.add(self.vergleiche_mit_check(pfad.read_bytes(), name_von(pfad))[0])
+        # The fixtures reach every kind of answer.
+        self.assertEqual(gesehen, {200, 400, 422})
+
+    def test_name_aus_abfrage_oder_pfad_sonst_strich(self):
+        dokument = (BEISPIELE / "holzbau-2008.json").read_bytes()
+        faelle = [("/v1/check", "-"), ("/v1/check/antrag.json", "antrag.json"),
+                  ("/v1/check/pfad.json?name=ordner%2Fab%C3%A4.json", "ordner/abä.json"),
+                  ("/v1/check?name=Fall+7.json", "Fall 7.json")]
+        for pfad, name in faelle:
+            with self.subTest(pfad=pfad):
+                status, _, koerper = self.dienst.anfrage("POST", pfad, dokument, JSON)
+                self.assertEqual(status, 200)
+                _, stdout, _ = pluvik_check(["--json", "--stdin-name", name, "-"], dokument)
+                self.assertEqual(koerper, stdout)
+
+    def test_viele_anfragen_auf_einer_verbindung(self):
+        dokument = (BEISPIELE / "schreinerei-2006-befunde.json").read_bytes()
+        _, erwartet, _ = pluvik_check(["--json", "--stdin-name", "s.json", "-"], dokument)
+        verbindung = self.dienst.verbindung()
+        try:
+            for _ in range(50):
+                verbindung.request("POST", "/v1/check?name=s.json", dokument, JSON)
+                antwort = verbindung.getresponse()
+                self.assertEqual(antwort.read(), erwartet)
+                self.assertFalse(antwort.will_close)
+            anschluss = verbindung.sock
+            self.assertIsNotNone(anschluss)
+        finally:
+            verbindung.close()
+
+    def test_curl_wie_pluvik_check(self):
+        datei = BEISPIELE / "schreinerei-2006-befunde.json"
+        _, erwartet, _ = pluvik_check(["--json", "--stdin-name", "s.json", "-"], datei.read_bytes())
+        url = f"http://127.0.0.1:{self.dienst.port}/v1/check?name=s.json"
+        varianten = [[], ["-H", "Expect: 100-continue"], ["-H", "Transfer-Encoding: chunked"]]
+        for extra in varianten:
+            with self.subTest(extra=extra):
+                lauf = subprocess.run(["curl", "-sS", "--max-time", str(ANTWORTZEIT), "-H", "Content-Type: application/json",
+                                       *extra, "--data-binary", f"@{datei}", url], capture_output=True, timeout=60)
+                self.assertEqual(lauf.returncode, 0, lauf.stderr)
+                self.assertEqual(lauf.stdout, erwartet)
+
+    def test_statuscodes(self):
+        dokument = (BEISPIELE / "holzbau-2008.json").read_bytes()
+        faelle = [
+            ("POST", "/v1/check", dokument, {"Content-Type": "text/plain"}, 415, "Content-Type application/json"),
+            ("POST", "/v1/check", dokument, {}, 415, "erhalten: keiner"),
+            ("POST", "/v1/check", dokument, {"Content-Type": "application/x-www-form-urlencoded"}, 415, ""),
+            ("POST", "/v1/check?format=html", dokument, JSON, 406, "HTML-Bericht"),
+            ("POST", "/v1/check", dokument, {**JSON, "Accept": "text/html"}, 406, "HTML-Bericht"),
+            ("POST", "/v1/check?format=xml", dokument, JSON, 400, "format: json oder html"),
+            ("POST", "/v1/check?name=a%0Ab", dokument, JSON, 400, "Steuerzeichen"),
+            # The command's words for these: test_jedes_dokument_wie_pluvik_check_json.
+            ("POST", "/v1/check", (FIXTURES / "cli" / "jahr_2011.json").read_bytes(), JSON, 422, ""),
+            ("POST", "/v1/check", b"{\"unterfallart\": 20,", JSON, 400, ""),
+            ("GET", "/v1/check", None, {}, 405, "nur POST"),
+            ("GET", "/v1/explain/40120", None, {}, 404, "noch nicht verfügbar"),
+            ("GET", "/v1/nichts", None, {}, 404, "Unbekannter Pfad"),
+            ("GET", "/favicon.ico", None, {}, 404, "Unbekannter Pfad"),
+            ("POST", "/v1/batch", b"{}\n", JSON, 415, "application/x-ndjson"),
+            ("DELETE", "/", None, {}, 405, "GET, HEAD"),
+        ]
+        for methode, pfad, koerper, kopf, status, text in faelle:
+            with self.subTest(methode=methode, pfad=pfad, kopf=kopf):
+                erhalten, felder, antwort = self.dienst.anfrage(methode, pfad, koerper, kopf)
+                self.assertEqual(erhalten, status, antwort)
+                self.assertEqual(felder["content-type"], "application/json")
+                self.assertIn(text, json.loads(antwort)["fehler"])
+                self.assertTrue(json.loads(antwort)["fehler"])
+                if status == 405:
+                    self.assertIn(felder["allow"], ("POST", "GET, HEAD"))
+
+    def test_fehler_mit_stelle(self):
+        dokument = b'{"unterfallart": 20,\n  "zeitraum": }'
+        status, _, koerper = self.dienst.pruefe(dokument, "k.json")
+        self.assertEqual(status, 400)
+        _, _, stderr = pluvik_check_datei(["--json"], dokument, "k.json")
+        self.assertEqual(json.loads(koerper), {"fehler": stderr.removeprefix("pluvik: ").rstrip("\n"), "art": "json",
+                                               "zeile": 2, "spalte": 15})
+        self.assertTrue(stderr.startswith("pluvik: k.json:2:15: "), stderr)
+
+    def test_seite_und_head(self):
+        status, kopf, seite = self.dienst.anfrage("GET", "/")
+        self.assertEqual(status, 200)
+        self.assertEqual(kopf["content-type"], "text/html; charset=utf-8")
+        self.assertIn("default-src 'none'", kopf["content-security-policy"])
+        self.assertIn("Prüfung von Gewerbesteuererklärungen".encode(), seite)
+        # No asset from elsewhere.
+        self.assertIsNone(re.search(rb"(src|href)=\"(https?:)?//", seite))
+        status, kopf, leer = self.dienst.anfrage("HEAD", "/")
+        self.assertEqual((status, leer), (200, b""))
+        self.assertEqual(int(kopf["content-length"]), len(seite))
+
+
+class Grenzen(DienstFall):
+    ARGUMENTE = ("--max-input", "3000", "--max-depth", "3", "--max-value", "40")
+
+    def test_grenzen_wie_pluvik_check(self):
+        gross = (BEISPIELE / "holzbau-2008.json").read_bytes() + b" " * 3000
+        faelle = [(gross, "gross.json"), (b'{"unterfallart": 20, "zeitraum": 2008, "fall": {"vordrucke": [[["x"]]]}}', "t.json"),
+                  (b'{"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "' + b"x" * 41 + b'"}}', "w.json")]
+        for dokument, name in faelle:
+            with self.subTest(name=name):
+                self.vergleiche_mit_check(dokument, name, ["--max-input", "3000", "--max-depth", "3", "--max-value", "40"])
+
+    def test_413_vor_dem_koerper_und_gestueckelt(self):
+        gross = b" " * 3001
+        status, kopf, koerper = self.dienst.pruefe(gross, "g.json")
+        self.assertEqual(status, 413)
+        self.assertEqual(kopf.get("connection"), "close")
+        _, _, stderr = pluvik_check_datei(["--json", "--max-input", "3000"], gross, "g.json")
+        self.assertEqual("pluvik: " + json.loads(koerper)["fehler"] + "\n", stderr)
+        verbindung = self.dienst.verbindung()
+        try:
+            verbindung.request("POST", "/v1/check?name=g.json", body=iter([b" " * 1000] * 4), headers=JSON,
+                               encode_chunked=True)
+            antwort = verbindung.getresponse()
+            self.assertEqual(antwort.status, 413)
+            self.assertEqual(json.loads(antwort.read())["art"], "zuGross")
+        finally:
+            verbindung.close()
+
+
+class Stapel(DienstFall):
+    ARGUMENTE = ("--max-line", "3000")
+
+    @staticmethod
+    def stapel_text():
+        """Every usable fixture on a line, with blank lines, a carriage return alone, a broken line,
+        a line past --max-line, and a last line without a newline."""
+        zeilen = []
+        for pfad in falldateien():
+            try:
+                zeilen.append(einzeilig(pfad))
+            except ValueError:
+                zeilen.append(pfad.read_bytes().replace(b"\n", b" "))
+        zeilen[3:3] = [b"", b"   \t", b"\r", b"{\"unterfallart\": 20,", b"[" + b" " * 4000 + b"]"]
+        zeilen.append(b"\r")
+        return b"\n".join(zeilen) + b"\n" + einzeilig(BEISPIELE / "holzbau-2008.json")
+
+    def test_wie_pluvik_check_jsonl(self):
+        for text in [(FIXTURES / "cli" / "stapel.jsonl").read_bytes(), self.stapel_text(), b"", b"\n\n"]:
+            with self.subTest(laenge=len(text)):
+                _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--max-line", "3000", "--stdin-name", "tag.jsonl"],
+                                              text)
+                status, kopf, koerper = self.dienst.anfrage("POST", "/v1/batch/tag.jsonl", text, NDJSON)
+                self.assertEqual(status, 200)
+                self.assertEqual(kopf["content-type"], "application/x-ndjson")
+                self.assertEqual(kopf["transfer-encoding"], "chunked")
+                self.assertEqual(koerper, erwartet)
+
+    def test_gestueckelter_koerper_gibt_dieselben_zeilen(self):
+        text = self.stapel_text()
+        _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--max-line", "3000", "--stdin-name", "s.jsonl"], text)
+        for groesse in (1, 7, 4096):
+            with self.subTest(groesse=groesse):
+                stuecke = [text[i:i + groesse] for i in range(0, len(text), groesse)]
+                verbindung = self.dienst.verbindung()
+                try:
+                    verbindung.request("POST", "/v1/batch?name=s.jsonl", body=iter(stuecke), headers=NDJSON,
+                                       encode_chunked=True)
+                    antwort = verbindung.getresponse()
+                    self.assertEqual(antwort.status, 200)
+                    self.assertEqual(antwort.read(), erwartet)
+                finally:
+                    verbindung.close()
+
+    def test_ergebnisse_kommen_waehrend_gesendet_wird(self):
+        zeilen = [einzeilig(p) for p in (BEISPIELE / "holzbau-2008.json", BEISPIELE / "schreinerei-2006-befunde.json")]
+        with self.dienst.roh() as sock:
+            sock.sendall(stapel_anfrage(self.dienst.port, "live.jsonl"))
+            leser = StueckLeser(sock)
+            for nummer in range(1, 11):
+                sock.sendall(stueck(zeilen[nummer % 2] + b"\n"))
+                if nummer == 1:
+                    status, kopf = leser.kopf()
+                    self.assertEqual((status, kopf["transfer-encoding"]), (200, "chunked"))
+                # The result comes before the next line is sent.
+                ergebnis = json.loads(leser.zeilen(1)[0])
+                self.assertEqual(ergebnis["quelle"], f"live.jsonl:{nummer}")
+            sock.sendall(b"0\r\n\r\n")
+            self.assertEqual(leser.stueck(), b"")
+
+    def test_mehrere_stapel_auf_einer_verbindung(self):
+        text = (FIXTURES / "cli" / "stapel.jsonl").read_bytes()
+        _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--stdin-name", "s.jsonl"], text)
+        verbindung = self.dienst.verbindung()
+        try:
+            for _ in range(5):
+                self.assertEqual(self.dienst.anfrage("POST", "/v1/batch?name=s.jsonl", text, NDJSON, verbindung)[2], erwartet)
+                self.assertEqual(self.dienst.pruefe((BEISPIELE / "holzbau-2008.json").read_bytes())[0], 200)
+        finally:
+            verbindung.close()
+
+
+class StapelGrenze(DienstFall):
+    ARGUMENTE = ("--max-batch", "5000")
+
+    def test_413_oder_abbruch_mit_fehlerzeile(self):
+        status, _, koerper = self.dienst.anfrage("POST", "/v1/batch?name=g.jsonl", b"{}\n" * 2000, NDJSON)
+        self.assertEqual(status, 413)
+        self.assertIn("--max-batch", json.loads(koerper)["fehler"])
+        zeile = einzeilig(BEISPIELE / "holzbau-2008.json") + b"\n"
+        with self.dienst.roh() as sock:
+            sock.sendall(stapel_anfrage(self.dienst.port, "g.jsonl"))
+            leser = StueckLeser(sock)
+            sock.sendall(stueck(zeile))
+            self.assertEqual(leser.kopf()[0], 200)
+            self.assertEqual(json.loads(leser.zeilen(1)[0])["quelle"], "g.jsonl:1")
+            try:
+                for _ in range(20):
+                    sock.sendall(stueck(zeile))
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            gesehen = []
+            try:
+                while True:
+                    gesehen.extend(leser.zeilen(1))
+            except ConnectionError:
+                pass
+            # Every line read before the limit has its result, then a line says why the batch ends,
+            # and no last chunk follows.
+            ergebnisse = [json.loads(z) for z in gesehen]
+            self.assertEqual(ergebnisse[-1], {"quelle": "g.jsonl",
+                                              "fehler": "g.jsonl: Stapel größer als 5000 Bytes (--max-batch setzt die Grenze)"})
+            self.assertEqual([e["quelle"] for e in ergebnisse[:-1]],
+                             [f"g.jsonl:{n}" for n in range(2, len(ergebnisse) + 1)])
+
+
+class Zugang(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.ordner = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(cls.ordner.cleanup)
+        cls.tokens = pathlib.Path(cls.ordner.name) / "tokens.txt"
+        cls.tokens.write_text("# Zugang der Tests\n" + TOKEN + "\n", encoding="ascii")
+        cls.dienst = Dienst("--token-file", str(cls.tokens))
+        cls.addClassCleanup(cls.dienst.beende_mit_0)
+
+    def test_token_noetig_fuer_v1_und_metriken(self):
+        dokument = (BEISPIELE / "holzbau-2008.json").read_bytes()
+        richtig = {"Authorization": "Bearer " + TOKEN}
+        falsch = {"Authorization": "Bearer " + TOKEN[:-1] + "x"}
+        faelle = [("POST", "/v1/check", dokument, JSON, 401), ("POST", "/v1/check", dokument, {**JSON, **falsch}, 401),
+                  ("POST", "/v1/check", dokument, {**JSON, **richtig}, 200),
+                  ("POST", "/v1/batch", dokument, NDJSON, 401), ("POST", "/v1/batch", dokument, {**NDJSON, **richtig}, 200),
+                  ("GET", "/v1/health", None, {}, 401), ("GET", "/v1/health", None, richtig, 200),
+                  ("GET", "/metrics", None, {"Authorization": "Basic " + TOKEN}, 401), ("GET", "/metrics", None, richtig, 200),
+                  ("GET", "/v1/unbekannt", None, {}, 401), ("GET", "/", None, {}, 200)]
+        for methode, pfad, koerper, kopf, status in faelle:
+            with self.subTest(pfad=pfad, kopf=kopf):
+                erhalten, felder, antwort = self.dienst.anfrage(methode, pfad, koerper, kopf)
+                self.assertEqual(erhalten, status, antwort)
+                if status == 401:
+                    self.assertEqual(felder["www-authenticate"], 'Bearer realm="pluvik"')
+                    self.assertIn("Zugangsschlüssel", json.loads(antwort)["fehler"])
+        _, erwartet, _ = pluvik_check(["--json", "-"], dokument)
+        self.assertEqual(self.dienst.pruefe(dokument, kopf=richtig)[2], erwartet)
+
+    def test_start_nennt_den_zugang(self):
+        self.dienst.warte_auf_zeile("^" + re.escape(f"pluvik serve: Zugang nur mit Token (--token-file {self.tokens}, 1 Token)"))
+
+    def test_unbrauchbare_tokendatei_exit_2(self):
+        kurz = pathlib.Path(self.ordner.name) / "kurz.txt"
+        kurz.write_text(TOKEN + "\nkurz\n", encoding="ascii")
+        for datei, zeile in [(kurz, f"pluvik serve: --token-file {kurz}:2: ein Token braucht mindestens 16 Zeichen"),
+                             (pathlib.Path(self.ordner.name) / "fehlt.txt", "pluvik serve: --token-file ")]:
+            with self.subTest(datei=datei.name):
+                lauf = subprocess.run([PLUVIK, "serve", "--listen", "127.0.0.1:0", "--token-file", str(datei)],
+                                      capture_output=True, timeout=60)
+                self.assertEqual(lauf.returncode, 2)
+                zeilen = lauf.stderr.decode().splitlines()
+                self.assertEqual(len(zeilen), 1, zeilen)
+                self.assertTrue(zeilen[0].startswith(zeile), zeilen[0])
+
+
+class Metriken(DienstFall):
+    def test_zaehler_folgen_den_anfragen(self):
+        holzbau = (BEISPIELE / "holzbau-2008.json").read_bytes()
+        schreinerei = (BEISPIELE / "schreinerei-2006-befunde.json").read_bytes()
+        ergebnisse = []
+        for dokument in [holzbau] * 3 + [schreinerei] * 2:
+            status, _, koerper = self.dienst.pruefe(dokument)
+            self.assertEqual(status, 200)
+            ergebnisse.append(json.loads(koerper))
+        self.assertEqual(self.dienst.pruefe(b"{")[0], 400)
+        status, _, stapel = self.dienst.anfrage("POST", "/v1/batch", (FIXTURES / "cli" / "stapel.jsonl").read_bytes(), NDJSON)
+        self.assertEqual(status, 200)
+        ergebnisse += [json.loads(z) for z in stapel.splitlines()]
+
+        status, kopf, text = self.dienst.anfrage("GET", "/metrics")
+        self.assertEqual(status, 200)
+        self.assertEqual(kopf["content-type"], "text/plain; version=0.0.4; charset=utf-8")
+        proben = {}
+        for zeile in text.decode().splitlines():
+            if zeile.startswith("#"):
+                self.assertRegex(zeile, r"^# (HELP|TYPE) pluvik_\w+ ")
+                continue
+            name, wert = zeile.rsplit(" ", 1)
+            proben[name] = float(wert)
+        geprueft = [e for e in ergebnisse if "ergebnis" in e]
+        meldungen = {}
+        for e in geprueft:
+            for m in e["meldungen"]:
+                meldungen[m["fehlernummer"]] = meldungen.get(m["fehlernummer"], 0) + 1
+        self.assertEqual(proben['pluvik_anfragen_total{endpunkt="check",status="200"}'], 5)
+        self.assertEqual(proben['pluvik_anfragen_total{endpunkt="check",status="400"}'], 1)
+        self.assertEqual(proben['pluvik_anfragen_total{endpunkt="batch",status="200"}'], 1)
+        self.assertEqual(proben['pluvik_anfrage_dauer_sekunden_count{endpunkt="check"}'], 6)
+        self.assertEqual(proben['pluvik_anfrage_dauer_sekunden_bucket{endpunkt="check",le="+Inf"}'], 6)
+        self.assertEqual(proben["pluvik_faelle_geprueft_total"], len(geprueft))
+        self.assertEqual(proben["pluvik_faelle_bestanden_total"], sum(e["ergebnis"] == 0 for e in geprueft))
+        self.assertEqual(proben["pluvik_faelle_nicht_bestanden_total"], sum(e["ergebnis"] == 1 for e in geprueft))
+        self.assertEqual(proben["pluvik_faelle_eingabefehler_total"], 1 + sum("fehler" in e for e in ergebnisse))
+        for nummer, anzahl in meldungen.items():
+            self.assertEqual(proben[f'pluvik_meldungen_total{{fehlernummer="{nummer}"}}'], anzahl)
+        # The scrape itself is in flight on its own connection.
+        self.assertEqual(proben["pluvik_anfragen_in_arbeit"], 1)
+        self.assertGreaterEqual(proben["pluvik_verbindungen"], 1)
+        self.assertGreaterEqual(proben["pluvik_verbindungen_total"], 8)
+
+    def test_gesundheit_mit_versionen(self):
+        status, _, koerper = self.dienst.anfrage("GET", "/v1/health")
+        self.assertEqual(status, 200)
+        gesundheit = json.loads(koerper)
+        version = re.search(r"project\(pluvik VERSION ([0-9.]+)", (QUELLE / "CMakeLists.txt").read_text()).group(1)
+        info = subprocess.run([PLUVIK, "info"], capture_output=True, text=True, timeout=60).stdout
+        self.assertEqual(gesundheit["status"], "bereit")
+        self.assertEqual(gesundheit["version"], version)
+        # The versions as `pluvik info` names them, whatever its words around them.
+        self.assertRegex(info, r"(?m)^[^:\n]+: " + re.escape(gesundheit["plugin"]["produktVersion"]) + r"\b")
+        self.assertRegex(info, r"(?m)^[^:\n]+: " + re.escape(gesundheit["plugin"]["dateiVersion"]) + r"\b")
+        self.assertIsInstance(gesundheit["laufzeitSekunden"], int)
+
+
+class Start(unittest.TestCase):
+    def lauf(self, *argumente):
+        lauf = subprocess.run([PLUVIK, "serve", *argumente], capture_output=True, timeout=60)
+        return lauf.returncode, lauf.stderr.decode("utf-8", "replace").splitlines()
+
+    def test_unbrauchbares_plugin_eine_zeile_exit_2_vor_dem_lauschen(self):
+        for plugin in sorted(TESTPLUGINS.glob("libtestplugin_*.so")) + [TESTPLUGINS / "gibtsnicht.so"]:
+            with self.subTest(plugin=plugin.name):
+                status, zeilen = self.lauf("--listen", "127.0.0.1:0", "--plugin", str(plugin))
+                self.assertEqual(status, 2)
+                self.assertEqual(len(zeilen), 1, zeilen)
+                self.assertTrue(zeilen[0].startswith("pluvik: "), zeilen[0])
+
+    def test_adresse_belegt_oder_falsch(self):
+        with Dienst() as dienst:
+            status, zeilen = self.lauf("--listen", f"127.0.0.1:{dienst.port}")
+            self.assertEqual(status, 2)
+            self.assertEqual(zeilen, [f"pluvik serve: --listen 127.0.0.1:{dienst.port}: kann dort nicht lauschen: "
+                                      "Address already in use"])
+        status, zeilen = self.lauf("--listen", "8080")
+        self.assertEqual((status, zeilen), (2, ["pluvik serve: --listen 8080: ADRESSE:PORT erwartet (etwa 127.0.0.1:8080 "
+                                                "oder [::1]:8080)"]))
+
+    def test_optionen_werden_geprueft(self):
+        for argumente in (["--threads", "0"], ["--log", "xml"], ["--header-timeout", "0"], ["--max-connections", "0"],
+                          ["--max-header", "10"], ["--max-in-flight", "x"], ["--unbekannt"]):
+            with self.subTest(argumente=argumente):
+                status, zeilen = self.lauf("--listen", "127.0.0.1:0", *argumente)
+                self.assertEqual(status, 2)
+                self.assertTrue(zeilen)
+
+    def test_ohne_token_nur_loopback_und_das_steht_da(self):
+        with Dienst("--threads", "3") as dienst:
+            dienst.warte_auf_zeile("^pluvik serve: ohne --token-file kein Zugangsschutz; nur über Loopback erreichbar$")
+            dienst.warte_auf_zeile(r"^pluvik serve: 3 Threads, Plug-in ")
+
+
+class Protokoll(unittest.TestCase):
+    def test_eine_textzeile_je_anfrage(self):
+        with Dienst() as dienst:
+            self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
+            self.assertEqual(dienst.pruefe(b"{", "p.json")[0], 400)
+            muster = r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z 127\.0\.0\.1:\d+ "
+            dienst.warte_auf_zeile(muster + r"GET /v1/health 200 \d+ \d+\.\d{3}ms$")
+            dienst.warte_auf_zeile(muster + r"POST /v1/check\?name=p\.json 400 \d+ \d+\.\d{3}ms$")
+
+    def test_json_zeilen(self):
+        with Dienst("--log", "json") as dienst:
+            status, _, koerper = dienst.pruefe((BEISPIELE / "holzbau-2008.json").read_bytes(), "j.json")
+            self.assertEqual(status, 200)
+            zeile = dienst.warte_auf_zeile(r'^\{"zeit":')
+        eintrag = json.loads(zeile)
+        self.assertEqual({k: eintrag[k] for k in ("methode", "ziel", "status", "bytes")},
+                         {"methode": "POST", "ziel": "/v1/check?name=j.json", "status": 200, "bytes": len(koerper)})
+        self.assertRegex(eintrag["client"], r"^127\.0\.0\.1:\d+$")
+        self.assertIsInstance(eintrag["dauerUs"], int)
+
+    def test_keine_zeile_ohne_anfrage(self):
+        with Dienst("--header-timeout", "0.5") as dienst:
+            socket.create_connection(("127.0.0.1", dienst.port), timeout=5).close()
+            with dienst.roh() as wartend:
+                self.assertEqual(wartend.recv(1), b"")  # cut off after --header-timeout
+            with dienst.roh() as halb:
+                halb.sendall(b"GET /v1/hea")
+                self.assertEqual(halb.recv(1), b"")
+            self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
+        zugriffe = [z for z in dienst.stderr() if re.match(r"^\d{4}-", z)]
+        self.assertEqual(len(zugriffe), 2, zugriffe)
+        self.assertRegex(zugriffe[0], r" - - 408 0 ")
+        self.assertRegex(zugriffe[1], r" GET /v1/health 200 ")
+
+    def test_ohne_protokoll(self):
+        with Dienst("--log", "none") as dienst:
+            self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
+            self.assertEqual(dienst.beende(), 0)
+            self.assertFalse([z for z in dienst.stderr() if "/v1/health" in z])
+
+
+class Ipv6(unittest.TestCase):
+    def test_pruefung_ueber_ipv6_loopback(self):
+        try:
+            with socket.socket(socket.AF_INET6) as probe:
+                probe.bind(("::1", 0))
+        except OSError as e:
+            self.skipTest(f"kein IPv6-Loopback auf diesem Rechner: {e}")
+        dokument = (BEISPIELE / "holzbau-2008.json").read_bytes()
+        with Dienst(adresse="::1") as dienst:
+            dienst.warte_auf_zeile("^" + re.escape(f"pluvik serve: hört auf http://[::1]:{dienst.port}/") + "$")
+            status, _, koerper = dienst.pruefe(dokument, "v6.json")
+            self.assertEqual(status, 200)
+            self.assertEqual(koerper, pluvik_check(["--json", "--stdin-name", "v6.json", "-"], dokument)[1])
+            dienst.warte_auf_zeile(r" \[::1\]:\d+ POST /v1/check\?name=v6\.json 200 ")
+
+
+if __name__ == "__main__":
+    unittest.main()

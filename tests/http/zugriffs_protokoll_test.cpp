@@ -1,0 +1,41 @@
+#include "http/zugriffs_protokoll.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <string>
+
+namespace pluvik::http {
+namespace {
+
+// 2026-05-04T10:20:30.123Z
+const std::chrono::system_clock::time_point zeit =
+    std::chrono::system_clock::time_point(std::chrono::milliseconds(1777890030123));
+
+TEST(ZugriffsProtokoll, TextzeileMitDauerInMillisekunden) {
+    const Zugriff z{zeit, "127.0.0.1:54321", "POST", "/v1/check?name=a.json", 200, 1234, 0.000421};
+    EXPECT_EQ(zugriffsZeile(z, ProtokollForm::text),
+              "2026-05-04T10:20:30.123Z 127.0.0.1:54321 POST /v1/check?name=a.json 200 1234 0.421ms");
+}
+
+TEST(ZugriffsProtokoll, WasDerClientSchicktKannKeineZeileVortaeuschen) {
+    const Zugriff z{zeit, "[::1]:1", "GE T", "/a\n2026-01-01T00:00:00.000Z 1.2.3.4 GET / 200\xFF%", 400, 0, 0};
+    EXPECT_EQ(zugriffsZeile(z, ProtokollForm::text),
+              "2026-05-04T10:20:30.123Z [::1]:1 GE%20T /a%0A2026-01-01T00:00:00.000Z%201.2.3.4%20GET%20/%20200%FF%25 "
+              "400 0 0.000ms");
+    const boost::json::object json = boost::json::parse(zugriffsZeile(z, ProtokollForm::json)).as_object();
+    EXPECT_EQ(json.at("ziel").as_string(), "/a\n2026-01-01T00:00:00.000Z 1.2.3.4 GET / 200\xEF\xBF\xBD%");
+}
+
+TEST(ZugriffsProtokoll, JsonZeileMitAllenTeilen) {
+    const Zugriff z{zeit, "127.0.0.1:54321", "GET", "/v1/health", 503, 42, 0.0012345};
+    const std::string zeile = zugriffsZeile(z, ProtokollForm::json);
+    EXPECT_EQ(zeile.find('\n'), std::string::npos);
+    const boost::json::value erwartet = boost::json::parse(
+        R"({"zeit": "2026-05-04T10:20:30.123Z", "client": "127.0.0.1:54321", "methode": "GET", "ziel": "/v1/health",
+            "status": 503, "bytes": 42, "dauerUs": 1235})");
+    EXPECT_EQ(boost::json::parse(zeile), erwartet);
+}
+
+}  // namespace
+}  // namespace pluvik::http

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Hostile clients against pluvik serve: slow senders, a thousand idle connections, garbage,
+oversized headers, bodies cut short, request smuggling, overload. After each the service still
+answers a normal client at once; nothing it is sent crashes or stalls it."""
+import json
+import pathlib
+import random
+import socket
+import sys
+import time
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from serve_hilfe import (BEISPIELE, Dienst, StueckLeser, einzeilig, lies_alles, metrik, stapel_anfrage,  # noqa: E402
+                         stueck, warte_auf_anfragen_in_arbeit)
+
+DOKUMENT = (BEISPIELE / "holzbau-2008.json").read_bytes()
+# Short limits, so that the cut-offs come within the test's time.
+KURZ = ("--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1")
+
+
+def statuszeilen(antwort):
+    """The status codes of every answer in the bytes, in order."""
+    codes = []
+    for teil in antwort.split(b"HTTP/1.1 ")[1:]:
+        codes.append(int(teil[:3]))
+    return codes
+
+
+class DienstTest(unittest.TestCase):
+    ARGUMENTE = ()
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dienst = Dienst(*cls.ARGUMENTE)
+        cls.addClassCleanup(cls.dienst.beende_mit_0)
+
+    def tearDown(self):
+        self.assertTrue(self.dienst.laeuft(), "\n".join(self.dienst.stderr()))
+        self.bedient_sofort()
+
+    def bedient_sofort(self, frist=5.0):
+        anfang = time.monotonic()
+        status, _, _ = self.dienst.pruefe(DOKUMENT)
+        self.assertEqual(status, 200)
+        self.assertLess(time.monotonic() - anfang, frist)
+
+    def sende(self, roh, frist=10):
+        """The bytes on a new connection, then everything until the service closes it."""
+        with self.dienst.roh() as sock:
+            try:
+                sock.sendall(roh)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            antwort = lies_alles(sock, frist)
+        self.assertIsNotNone(antwort, f"nicht geschlossen nach {roh[:80]!r}")
+        return antwort
+
+
+class Feindselig(DienstTest):
+    ARGUMENTE = KURZ
+
+    def test_langsamer_sender_wird_abgeschnitten(self):
+        for anfang in (b"", b"POST /v1/check HTTP/1.1\r\nHost: x\r\n"):
+            with self.subTest(anfang=anfang), self.dienst.roh() as sock:
+                start = time.monotonic()
+                sock.sendall(anfang)
+                geschlossen = False
+                for _ in range(100):
+                    try:
+                        sock.sendall(b"X")
+                    except (BrokenPipeError, ConnectionResetError):
+                        geschlossen = True
+                        break
+                    # Meanwhile others are served as usual.
+                    self.bedient_sofort()
+                    if lies_alles(sock, 0.2) is not None:
+                        geschlossen = True
+                        break
+                self.assertTrue(geschlossen)
+                self.assertLess(time.monotonic() - start, 10)
+
+    def test_langsamer_koerper_wird_abgeschnitten(self):
+        with self.dienst.roh() as sock:
+            start = time.monotonic()
+            sock.sendall(b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                         b"Content-Length: 1000\r\n\r\n{")
+            self.assertEqual(lies_alles(sock, 10), b"")
+            self.assertLess(time.monotonic() - start, 10)
+        self.dienst.warte_auf_zeile(r" POST /v1/check 408 0 ")
+
+    def test_muell_ist_400_und_die_verbindung_schliesst(self):
+        zufall = random.Random(16)
+        muell = [
+            b"\x00" * 64 + b"\r\n\r\n",
+            bytes(zufall.randrange(256) for _ in range(4096)) + b"\r\n\r\n",
+            b"\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03" + bytes(range(64)) + b"\r\n\r\n",  # TLS ClientHello
+            b"GET / HTTP/9.9\r\n\r\n",
+            b"GET /\r\n\r\n",
+            b"G\x7fT / HTTP/1.1\r\n\r\n",
+            b"GET / HTTP/1.1\r\nKein Doppelpunkt\r\n\r\n",
+            b"GET / HTTP/1.1\r\nX-A\x00: b\r\n\r\n",
+            b"GET /\x01 HTTP/1.1\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+            b"POST /v1/check HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+            b"5;" + b"x" * 300000 + b"\r\nabcde\r\n0\r\n\r\n",
+            b"X" * 70000 + b" / HTTP/1.1\r\n\r\n",
+        ]
+        for roh in muell:
+            with self.subTest(anfang=roh[:40]):
+                antwort = self.sende(roh)
+                if antwort:
+                    self.assertEqual(statuszeilen(antwort), [statuszeilen(antwort)[0]])
+                    self.assertGreaterEqual(statuszeilen(antwort)[0], 400)
+                    self.assertIn(b"\r\nConnection: close\r\n", antwort)
+
+    def test_uebergrosser_kopf_ist_431(self):
+        for kopf in (b"X-Gross: " + b"a" * 70000 + b"\r\n", b"".join(b"X-%d: b\r\n" % i for i in range(10000))):
+            with self.subTest(laenge=len(kopf)):
+                antwort = self.sende(b"GET /v1/health HTTP/1.1\r\nHost: x\r\n" + kopf + b"\r\n")
+                self.assertEqual(statuszeilen(antwort), [431])
+                self.assertIn("--max-header".encode(), antwort)
+
+    def test_abgeschnittener_koerper(self):
+        faelle = [
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n"
+            + DOKUMENT[:500],
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+            b"400\r\n" + DOKUMENT[:100],
+            stapel_anfrage(self.dienst.port) + stueck(einzeilig(BEISPIELE / "holzbau-2008.json") + b"\n") + b"40\r\n{",
+        ]
+        for roh in faelle:
+            with self.subTest(anfang=roh[:60]), self.dienst.roh() as sock:
+                sock.sendall(roh)
+                sock.shutdown(socket.SHUT_WR)
+                antwort = lies_alles(sock, 10)
+                self.assertIsNotNone(antwort)
+                # A batch has answered its first line; nothing claims the cut body complete.
+                self.assertNotIn(b"\r\n0\r\n\r\n", antwort)
+                self.assertNotIn(b"HTTP/1.1 200 OK\r\nServer: pluvik/1.0.0\r\nContent-Type: application/json", antwort)
+
+    def test_schmuggel_wird_nicht_geglaubt(self):
+        versteckt = b"GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"
+        faelle = [
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 40\r\n\r\n{}\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Length: 5, 40\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked, gzip\r\n\r\n0\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nTransfer-Encoding : chunked\r\n\r\n0\r\n\r\n",
+            b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Length : 5\r\n\r\n",
+        ]
+        for roh in faelle:
+            with self.subTest(anfrage=roh):
+                antwort = self.sende(roh + versteckt)
+                # One answer, a 400, and the hidden request never runs.
+                self.assertEqual(statuszeilen(antwort), [400], antwort)
+                self.assertIn(b"\r\nConnection: close\r\n", antwort)
+                self.assertNotIn(b'"status":"bereit"', antwort)
+
+    def test_hintereinander_gesendete_anfragen_in_ordnung(self):
+        health = b"GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"
+        check = (b"POST /v1/check?name=p.json HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                 b"Content-Length: %d\r\n\r\n" % len(DOKUMENT) + DOKUMENT)
+        schluss = b"GET /v1/nichts HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"
+        antwort = self.sende(health + check + health + schluss)
+        self.assertEqual(statuszeilen(antwort), [200, 200, 200, 404])
+        self.assertIn(b'"datei":"p.json"', antwort)
+
+
+class TausendWartende(DienstTest):
+    ARGUMENTE = ("--header-timeout", "5")
+
+    def test_tausend_wartende_verbindungen(self):
+        wartende = []
+        try:
+            for _ in range(1000):
+                wartende.append(self.dienst.roh())
+            self.bedient_sofort()
+            self.assertGreaterEqual(metrik(self.dienst, "pluvik_verbindungen"), 1000)
+            # Each is cut off after --header-timeout.
+            for sock in wartende:
+                self.assertEqual(lies_alles(sock, 20), b"")
+        finally:
+            for sock in wartende:
+                sock.close()
+        # Only the scrape's own connection is left (the one before it may take a moment to go).
+        ende = time.monotonic() + 10
+        offen = metrik(self.dienst, "pluvik_verbindungen")
+        while offen > 1 and time.monotonic() < ende:
+            time.sleep(0.05)
+            offen = metrik(self.dienst, "pluvik_verbindungen")
+        self.assertEqual(offen, 1)
+
+
+class ZuViele(unittest.TestCase):
+    def test_ueber_max_connections_503_und_zu(self):
+        with Dienst("--max-connections", "10") as dienst:
+            # Connections are taken in the order they came, each counted before the next.
+            wartende = [dienst.roh() for _ in range(10)]
+            try:
+                with dienst.roh() as zuviel:
+                    antwort = lies_alles(zuviel, 10)
+                self.assertIsNotNone(antwort)
+                self.assertEqual(statuszeilen(antwort), [503])
+                self.assertIn(b"\r\nRetry-After: 1\r\n", antwort)
+                self.assertIn("--max-connections 10".encode(), antwort)
+            finally:
+                for sock in wartende:
+                    sock.close()
+            ende = time.monotonic() + 10
+            while dienst.pruefe(DOKUMENT)[0] != 200 and time.monotonic() < ende:
+                time.sleep(0.05)
+            self.assertEqual(dienst.pruefe(DOKUMENT)[0], 200)
+            self.assertGreaterEqual(metrik(dienst, "pluvik_verbindungen_abgewiesen_total"), 1)
+
+    def test_ueber_max_in_flight_503_mit_retry_after(self):
+        with Dienst("--max-in-flight", "1") as dienst, dienst.roh() as sock:
+            sock.sendall(stapel_anfrage(dienst.port, "lang.jsonl") + stueck(einzeilig(BEISPIELE / "holzbau-2008.json") + b"\n"))
+            leser = StueckLeser(sock)
+            self.assertEqual(leser.kopf()[0], 200)
+            leser.zeilen(1)
+            warte_auf_anfragen_in_arbeit(dienst, 1)
+            status, kopf, koerper = dienst.pruefe(DOKUMENT)
+            self.assertEqual(status, 503)
+            self.assertEqual(kopf["retry-after"], "1")
+            self.assertIn("--max-in-flight", json.loads(koerper)["fehler"])
+            self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
+            sock.sendall(b"0\r\n\r\n")
+            self.assertEqual(leser.stueck(), b"")
+            self.assertEqual(dienst.pruefe(DOKUMENT)[0], 200)
+
+
+if __name__ == "__main__":
+    unittest.main()
