@@ -124,7 +124,7 @@ int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
 }  // namespace
 
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss) {
-    const std::string beginn = zeitpunktJetzt();
+    const std::string beginn = io::zeitpunktJetzt();
     std::optional<io::Feldformate> feldformate;
     try {
         feldformate = setzeFeldformate(optionen.feldformate, optionen.grenzen.maxEingabe);

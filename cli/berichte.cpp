@@ -26,15 +26,6 @@ io::HtmlBericht::Ausgang ausgang(stapel::Erledigt::Ausgang a) {
 
 }  // namespace
 
-std::string zeitpunktJetzt() {
-    const std::time_t t = std::time(nullptr);
-    std::tm zeit{};
-    ::localtime_r(&t, &zeit);
-    char puffer[32];
-    std::strftime(puffer, sizeof puffer, "%d.%m.%Y %H:%M:%S", &zeit);
-    return puffer;
-}
-
 io::BerichtsLauf berichtsLauf(const std::vector<std::string>& dateien, const std::string& standardEingabe, bool streng,
                               const laden::GeladenesPlugin& plugin, const std::string& beginn) {
     io::BerichtsLauf lauf;

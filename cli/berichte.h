@@ -42,9 +42,6 @@ private:
     std::string fehler_;
 };
 
-// "25.12.2026 10:20:30", local time.
-std::string zeitpunktJetzt();
-
 // The head of the HTML report: the run's start, pluvik's and the plug-in's versions, the inputs.
 io::BerichtsLauf berichtsLauf(const std::vector<std::string>& dateien, const std::string& standardEingabe, bool streng,
                               const laden::GeladenesPlugin& plugin, const std::string& beginn);

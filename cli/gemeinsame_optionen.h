@@ -4,11 +4,7 @@
 
 #include "io/grenzen.h"
 
-#include <CLI/Validators.hpp>
-
-namespace CLI {
-class App;
-}
+#include <CLI/CLI.hpp>
 
 // Options more than one subcommand has, with the same names and texts.
 namespace pluvik::cli {

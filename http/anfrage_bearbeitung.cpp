@@ -9,6 +9,8 @@
 #include "io/eingabe_datei.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/latin1.h"
+#include "io/html_bericht.h"
+#include "io/erklaerung.h"
 #include "stapel/auftrags_quelle.h"
 
 #ifndef PLUVIK_VERSION
@@ -94,6 +96,42 @@ io::EingabeFehler dokumentZuGross(const std::string& name, std::size_t grenze) {
     return io::EingabeFehler(name);
 }
 
+// GET /v1/explain/NUMBER: the object of `pluvik explain --json NUMBER`, or 404 naming what is wrong.
+Antwort erklaerung(std::string_view nummer) {
+    const io::GefragteNummer gefragt = io::frageNummer(nummer);
+    if (!gefragt.fehler.empty()) return fehler(404, gefragt.fehler);
+    Antwort antwort;
+    antwort.koerper = io::erklaerungAlsJson(gefragt.nummer) + '\n';
+    return antwort;
+}
+
+// The HTML report of one checked document, with the status its JSON answer would have.
+Antwort htmlBericht(const stapel::Erledigt& erledigt, const std::string& name, const DienstKontext& kontext) {
+    io::BerichtsLauf lauf;
+    lauf.zeitpunkt = io::zeitpunktJetzt();
+    lauf.pluvikVersion = PLUVIK_VERSION;
+    lauf.pluginPfad = kontext.rahmen.plugin.pfad;
+    lauf.produktVersion = io::latin1NachUtf8(kontext.rahmen.plugin.produktVersion);
+    lauf.dateiVersion = io::latin1NachUtf8(kontext.rahmen.plugin.fileVersion);
+    lauf.eingaben = {name};
+    Antwort antwort;
+    antwort.contentType = "text/html; charset=utf-8";
+    io::BerichtsAusgang ausgang = io::BerichtsAusgang::bestanden;
+    std::string teil = erledigt.html;
+    switch (erledigt.ausgang) {
+        case stapel::Erledigt::Ausgang::bestanden: break;
+        case stapel::Erledigt::Ausgang::nichtBestanden: ausgang = io::BerichtsAusgang::nichtBestanden; break;
+        case stapel::Erledigt::Ausgang::eingabeFehler:
+            ausgang = io::BerichtsAusgang::eingabeFehler;
+            antwort.status = erledigt.eingabefehler ? statusFuer(erledigt.eingabefehler->art()) : 500;
+            // A whole document's input error has no part of its own yet.
+            if (teil.empty()) teil = io::htmlEingabeFehlerTeil(name, erledigt.fehler);
+            break;
+    }
+    antwort.koerper = io::htmlEinzelbericht(lauf, ausgang, erledigt.fehlernummern, erledigt.hinweise > 0, teil);
+    return antwort;
+}
+
 // POST /v1/check and /v1/batch, once the method is right.
 Entscheidung nimmPruefungAn(const AnfrageKopf& kopf, const AnfrageZiel& ziel, Endpunkt endpunkt,
                             DienstKontext& kontext) {
@@ -112,11 +150,7 @@ Entscheidung nimmPruefungAn(const AnfrageKopf& kopf, const AnfrageZiel& ziel, En
             e.antwort = fehler(400, "format: json oder html erwartet, erhalten: " + *format);
             return e;
         }
-        if (format ? *format == "html" : willHtml(kopf.accept)) {
-            e.antwort = fehler(406, "Der HTML-Bericht ist in diesem Dienst noch nicht verfügbar; das Ergebnis gibt es "
-                                    "als JSON (ohne ?format=html und Accept: text/html)");
-            return e;
-        }
+        e.html = format ? *format == "html" : willHtml(kopf.accept);
     } else if (kopf.version < 11) {
         e.antwort = fehler(400, "Ein Stapel braucht HTTP/1.1: seine Ergebnisse kommen in Stücken (chunked)");
         return e;
@@ -189,9 +223,7 @@ Entscheidung entscheideWeg(const AnfrageKopf& kopf, DienstKontext& kontext) {
     }
     if (s[0] == "v1" && s.size() == 3 && s[1] == "explain") {
         e.endpunkt = Endpunkt::explain;
-        e.antwort = istLesend(kopf.methode)
-                        ? fehler(404, "Erklärungen zu Fehlernummern sind in diesem Dienst noch nicht verfügbar")
-                        : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
+        e.antwort = istLesend(kopf.methode) ? erklaerung(s[2]) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
         return e;
     }
     if (s[0] == "v1" && s.size() >= 2 && (s[1] == "check" || s[1] == "batch")) {
@@ -230,10 +262,11 @@ Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext) {
     return e;
 }
 
-Antwort beantworteDokument(std::string_view dokument, const std::string& name, DienstKontext& kontext) {
-    stapel::Erledigt erledigt = stapel::pruefeDokument(dokument, name, kontext.rahmen);
+Antwort beantworteDokument(std::string_view dokument, const std::string& name, bool html, DienstKontext& kontext) {
+    stapel::Erledigt erledigt = stapel::pruefeDokument(dokument, name, html ? kontext.htmlRahmen : kontext.rahmen);
     kontext.metriken.fall(erledigt);
     Antwort antwort;
+    if (html) return htmlBericht(erledigt, name, kontext);
     if (erledigt.ausgang != stapel::Erledigt::Ausgang::eingabeFehler) {
         antwort.koerper = std::move(erledigt.aus);
         return antwort;

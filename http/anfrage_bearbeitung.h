@@ -63,14 +63,16 @@ struct Entscheidung {
     Antwort antwort;                  // Art::antwort: the whole answer; the body was not read
     std::string name;                 // dokument, stapel: what results name the input
     std::optional<PruefPlatz> platz;  // dokument, stapel
+    bool html = false;                // dokument: the HTML report instead of the JSON result
 };
 
 // Decides from the header alone; only dokument and stapel go on to read the body.
 Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext);
 
 // The answer to POST /v1/check for its body: 200 and the result line of `pluvik check --json`, or
-// the input error as JSON with its status.
-Antwort beantworteDokument(std::string_view dokument, const std::string& name, DienstKontext& kontext);
+// the input error as JSON with its status; with html the HTML report of the case (or of its input
+// error) with the same status.
+Antwort beantworteDokument(std::string_view dokument, const std::string& name, bool html, DienstKontext& kontext);
 
 // 413 for a body past the limit of its endpoint, learnt while reading it.
 Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const DienstKontext& kontext);

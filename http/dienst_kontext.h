@@ -20,11 +20,15 @@ namespace pluvik::http {
 struct DienstKontext {
     DienstKontext(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> z,
                   std::function<void(std::string_view)> zeile)
-        : optionen(o), rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate}, zugang(std::move(z)),
-          schreibeZeile(std::move(zeile)) {}
+        : optionen(o), rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
+          htmlRahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate}, zugang(std::move(z)),
+          schreibeZeile(std::move(zeile)) {
+        htmlRahmen.html = true;
+    }
 
     const DienstOptionen& optionen;
     const stapel::PruefRahmen rahmen;  // JSON results, as `pluvik check --json` and `--jsonl` write them
+    stapel::PruefRahmen htmlRahmen;    // the same with the case's part of the HTML report
     const std::optional<Zugang> zugang;
     // One line for stderr (access lines and notices), without the newline; safe on any thread.
     const std::function<void(std::string_view)> schreibeZeile;

@@ -179,6 +179,7 @@ private:
         endpunkt_ = e.endpunkt;
         platz_ = std::move(e.platz);
         name_ = std::move(e.name);
+        html_ = e.html;
         switch (e.art) {
             case Entscheidung::Art::antwort: return antworte(std::move(e.antwort));
             case Entscheidung::Art::dokument: return nachHundertWeiter([](Verbindung& v) { v.leseDokument(); });
@@ -230,7 +231,7 @@ private:
         if (ec) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
         const std::string dokument = std::move(dokumentLeser_->get().body());
         dokumentLeser_.reset();
-        antworte(beantworteDokument(dokument, name_, k_));
+        antworte(beantworteDokument(dokument, name_, html_, k_));
     }
 
     // --- POST /v1/batch: lines in, result lines out as they are ready ---
@@ -434,6 +435,7 @@ private:
     bool hundertWeiter_ = false;
     Endpunkt endpunkt_ = Endpunkt::sonstige;
     std::string name_;
+    bool html_ = false;  // the answer to a check is its HTML report
     std::optional<PruefPlatz> platz_;
     std::optional<bhttp::request_parser<bhttp::empty_body>> kopfLeser_;
     std::optional<bhttp::request_parser<bhttp::string_body>> dokumentLeser_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "io/anzeige.h"
@@ -170,7 +171,52 @@ std::string laufTabelle(const BerichtsLauf& lauf, const BerichtsSumme& summe) {
     return html + "</tbody></table>\n</header>\n";
 }
 
+// A case's section up to its part, with the link that prints it alone.
+std::string abschnittAnfang(BerichtsAusgang ausgang, std::size_t nummer) {
+    const std::string anker = "fall-" + std::to_string(nummer);
+    return "<section class=\"fall " + statusText(ausgang) + "\" id=\"" + anker + "\">\n<a class=\"drucklink\" href=\"#" +
+           anker + "\">Nur diesen Fall drucken</a>\n";
+}
+
+constexpr std::string_view seitenEnde = "</main>\n</body>\n</html>\n";
+
+// Everything before the cases' parts.
+std::string seitenAnfang(const BerichtsLauf& lauf, const BerichtsSumme& summe, std::size_t mitEinzelheiten,
+                         std::size_t maxFaelle) {
+    return "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<title>Prüfbericht</title>\n<style>" + std::string(stil) + "</style>\n</head>\n<body>\n" +
+           laufTabelle(lauf, summe) + uebersicht(summe, mitEinzelheiten, maxFaelle) +
+           "<main>\n<h2 class=\"nur-bildschirm\">Fälle</h2>\n";
+}
+
 }  // namespace
+
+std::string zeitpunktJetzt() {
+    const std::time_t t = std::time(nullptr);
+    std::tm zeit{};
+    ::localtime_r(&t, &zeit);
+    char puffer[32];
+    std::strftime(puffer, sizeof puffer, "%d.%m.%Y %H:%M:%S", &zeit);
+    return puffer;
+}
+
+std::string htmlEinzelbericht(const BerichtsLauf& lauf, BerichtsAusgang ausgang, const std::vector<int>& fehlernummern,
+                              bool mitHinweisen, std::string_view teil) {
+    BerichtsSumme summe;
+    summe.faelle = 1;
+    summe.bestanden = ausgang == BerichtsAusgang::bestanden;
+    summe.nichtBestanden = ausgang == BerichtsAusgang::nichtBestanden;
+    summe.eingabeFehler = ausgang == BerichtsAusgang::eingabeFehler;
+    summe.mitHinweisen = mitHinweisen;
+    for (const int nummer : fehlernummern) summe.faelleJeNummer[nummer] = 1;
+    std::string seite = seitenAnfang(lauf, summe, 1, 1);
+    seite += abschnittAnfang(ausgang, 1);
+    seite += teil;
+    seite += "</section>\n";
+    seite += seitenEnde;
+    return seite;
+}
 
 std::string htmlText(std::string_view utf8) {
     std::string aus;
@@ -260,11 +306,7 @@ void HtmlBericht::schreibe(std::FILE* datei, std::string_view text, const std::s
 void HtmlBericht::fall(Ausgang ausgang, std::string_view teil) {
     ++faelle_;
     if (faelle_ > maxFaelle_) return;
-    const std::string anker = "fall-" + std::to_string(faelle_);
-    schreibe(teile_,
-             "<section class=\"fall " + statusText(ausgang) + "\" id=\"" + anker + "\">\n<a class=\"drucklink\" href=\"#" +
-                 anker + "\">Nur diesen Fall drucken</a>\n",
-             pfad_);
+    schreibe(teile_, abschnittAnfang(ausgang, faelle_), pfad_);
     schreibe(teile_, teil, pfad_);
     schreibe(teile_, "</section>\n", pfad_);
 }
@@ -281,21 +323,14 @@ void HtmlBericht::abschliessen(const BerichtsLauf& lauf, const BerichtsSumme& su
         throw BerichtsFehler(pfad_ + ": nicht schreibbar: " + systemFehlerText(errno));
     }
     try {
-        schreibe(seite,
-                 "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
-                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                 "<title>Prüfbericht</title>\n<style>" + std::string(stil) + "</style>\n</head>\n<body>\n",
-                 muster);
-        schreibe(seite, laufTabelle(lauf, summe), muster);
-        schreibe(seite, uebersicht(summe, std::min(faelle_, maxFaelle_), maxFaelle_), muster);
-        schreibe(seite, "<main>\n<h2 class=\"nur-bildschirm\">Fälle</h2>\n", muster);
+        schreibe(seite, seitenAnfang(lauf, summe, std::min(faelle_, maxFaelle_), maxFaelle_), muster);
         if (std::fflush(teile_) != 0 || std::fseek(teile_, 0, SEEK_SET) != 0)
             throw BerichtsFehler(teilPfad_ + ": nicht lesbar: " + systemFehlerText(errno));
         char puffer[1 << 16];
         std::size_t n;
         while ((n = std::fread(puffer, 1, sizeof puffer, teile_)) > 0) schreibe(seite, std::string_view(puffer, n), muster);
         if (std::ferror(teile_)) throw BerichtsFehler(teilPfad_ + ": nicht lesbar: " + systemFehlerText(errno));
-        schreibe(seite, "</main>\n</body>\n</html>\n", muster);
+        schreibe(seite, seitenEnde, muster);
         if (std::fclose(seite) != 0) {
             seite = nullptr;
             throw BerichtsFehler(pfad_ + ": nicht schreibbar: " + systemFehlerText(errno));

@@ -25,6 +25,9 @@ std::string htmlEingabeFehlerTeil(std::string_view quelle, std::string_view fehl
 // The text with &, <, >, " and ' as entities.
 std::string htmlText(std::string_view utf8);
 
+// "25.12.2026 10:20:30", local time: when a run started, as the report shows it.
+std::string zeitpunktJetzt();
+
 // What the head of the report names.
 struct BerichtsLauf {
     std::string zeitpunkt;  // when the run started, as shown
@@ -47,6 +50,13 @@ struct BerichtsSumme {
     double sekunden = 0.0;
 };
 
+// The report of one case as a whole page in memory, for front ends that answer with it (the HTTP
+// service): the run's head, the summary of this one case and its part (htmlFallTeil or
+// htmlEingabeFehlerTeil).
+enum class BerichtsAusgang { bestanden, nichtBestanden, eingabeFehler };
+std::string htmlEinzelbericht(const BerichtsLauf& lauf, BerichtsAusgang ausgang, const std::vector<int>& fehlernummern,
+                              bool mitHinweisen, std::string_view teil);
+
 // A report failing to be written; the text names the file and what is wrong.
 class BerichtsFehler : public std::runtime_error {
 public:
@@ -55,7 +65,7 @@ public:
 
 class HtmlBericht {
 public:
-    enum class Ausgang { bestanden, nichtBestanden, eingabeFehler };
+    using Ausgang = BerichtsAusgang;
 
     // Creates the scratch file beside pfad; throws BerichtsFehler when it cannot. Details are kept
     // for the first maxFaelle cases.

@@ -100,7 +100,7 @@ TEST(PluvikBefunde, BenutzungsfehlerMitVorschlag) {
         std::string hilfe;
     };
     const Fall faelle[] = {
-        {{"chek", sauber}, "pluvik: unbekannter Befehl \"chek\"; meinten Sie check? (Befehle: check, explain, info)", "pluvik --help"},
+        {{"chek", sauber}, "pluvik: unbekannter Befehl \"chek\"; meinten Sie check? (Befehle: check, explain, serve, info)", "pluvik --help"},
         {{"--versoin"}, "pluvik: unbekannte Option --versoin; meinten Sie --version?", "pluvik --help"},
         {{"check", "--jsn", sauber}, "pluvik: unbekannte Option --jsn; meinten Sie --json?", "pluvik check --help"},
         {{"check", "--ignore-registraton=1", sauber},
@@ -108,7 +108,7 @@ TEST(PluvikBefunde, BenutzungsfehlerMitVorschlag) {
         {{"check", "--xyzzy", sauber}, "pluvik: unbekannte Option --xyzzy", "pluvik check --help"},
         {{"info", "--plugni", "x"}, "pluvik: unbekannte Option --plugni; meinten Sie --plugin?", "pluvik info --help"},
         {{"info", "extra"}, "pluvik: info erwartet kein Argument \"extra\"", "pluvik info --help"},
-        {{}, "pluvik: ein Befehl fehlt: check, explain oder info", "pluvik --help"},
+        {{}, "pluvik: ein Befehl fehlt: check, explain, serve oder info", "pluvik --help"},
         {{"check"}, "pluvik: check braucht eine Datei (FILE; mit --jsonl liest es ohne Datei die Standardeingabe)",
          "pluvik check --help"},
         {{"check", "--json", "--jsonl", sauber}, "pluvik: --json und --jsonl schließen sich aus (--jsonl schreibt schon JSON)",

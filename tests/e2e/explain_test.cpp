@@ -82,7 +82,7 @@ TEST(PluvikExplain, UnbekannteNummerIstEinFehler) {
     const Lauf vertippt = pluvik({"explian", "40191"});
     EXPECT_EQ(vertippt.status, 2);
     EXPECT_EQ(zeilen(vertippt.fehler).at(0),
-              "pluvik: unbekannter Befehl \"explian\"; meinten Sie explain? (Befehle: check, explain, info)");
+              "pluvik: unbekannter Befehl \"explian\"; meinten Sie explain? (Befehle: check, explain, serve, info)");
 }
 
 }  // namespace

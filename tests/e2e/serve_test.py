@@ -3,6 +3,7 @@
 status, results byte for byte as `pluvik check --json` and `--jsonl` write them.
 
     serve_test.py [KLASSE]     (ctest runs one class per test)"""
+import html
 import json
 import os
 import pathlib
@@ -108,15 +109,13 @@ class Pruefung(DienstFall):
             ("POST", "/v1/check", dokument, {"Content-Type": "text/plain"}, 415, "Content-Type application/json"),
             ("POST", "/v1/check", dokument, {}, 415, "erhalten: keiner"),
             ("POST", "/v1/check", dokument, {"Content-Type": "application/x-www-form-urlencoded"}, 415, ""),
-            ("POST", "/v1/check?format=html", dokument, JSON, 406, "HTML-Bericht"),
-            ("POST", "/v1/check", dokument, {**JSON, "Accept": "text/html"}, 406, "HTML-Bericht"),
             ("POST", "/v1/check?format=xml", dokument, JSON, 400, "format: json oder html"),
             ("POST", "/v1/check?name=a%0Ab", dokument, JSON, 400, "Steuerzeichen"),
             # The command's words for these: test_jedes_dokument_wie_pluvik_check_json.
             ("POST", "/v1/check", (FIXTURES / "cli" / "jahr_2011.json").read_bytes(), JSON, 422, ""),
             ("POST", "/v1/check", b"{\"unterfallart\": 20,", JSON, 400, ""),
             ("GET", "/v1/check", None, {}, 405, "nur POST"),
-            ("GET", "/v1/explain/40120", None, {}, 404, "noch nicht verfügbar"),
+            ("GET", "/v1/explain/40099", None, {}, 404, "unbekannte Fehlernummer 40099"),
             ("GET", "/v1/nichts", None, {}, 404, "Unbekannter Pfad"),
             ("GET", "/favicon.ico", None, {}, 404, "Unbekannter Pfad"),
             ("POST", "/v1/batch", b"{}\n", JSON, 415, "application/x-ndjson"),
@@ -131,6 +130,44 @@ class Pruefung(DienstFall):
                 self.assertTrue(json.loads(antwort)["fehler"])
                 if status == 405:
                     self.assertIn(felder["allow"], ("POST", "GET, HEAD"))
+
+    def test_html_bericht_des_falls(self):
+        """?format=html and Accept: text/html give the HTML report of the case, with the status of its
+        JSON answer; the report names the input and shows what the command's text output shows."""
+        befunde = (BEISPIELE / "schreinerei-2006-befunde.json").read_bytes()
+        _, text, _ = pluvik_check(["--stdin-name", "s.json", "-"], befunde)
+        faelle = [("/v1/check?name=s.json&format=html", JSON), ("/v1/check?name=s.json", {**JSON, "Accept": "text/html"})]
+        for pfad, kopf in faelle:
+            with self.subTest(pfad=pfad, kopf=kopf):
+                status, felder, seite = self.dienst.anfrage("POST", pfad, befunde, kopf)
+                self.assertEqual(status, 200)
+                self.assertEqual(felder["content-type"], "text/html; charset=utf-8")
+                seite = seite.decode("utf-8")
+                self.assertTrue(seite.startswith("<!DOCTYPE html>"))
+                self.assertIn("s.json", seite)
+                for zeile in text.decode("utf-8").splitlines()[1:]:
+                    nummer = zeile.split()[0]
+                    self.assertIn(nummer, seite)
+        kaputt = b'{"unterfallart": 20,\n  "zeitraum": }'
+        status, felder, seite = self.dienst.anfrage("POST", "/v1/check?name=k.json&format=html", kaputt, JSON)
+        self.assertEqual(status, 400)
+        self.assertEqual(felder["content-type"], "text/html; charset=utf-8")
+        _, _, stderr = pluvik_check_datei([], kaputt, "k.json")
+        self.assertIn(html.escape(stderr.removeprefix("pluvik: ").strip(), quote=True), seite.decode("utf-8"))
+
+    def test_explain_wie_pluvik_explain(self):
+        for nummer in ("40120", "40379", "10070", "40091"):
+            with self.subTest(nummer=nummer):
+                status, felder, koerper = self.dienst.anfrage("GET", f"/v1/explain/{nummer}")
+                self.assertEqual(status, 200)
+                self.assertEqual(felder["content-type"], "application/json")
+                lauf = subprocess.run([PLUVIK, "explain", "--json", nummer], capture_output=True, timeout=60)
+                self.assertEqual(lauf.returncode, 0)
+                self.assertEqual(koerper, lauf.stdout)
+        status, _, koerper = self.dienst.anfrage("GET", "/v1/explain/abc")
+        self.assertEqual(status, 404)
+        lauf = subprocess.run([PLUVIK, "explain", "abc"], capture_output=True, timeout=60)
+        self.assertIn(json.loads(koerper)["fehler"], lauf.stderr.decode("utf-8"))
 
     def test_fehler_mit_stelle(self):
         dokument = b'{"unterfallart": 20,\n  "zeitraum": }'

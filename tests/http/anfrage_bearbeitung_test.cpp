@@ -80,7 +80,9 @@ TEST(AnfrageBearbeitung, WegeMethodenUndInhaltsarten) {
         {kopf("GET", "/v1/health"), Art::antwort, Endpunkt::health, 200, ""},
         {kopf("DELETE", "/v1/health"), Art::antwort, Endpunkt::health, 405, "GET, HEAD"},
         {kopf("GET", "/metrics"), Art::antwort, Endpunkt::metrics, 200, ""},
-        {kopf("GET", "/v1/explain/40120"), Art::antwort, Endpunkt::explain, 404, ""},
+        {kopf("GET", "/v1/explain/40120"), Art::antwort, Endpunkt::explain, 200, ""},
+        {kopf("GET", "/v1/explain/40099"), Art::antwort, Endpunkt::explain, 404, ""},
+        {kopf("GET", "/v1/explain/abc"), Art::antwort, Endpunkt::explain, 404, ""},
         {kopf("POST", "/v1/explain/40120"), Art::antwort, Endpunkt::explain, 405, "GET, HEAD"},
         {kopf("POST", "/v1/check", "application/json"), Art::dokument, Endpunkt::check, 0, ""},
         {kopf("POST", "/v1/check/a.json", "application/json; charset=utf-8"), Art::dokument, Endpunkt::check, 0, ""},
@@ -91,8 +93,8 @@ TEST(AnfrageBearbeitung, WegeMethodenUndInhaltsarten) {
         {kopf("POST", "/v1/check"), Art::antwort, Endpunkt::check, 415, ""},
         {kopf("POST", "/v1/check", "application/x-ndjson"), Art::antwort, Endpunkt::check, 415, ""},
         {kopf("POST", "/v1/check", "application/json; charset=latin1"), Art::antwort, Endpunkt::check, 415, ""},
-        {kopf("POST", "/v1/check?format=html", "application/json"), Art::antwort, Endpunkt::check, 406, ""},
-        {html, Art::antwort, Endpunkt::check, 406, ""},
+        {kopf("POST", "/v1/check?format=html", "application/json"), Art::dokument, Endpunkt::check, 0, ""},
+        {html, Art::dokument, Endpunkt::check, 0, ""},
         {kopf("POST", "/v1/check?format=xml", "application/json"), Art::antwort, Endpunkt::check, 400, ""},
         {kopf("POST", "/v1/check?name=", "application/json"), Art::antwort, Endpunkt::check, 400, ""},
         {kopf("POST", "/v1/batch", "application/x-ndjson"), Art::stapel, Endpunkt::batch, 0, ""},
@@ -267,14 +269,15 @@ TEST(AnfrageBearbeitung, UeberMaxInFlight503MitRetryAfter) {
     EXPECT_EQ(entscheide(k, u.kontext).art, Art::dokument);
 }
 
+const std::string sauber =
+    R"({"unterfallart": 20, "zeitraum": 2008, "fall": {"vorsatzCode": "1", "teil1": "2801012345678"},)"
+    R"( "felder": {"4000101": "Holzbau GmbH", "4000201": "Hauptstr. 1", "4000401": "12345",)"
+    R"( "4000402": "Musterstadt", "4000501": "11", "4004202": "1"}})";
+
 TEST(AnfrageBearbeitung, DokumentErgebnisOderEingabefehlerMitStatus) {
     DienstOptionen o;
     o.grenzen.maxEingabe = 4096;
     Umgebung u(false, o);
-    const std::string sauber =
-        R"({"unterfallart": 20, "zeitraum": 2008, "fall": {"vorsatzCode": "1", "teil1": "2801012345678"},)"
-        R"( "felder": {"4000101": "Holzbau GmbH", "4000201": "Hauptstr. 1", "4000401": "12345",)"
-        R"( "4000402": "Musterstadt", "4000501": "11", "4004202": "1"}})";
     struct Fall {
         std::string dokument;
         unsigned status;
@@ -289,7 +292,7 @@ TEST(AnfrageBearbeitung, DokumentErgebnisOderEingabefehlerMitStatus) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.dokument.substr(0, 60));
-        const Antwort a = beantworteDokument(f.dokument, "a.json", u.kontext);
+        const Antwort a = beantworteDokument(f.dokument, "a.json", false, u.kontext);
         EXPECT_EQ(a.status, f.status);
         EXPECT_EQ(a.contentType, "application/json");
         const json::object koerper = json::parse(a.koerper).as_object();
@@ -300,13 +303,44 @@ TEST(AnfrageBearbeitung, DokumentErgebnisOderEingabefehlerMitStatus) {
             EXPECT_EQ(koerper.at("art").as_string(), f.art);
         }
     }
-    const json::object stelle = json::parse(beantworteDokument(faelle[1].dokument, "a.json", u.kontext).koerper).as_object();
+    const json::object stelle = json::parse(beantworteDokument(faelle[1].dokument, "a.json", false, u.kontext).koerper).as_object();
     EXPECT_EQ(std::string(stelle.at("fehler").as_string()).rfind("a.json:2:14: ", 0), 0u);
     EXPECT_EQ(stelle.at("zeile").as_int64(), 2);
     EXPECT_EQ(stelle.at("spalte").as_int64(), 14);
-    const json::object mitglied = json::parse(beantworteDokument(faelle[2].dokument, "a.json", u.kontext).koerper).as_object();
+    const json::object mitglied = json::parse(beantworteDokument(faelle[2].dokument, "a.json", false, u.kontext).koerper).as_object();
     EXPECT_EQ(mitglied.at("mitglied").as_string(), "fall.angabeX");
     EXPECT_FALSE(mitglied.contains("zeile"));
+}
+
+// The HTML report of a document: the status its JSON answer has, the page with the case's part.
+TEST(AnfrageBearbeitung, HtmlBerichtMitDemStatusDerJsonAntwort) {
+    Umgebung u;
+    AnfrageKopf accept = kopf("POST", "/v1/check", "application/json");
+    accept.accept = "text/html";
+    EXPECT_TRUE(entscheide(kopf("POST", "/v1/check?format=html", "application/json"), u.kontext).html);
+    EXPECT_TRUE(entscheide(accept, u.kontext).html);
+    EXPECT_FALSE(entscheide(kopf("POST", "/v1/check", "application/json"), u.kontext).html);
+    EXPECT_FALSE(entscheide(kopf("POST", "/v1/check?format=json", "application/json"), u.kontext).html);
+    struct Fall {
+        std::string dokument;
+        unsigned status;
+        std::string steht;  // in the page
+    };
+    const Fall faelle[] = {
+        {sauber, 200, "bestanden"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "fall": {"vorsatzCode": "2"}})", 200, "10070"},
+        {"{\"unterfallart\": 20,\n \"zeitraum\": }", 400, "a.json:2:14: "},
+        {R"({"unterfallart": 20, "zeitraum": 2011})", 422, "nicht registriert"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.dokument.substr(0, 60));
+        const Antwort a = beantworteDokument(f.dokument, "a.json", true, u.kontext);
+        EXPECT_EQ(a.status, f.status);
+        EXPECT_EQ(a.contentType, "text/html; charset=utf-8");
+        EXPECT_EQ(a.koerper.rfind("<!DOCTYPE html>", 0), 0u);
+        EXPECT_NE(a.koerper.find(f.steht), std::string::npos) << a.koerper.substr(0, 400);
+        EXPECT_NE(a.koerper.find("a.json"), std::string::npos);
+    }
 }
 
 TEST(AnfrageBearbeitung, StapelzeileWieJsonlMitZuLangerZeile) {
