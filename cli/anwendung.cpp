@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <map>
 
 #include "cli/befehle.h"
 
@@ -97,6 +98,16 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_flag("--json", check.json, "One JSON result object per case and line instead of text");
     befehl.add_flag("--jsonl", check.jsonl,
                     "Inputs are JSON Lines, one case per line; one JSON result line per case (implies JSON output)");
+    befehl
+        .add_option("--felder", check.felder,
+                    "The fields a JSON result echoes under \"felder\": alle (every field of the case after the run), "
+                    "geaendert (only those the run added or whose value it changed), keine (an empty object); "
+                    "the findings, the summary and the exit status are the same (default: alle)")
+        ->type_name("alle|geaendert|keine")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, io::FelderAuswahl>{{"alle", io::FelderAuswahl::alle},
+                                                      {"geaendert", io::FelderAuswahl::geaendert},
+                                                      {"keine", io::FelderAuswahl::keine}}));
     befehl.add_option("-j,--jobs", check.jobs,
                       "Check N cases at once on N threads (default: the number of cores; 1 with --trace or --dialog)")
         ->type_name("N")
@@ -171,7 +182,7 @@ int pluvikHaupt(int argc, char** argv) {
                       << "Run with --help for more information.\n";
             return 2;
         }
-        const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
+        const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1, STDOUT_FILENO};
         return fuehreCheckAus(check, std::cout, std::cerr, anschluss);
     }
     return fuehreInfoAus(info, std::cout, std::cerr);

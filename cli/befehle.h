@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "io/ergebnis_schreiber.h"
 #include "io/grenzen.h"
 
 namespace pluvik::cli {
@@ -13,7 +14,7 @@ struct CheckOptionen {
     std::vector<std::string> dateien;  // "-" is standard input; with jsonl, none means "-"
     bool json = false;
     bool jsonl = false;       // every input is JSON Lines, one case per line
-    unsigned jobs = 0;        // cases checked at once; 0: the number of cores (1 with trace or dialog)
+    unsigned jobs = 0;        // cases checked at once; 0: standardJobs() (1 with trace or dialog)
     bool quiet = false;       // no progress line, no summary, no stderr line for a bad line of JSON Lines
     bool summary = false;     // the summary also when stderr is not a terminal
     bool exitZero = false;    // 0 also when cases did not pass or lines were bad
@@ -25,6 +26,7 @@ struct CheckOptionen {
     bool trace = false;
     bool dialog = false;
     bool ohneRegistrierung = false;
+    io::FelderAuswahl felder = io::FelderAuswahl::alle;  // the fields a JSON result echoes
     std::string plugin;  // empty: next to the executable
 };
 
@@ -36,7 +38,11 @@ struct InfoOptionen {
 struct Anschluss {
     bool ausAmTerminal = false;
     bool fehlerAmTerminal = false;
+    int ausFd = -1;  // the file descriptor behind aus, for writing results straight to it; -1: none
 };
+
+// The jobs `check` runs at once without -j, on a machine with this many cores.
+unsigned standardJobs(unsigned kerne);
 
 // Exit status: 0 every case passed, 1 some case did not, 2 an input could not be used.
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler,

@@ -8,7 +8,8 @@
 #include "io/eingabe_fehler.h"
 
 // One unit of a batch: a case to check (a whole file or one line of JSON Lines) or an input that
-// could not be read, and what checking it left behind.
+// could not be read, and what checking it left behind. A batch fills both in place job after job,
+// so that their texts keep their room instead of being allocated and freed for every case.
 namespace pluvik::stapel {
 
 struct Auftrag {
@@ -19,6 +20,14 @@ struct Auftrag {
     std::string lesefehler;  // set when reading failed; then there is no case
 
     bool istZeile() const { return zeile != 0; }
+    // As new, keeping the room of the texts.
+    void leeren() {
+        datei.clear();
+        pfad.clear();
+        zeile = 0;
+        text.clear();
+        lesefehler.clear();
+    }
     // "datei", or "datei:zeile" for a line.
     std::string quelle() const { return istZeile() ? datei + ":" + std::to_string(zeile) : datei; }
 };
@@ -31,6 +40,16 @@ struct Erledigt {
     bool fehlerImErgebnis = false;  // the error is also a result line in aus
     std::vector<int> fehlernummern;  // every report, in order
     std::optional<io::EingabeFehler> eingabefehler;  // what made the case unusable, when it was
+
+    // As new, keeping the room of the texts.
+    void leeren() {
+        ausgang = Ausgang::eingabeFehler;
+        aus.clear();
+        fehler.clear();
+        fehlerImErgebnis = false;
+        fehlernummern.clear();
+        eingabefehler.reset();
+    }
 };
 
 // How far a batch's input has got, in bytes or in files; gesamt when it is known in advance.

@@ -31,48 +31,52 @@ int validiere(const std::string& quelle, const PruefRahmen& rahmen, io::Gelesene
     }
 }
 
-Erledigt eingabeFehler(const std::string& quelle, bool istZeile, const io::EingabeFehler& fehler) {
-    Erledigt erledigt;
+void eingabeFehler(const std::string& quelle, bool istZeile, const io::EingabeFehler& fehler, Erledigt& erledigt) {
+    erledigt.leeren();
     erledigt.ausgang = Erledigt::Ausgang::eingabeFehler;
     erledigt.fehler = fehler.what();
     if (istZeile) {
-        erledigt.aus = io::eingabeFehlerAlsJson(quelle, erledigt.fehler) + '\n';
+        // Appended, not assigned: the room stays, and the thread that made it frees nothing.
+        erledigt.aus += io::eingabeFehlerAlsJson(quelle, erledigt.fehler);
+        erledigt.aus += '\n';
         erledigt.fehlerImErgebnis = true;
     }
     erledigt.eingabefehler = fehler;
-    return erledigt;
 }
 
 // Reads with lies, validates and writes the result; a line of JSON Lines is always written as JSON.
 template <typename Lesen>
-Erledigt pruefe(const std::string& quelle, bool istZeile, const PruefRahmen& rahmen, Lesen&& lies) {
+void pruefe(const std::string& quelle, bool istZeile, const PruefRahmen& rahmen, Erledigt& erledigt, Lesen&& lies) {
     try {
         io::GelesenerFall gelesen = lies();
         quor::data::PruefErgebnis pruefErgebnis;
         const int code = validiere(quelle, rahmen, gelesen, pruefErgebnis);
 
-        Erledigt erledigt;
         erledigt.ausgang = code == 0 ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
-        const io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei"};
-        if (istZeile || rahmen.json)
-            erledigt.aus = io::ergebnisAlsJson(ergebnis) + '\n';
-        else
-            erledigt.aus = io::ergebnisAlsText(ergebnis);
+        const io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei",
+                                        rahmen.felder};
+        if (istZeile || rahmen.json) {
+            io::haengeErgebnisAlsJsonAn(erledigt.aus, ergebnis);
+            erledigt.aus += '\n';
+        } else {
+            erledigt.aus += io::ergebnisAlsText(ergebnis);
+        }
         for (const quor::data::Meldung& m : pruefErgebnis.meldungen()) erledigt.fehlernummern.push_back(m.fehlernummer.nummer);
-        return erledigt;
     } catch (const io::EingabeFehler& e) {
-        return eingabeFehler(quelle, istZeile, e);
+        eingabeFehler(quelle, istZeile, e, erledigt);
     }
 }
 
 }  // namespace
 
-Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
+void pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen, Erledigt& erledigt) {
     const std::string quelle = auftrag.quelle();
-    if (!auftrag.lesefehler.empty())
-        return eingabeFehler(quelle, auftrag.istZeile(),
-                             io::EingabeFehler(auftrag.lesefehler, io::EingabeFehler::Art::unlesbar));
-    return pruefe(quelle, auftrag.istZeile(), rahmen, [&]() {
+    if (!auftrag.lesefehler.empty()) {
+        eingabeFehler(quelle, auftrag.istZeile(), io::EingabeFehler(auftrag.lesefehler, io::EingabeFehler::Art::unlesbar),
+                      erledigt);
+        return;
+    }
+    pruefe(quelle, auftrag.istZeile(), rahmen, erledigt, [&]() {
         if (auftrag.istZeile()) return io::leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile, rahmen.grenzen);
         return io::leseFall(io::leseEingabeDatei(auftrag.pfad, rahmen.grenzen.maxEingabe), auftrag.datei,
                             rahmen.grenzen);
@@ -80,10 +84,12 @@ Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
 }
 
 Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen) {
-    return pruefe(name, false, rahmen, [&]() {
+    Erledigt erledigt;
+    pruefe(name, false, rahmen, erledigt, [&]() {
         if (dokument.size() > rahmen.grenzen.maxEingabe) io::zuGross(name, rahmen.grenzen.maxEingabe);
         return io::leseFall(dokument, name, rahmen.grenzen);
     });
+    return erledigt;
 }
 
 }  // namespace pluvik::stapel
