@@ -49,8 +49,9 @@ void fuehreNacheinanderAus(AuftragsQuelle& quelle, const Bearbeitung& bearbeite,
 // keeps its jobs and results from block to block, so that texts are filled in place: a text freed
 // by another thread than the one that allocated it would take that thread's heap lock. The reading
 // thread is one of the `parallel` that check blocks: instead of sleeping on a full ring it takes
-// blocks no worker has taken yet, so `-j` = cores never runs more threads than cores (a
-// descheduled reading thread would starve all workers).
+// a block no worker has taken yet, so `-j` = cores never runs more threads than cores (a
+// descheduled reading thread would starve all workers). It checks that block one job at a time,
+// handing on and reading in between, so that the workers never wait for it longer than one job.
 //
 // Taking a block and publishing its results are atomic operations; the mutex only guards going
 // to sleep and waking up, so that many workers do not queue on it. Sleeping follows one pattern on
@@ -100,28 +101,12 @@ public:
         }
     }
 
-    // Hands on the oldest block's results; without warten only when they are already there.
-    // Waiting, the reading thread checks blocks itself, and sleeps only when none is left to take,
-    // until a batch of blocks is ready (or all that are in flight): a full ring costs one wake-up
-    // per batch.
-    bool gibAb(Abgabe& abgabe, bool warten) {
+    // Hands on the oldest block's results when they are there.
+    bool gibAb(Abgabe& abgabe) {
         if (leer()) return false;
         const std::size_t nummer = abgegeben_.wert.load();
         Block& block = bloecke_[nummer % bloecke_.size()];
-        if (!block.fertig.load()) {
-            if (!warten) return false;
-            while (!genugFertig()) {
-                const std::optional<std::size_t> genommen = nimmBlock();
-                if (!genommen) break;
-                erledige(*genommen);
-            }
-            if (!genugFertig()) {
-                std::unique_lock sperre(mutex_);
-                wartet_.wert.store(true);
-                fertig_.wait(sperre, [this] { return genugFertig(); });
-                wartet_.wert.store(false);
-            }
-        }
+        if (!block.fertig.load()) return false;
         // Handed on before the slot is free: should abgabe throw, the batch ends with its jobs
         // still in place.
         for (std::size_t i = 0; i < block.anzahl; ++i) abgabe.abgeben(block.faelle[i].erledigt);
@@ -129,6 +114,28 @@ public:
         fertige_.wert.fetch_sub(1);
         abgegeben_.wert.store(nummer + 1);
         return true;
+    }
+
+    // While the oldest block is not ready (and the ring not empty): checks one job of a block of
+    // its own, taking one no worker has taken yet when it has none; with none left to take, sleeps
+    // until a batch of blocks is ready (or all that are in flight), so that a full ring costs one
+    // wake-up per batch.
+    void hilfOderWarte() {
+        if (!eigener_) eigener_ = nimmBlock();
+        if (eigener_) {
+            Block& block = bloecke_[*eigener_ % bloecke_.size()];
+            bearbeiteSicher(bearbeite_, block.faelle[eigenerFall_].auftrag, block.faelle[eigenerFall_].erledigt);
+            if (++eigenerFall_ == block.anzahl) {
+                melde(block);
+                eigener_.reset();
+                eigenerFall_ = 0;
+            }
+            return;
+        }
+        std::unique_lock sperre(mutex_);
+        wartet_.wert.store(true);
+        fertig_.wait(sperre, [this] { return genugFertig(); });
+        wartet_.wert.store(false);
     }
 
 private:
@@ -148,7 +155,10 @@ private:
     void arbeite() {
         while (true) {
             if (const std::optional<std::size_t> nummer = nimmBlock()) {
-                erledige(*nummer);
+                Block& block = bloecke_[*nummer % bloecke_.size()];
+                for (std::size_t i = 0; i < block.anzahl; ++i)
+                    bearbeiteSicher(bearbeite_, block.faelle[i].auftrag, block.faelle[i].erledigt);
+                melde(block);
                 continue;
             }
             std::unique_lock sperre(mutex_);
@@ -159,10 +169,8 @@ private:
         }
     }
 
-    void erledige(std::size_t nummer) {
-        Block& block = bloecke_[nummer % bloecke_.size()];
-        for (std::size_t i = 0; i < block.anzahl; ++i)
-            bearbeiteSicher(bearbeite_, block.faelle[i].auftrag, block.faelle[i].erledigt);
+    // The block's results are ready.
+    void melde(Block& block) {
         fertige_.wert.fetch_add(1);
         block.fertig.store(true);
         if (wartet_.wert.load() && genugFertig()) {
@@ -198,6 +206,9 @@ private:
     EigeneZeile<unsigned> schlafende_;
     EigeneZeile<bool> wartet_;
     bool ende_ = false;  // under mutex_
+    // The block the reading thread checks, and its next job.
+    std::optional<std::size_t> eigener_;
+    std::size_t eigenerFall_ = 0;
 };
 
 // Fills the ring's next block from the source: up to its size, or less when the source would wait
@@ -226,22 +237,25 @@ void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBl
     }
     jeBlock = std::clamp<std::size_t>(jeBlock, 1, 32);
     Ring ring(auftraegeImFlug(parallel) / jeBlock, jeBlock, parallel, bearbeite);
-    bool weiter = true;
-    while (weiter) {
-        while (ring.gibAb(abgabe, false)) {
+    bool offen = true;
+    while (true) {
+        while (ring.gibAb(abgabe)) {
         }
-        while (ring.voll()) ring.gibAb(abgabe, true);
-        // A producer that waits for the answers before it sends more would otherwise wait forever.
-        if (quelle.wartetAufEingabe()) {
-            while (ring.gibAb(abgabe, true)) {
+        if (offen && !ring.voll()) {
+            // A producer that waits for the answers before it sends more would otherwise wait
+            // forever.
+            if (quelle.wartetAufEingabe()) {
+                while (!ring.leer())
+                    if (!ring.gibAb(abgabe)) ring.hilfOderWarte();
+                abgabe.leeren();
             }
-            abgabe.leeren();
+            Ring::Block& block = ring.freierBlock();
+            offen = fuelleBlock(quelle, block);
+            if (block.anzahl > 0) ring.stelleEin();
+            continue;
         }
-        Ring::Block& block = ring.freierBlock();
-        weiter = fuelleBlock(quelle, block);
-        if (block.anzahl > 0) ring.stelleEin();
-    }
-    while (ring.gibAb(abgabe, true)) {
+        if (ring.leer()) break;
+        ring.hilfOderWarte();
     }
     abgabe.leeren();
 }

@@ -28,7 +28,7 @@ inline constexpr std::size_t zeilenJeBlock = 8;
 
 // Runs every job of the source through bearbeite, up to `parallel` at once, and hands each result
 // to abgabe in the order of the jobs; the calling thread is one of the `parallel`, checking jobs
-// while the results it waits for are not ready. The source is read on the calling thread into
+// one at a time while the results it waits for are not ready. The source is read on the calling thread into
 // blocks of up to jeBlock (1 to 32) consecutive jobs, each checked by one thread; a block is handed
 // on early rather than held while the source waits for input. At most auftraegeImFlug(parallel)
 // jobs are read but not yet handed on, so memory stays bounded. With parallel 1 everything runs on
