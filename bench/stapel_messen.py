@@ -4,11 +4,13 @@ share of the cases each, all at once, to /dev/null and to a file; then -j N to a
 for the choice of the default -j; the write calls of a run to a file; the peak RSS.
 
 Rounds alternate the variants, so that load coming and going on the machine touches all of them
-alike; every figure is the median of its rounds. CPU is user + system time of the processes
-(wait4), so what running in one process costs shows as CPU per case against the processes'.
+alike; every figure is the median of its rounds, the ratio of CPU times the median of each round's
+own ratio. CPU is user + system time of the processes (wait4), so what running in one process
+costs shows as CPU per case against the processes'. "sleeps" are voluntary context switches: a
+thread that waits for work, for a result or on a lock.
 
 usage: stapel_messen.py PLUVIK FAELLE.JSONL [--jobs 1,2,4,8,15] [--abtastung 8,12,14,15]
-                        [--runden 5] [--arbeit DIR] [--kurz KURZ.JSONL]
+                        [--runden 5] [--arbeit DIR] [--kurz KURZ.JSONL] [--vergleich PLUVIK2]
 """
 import argparse
 import os
@@ -43,29 +45,32 @@ def starte(befehl, ziel, rss_datei):
 
 
 def warte(gestartet):
-    """Waits for every process; answers (cpu seconds, peak rss kb, worst exit status)."""
-    cpu, rss, status = 0.0, 0, 0
+    """Waits for every process; answers (cpu seconds, peak rss kb, worst exit status, voluntary
+    context switches)."""
+    cpu, rss, status, wechsel = 0.0, 0, 0, 0
     for prozess, leser, rss_datei in gestartet:
         _, st, nutzung = os.wait4(prozess.pid, 0)
         prozess.returncode = os.waitstatus_to_exitcode(st)
         cpu += nutzung.ru_utime + nutzung.ru_stime
+        wechsel += nutzung.ru_nvcsw
         with open(rss_datei, encoding="utf-8") as f:
             rss = max(rss, int(f.read().split()[-1]))
         status = max(status, prozess.returncode)
         if leser:
             leser.wait()
-    return cpu, rss, status
+    return cpu, rss, status, wechsel
 
 
 def lauf(befehle, ziele, arbeit):
-    """Runs the commands at once; answers (wall seconds, cpu seconds, peak rss kb)."""
+    """Runs the commands at once; answers (wall seconds, cpu seconds, peak rss kb, voluntary
+    context switches: a thread that sleeps on a lock or for work)."""
     anfang = time.monotonic()
     gestartet = [starte(b, z, os.path.join(arbeit, f"rss{i}")) for i, (b, z) in enumerate(zip(befehle, ziele))]
-    cpu, rss, status = warte(gestartet)
+    cpu, rss, status, wechsel = warte(gestartet)
     wand = time.monotonic() - anfang
     if status not in (0, 1):
         sys.exit(f"stapel_messen: {befehle[0]} ended with status {status}")
-    return wand, cpu, rss
+    return wand, cpu, rss, wechsel
 
 
 def teile(datei, n, arbeit):
@@ -108,19 +113,22 @@ def main():
     p.add_argument("--runden", type=int, default=5)
     p.add_argument("--arbeit")
     p.add_argument("--kurz", help="a tenth of the cases, for the peak RSS")
+    p.add_argument("--vergleich", help="another pluvik, measured in the same rounds (e.g. a build of the "
+                                       "state before a change)")
     a = p.parse_args()
     jobs = [int(j) for j in a.jobs.split(",")]
     abtastung = [int(j) for j in a.abtastung.split(",")]
     arbeit = a.arbeit or tempfile.mkdtemp(prefix="pluvik-stapel-")
+    os.makedirs(arbeit, exist_ok=True)
     with open(a.faelle, "rb") as f:
         faelle = sum(1 for zeile in f if zeile.strip())
-    basis = [a.pluvik, "check", "--jsonl", "--quiet"]
+    programme = [a.pluvik] + ([a.vergleich] if a.vergleich else [])
     ausgabe = os.path.join(arbeit, "aus.jsonl")
 
     print(f"# {faelle} cases, {os.path.getsize(a.faelle) / 1e6:.0f} MB; {kerne} cores available; "
           f"medians of {a.runden} alternating rounds")
 
-    # (N, variant, destination) -> [(wall, cpu, rss)]
+    # (program, N, "j" or "p", destination) -> [(wall, cpu, rss)]
     messung = {}
 
     def miss(schluessel, befehle, ziele):
@@ -130,14 +138,18 @@ def main():
         for n in jobs:
             anteile = teile(a.faelle, n, arbeit)
             for ziel in ("null", "datei"):
-                miss((n, "j", ziel), [basis + ["-j", str(n), a.faelle]],
-                     [None if ziel == "null" else ausgabe])
-                if n > 1:
-                    miss((n, "p", ziel), [basis + ["-j", "1", t] for t in anteile],
-                         [None if ziel == "null" else t + ".aus" for t in anteile])
+                for prog in programme:
+                    basis = [prog, "check", "--jsonl", "--quiet"]
+                    miss((prog, n, "j", ziel), [basis + ["-j", str(n), a.faelle]],
+                         [None if ziel == "null" else ausgabe])
+                    if n > 1:
+                        miss((prog, n, "p", ziel), [basis + ["-j", "1", t] for t in anteile],
+                             [None if ziel == "null" else t + ".aus" for t in anteile])
         for j in abtastung:
             for ziel in ("datei", "pipe"):
-                miss((j, "j", ziel), [basis + ["-j", str(j), a.faelle]], [ausgabe if ziel == "datei" else "pipe"])
+                for prog in programme:
+                    miss((prog, j, "j", ziel), [[prog, "check", "--jsonl", "--quiet", "-j", str(j), a.faelle]],
+                         [ausgabe if ziel == "datei" else "pipe"])
 
     def wert(schluessel, i):
         return median([m[i] for m in messung[schluessel]])
@@ -145,41 +157,47 @@ def main():
     def us(schluessel):
         return wert(schluessel, 1) * 1e6 / faelle
 
-    print()
-    print("| N | -j N s | N procs s | -j N CPU us/case | procs CPU us/case | CPU -j N / procs "
-          "| to a file: -j N s | N procs s | -j N CPU us/case | procs CPU us/case | CPU -j N / procs |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
-    for n in jobs:
-        zellen = [str(n)]
-        for ziel in ("null", "datei"):
-            j, pr = (n, "j", ziel), (n, "p", ziel)
-            if n == 1:
-                pr = j
-            zellen += [f"{wert(j, 0):.2f}", f"{wert(pr, 0):.2f}", f"{us(j):.1f}", f"{us(pr):.1f}",
-                       f"{us(j) / us(pr):.3f}"]
-        print("| " + " | ".join(zellen) + " |")
+    for prog in programme:
+        print()
+        print(f"## {prog}")
+        for ziel, titel in (("null", "to /dev/null"), ("datei", "to a file")):
+            print()
+            print(f"{titel}: -j N against N independent -j 1 processes over 1/N each")
+            print()
+            print("| N | -j N s | N procs s | -j N CPU us/case | procs CPU us/case | CPU -j N / procs "
+                  "| -j N sleeps | procs sleeps |")
+            print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+            for n in jobs:
+                j, pr = (prog, n, "j", ziel), (prog, n, "p", ziel)
+                if n == 1:
+                    pr = j
+                # Each round's own ratio: -j N and the processes ran minutes apart at most, so the
+                # load of the machine in that round touches both.
+                verhaeltnis = median([mj[1] / mp[1] for mj, mp in zip(messung[j], messung[pr])])
+                print(f"| {n} | {wert(j, 0):.2f} | {wert(pr, 0):.2f} | {us(j):.1f} | {us(pr):.1f} "
+                      f"| {verhaeltnis:.3f} | {wert(j, 3):.0f} | {wert(pr, 3):.0f} |")
+        print()
+        print("| -j | to a file s | to a pipe s |")
+        print("|---:|---:|---:|")
+        for j in abtastung:
+            print(f"| {j} | {wert((prog, j, 'j', 'datei'), 0):.2f} | {wert((prog, j, 'j', 'pipe'), 0):.2f} |")
 
-    print()
-    print("| -j | to a file s | to a pipe s |")
-    print("|---:|---:|---:|")
-    for j in abtastung:
-        print(f"| {j} | {wert((j, 'j', 'datei'), 0):.2f} | {wert((j, 'j', 'pipe'), 0):.2f} |")
-
-    j = max(jobs)
-    aufrufe = schreibaufrufe(basis + ["-j", str(j), a.faelle], ausgabe, arbeit)
-    groesse = os.path.getsize(ausgabe)
-    print()
-    if aufrufe is None:
-        print("# write calls: strace is not installed")
-    else:
-        print(f"# write calls, -j {j} to a file: {aufrufe} for {groesse / 1e6:.0f} MB "
-              f"({groesse / 1024 / max(aufrufe, 1):.0f} KiB per call)")
-    rss = wert((j, "j", "datei"), 2)
-    zeile = f"# peak RSS, -j {j}: {rss / 1024:.1f} MB over {faelle} cases"
-    if a.kurz:
-        _, _, rss_kurz = lauf([basis + ["-j", str(j), a.kurz]], [None], arbeit)
-        zeile += f", {rss_kurz / 1024:.1f} MB over a tenth"
-    print(zeile)
+        j = max(jobs)
+        basis = [prog, "check", "--jsonl", "--quiet"]
+        aufrufe = schreibaufrufe(basis + ["-j", str(j), a.faelle], ausgabe, arbeit)
+        groesse = os.path.getsize(ausgabe)
+        print()
+        if aufrufe is None:
+            print("- write calls: strace is not installed")
+        else:
+            print(f"- write calls, -j {j} to a file: {aufrufe} for {groesse / 1e6:.0f} MB "
+                  f"({groesse / 1024 / max(aufrufe, 1):.0f} KiB per call)")
+        rss = wert((prog, j, "j", "datei"), 2)
+        zeile = f"- peak RSS, -j {j}: {rss / 1024:.1f} MB over {faelle} cases"
+        if a.kurz:
+            _, _, rss_kurz, _ = lauf([basis + ["-j", str(j), a.kurz]], [None], arbeit)
+            zeile += f", {rss_kurz / 1024:.1f} MB over a tenth of them"
+        print(zeile)
     if not a.arbeit:
         shutil.rmtree(arbeit)
 

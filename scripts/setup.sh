@@ -3,7 +3,7 @@
 set -euo pipefail
 
 pakete=(cmake ninja-build g++ clang libclang-rt-14-dev libboost-json1.81-dev libcli11-dev libgtest-dev
-        libbenchmark-dev python3 parallel pkg-config)
+        libbenchmark-dev python3 parallel pkg-config strace time)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
