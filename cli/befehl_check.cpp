@@ -112,7 +112,8 @@ unsigned parallelitaet(const CheckOptionen& optionen) {
     if (optionen.jobs > 0) return optionen.jobs;
     // Trace and dialog lines stay in case order.
     if (optionen.trace || optionen.dialog) return 1;
-    return standardJobs(stapel::verfuegbareKerne());
+    // Measured to a file and to a pipe on idle cores: every core busy is fastest (bench/README.md).
+    return stapel::verfuegbareKerne();
 }
 
 std::unique_ptr<stapel::AuftragsQuelle> auftraege(const CheckOptionen& optionen) {
@@ -131,8 +132,6 @@ int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
 }
 
 }  // namespace
-
-unsigned standardJobs(unsigned kerne) { return kerne; }
 
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss) {
     try {

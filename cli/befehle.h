@@ -14,7 +14,7 @@ struct CheckOptionen {
     std::vector<std::string> dateien;  // "-" is standard input; with jsonl, none means "-"
     bool json = false;
     bool jsonl = false;       // every input is JSON Lines, one case per line
-    unsigned jobs = 0;        // cases checked at once; 0: standardJobs() (1 with trace or dialog)
+    unsigned jobs = 0;        // cases checked at once; 0: the number of cores (1 with trace or dialog)
     bool quiet = false;       // no progress line, no summary, no stderr line for a bad line of JSON Lines
     bool summary = false;     // the summary also when stderr is not a terminal
     bool exitZero = false;    // 0 also when cases did not pass or lines were bad
@@ -40,9 +40,6 @@ struct Anschluss {
     bool fehlerAmTerminal = false;
     int ausFd = -1;  // the file descriptor behind aus, for writing results straight to it; -1: none
 };
-
-// The jobs `check` runs at once without -j, on a machine with this many cores.
-unsigned standardJobs(unsigned kerne);
 
 // Exit status: 0 every case passed, 1 some case did not, 2 an input could not be used.
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler,
