@@ -64,6 +64,10 @@ def warte(gestartet):
 def lauf(befehle, ziele, arbeit):
     """Runs the commands at once; answers (wall seconds, cpu seconds, peak rss kb, voluntary
     context switches: a thread that sleeps on a lock or for work)."""
+    # The last run's output goes before the clock starts: freeing a large file takes time.
+    for ziel in ziele:
+        if ziel not in (None, "pipe") and os.path.exists(ziel):
+            os.unlink(ziel)
     anfang = time.monotonic()
     gestartet = [starte(b, z, os.path.join(arbeit, f"rss{i}")) for i, (b, z) in enumerate(zip(befehle, ziele))]
     cpu, rss, status, wechsel = warte(gestartet)
