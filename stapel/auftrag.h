@@ -12,6 +12,11 @@
 // so that their texts keep their room instead of being allocated and freed for every case.
 namespace pluvik::stapel {
 
+// A text's room up to this size stays with its job or result from case to case; more, left by an
+// unusually long line or result, is given back before the next case, so that memory stays bounded
+// by the cases in flight.
+inline constexpr std::size_t behaltenerPlatz = std::size_t{1} << 20;
+
 struct Auftrag {
     std::string datei;       // as results name it: the path as given, or the name chosen for "-"
     std::string pfad;        // whole-file cases: the path to read ("-" for standard input)

@@ -44,8 +44,6 @@ private:
     std::size_t naechste_ = 0;
 };
 
-// Lines up to this size keep their room from job to job.
-constexpr std::size_t grosseZeile = std::size_t{1} << 20;
 
 // The total size when every input is a regular file.
 std::optional<std::uint64_t> gesamtGroesse(const std::vector<std::string>& dateien) {
@@ -88,8 +86,8 @@ public:
             }
             ++zeilenImDokument_;
             if (!zuLang && istLeerzeile(auftrag.text)) continue;
-            // A line far longer than most would keep its room in this job for the rest of the run.
-            if (auftrag.text.capacity() > grosseZeile && auftrag.text.size() <= grosseZeile) auftrag.text.shrink_to_fit();
+            if (auftrag.text.capacity() > behaltenerPlatz && auftrag.text.size() <= behaltenerPlatz)
+                auftrag.text.shrink_to_fit();
             auftrag.datei = anzeigeName(dateien_[naechsteDatei_], benennung_);
             auftrag.pfad.clear();
             auftrag.zeile = benennung_.ersteZeile + zeilenImDokument_ - 1;

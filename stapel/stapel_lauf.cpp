@@ -21,6 +21,7 @@ constexpr std::size_t cacheZeile = 64;
 
 void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt) {
     erledigt.leeren();
+    if (erledigt.aus.capacity() > behaltenerPlatz) std::string().swap(erledigt.aus);
     try {
         bearbeite(auftrag, erledigt);
     } catch (const std::exception& e) {

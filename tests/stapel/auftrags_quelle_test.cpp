@@ -79,6 +79,19 @@ TEST(AuftragsQuelle, ZeilenInDenselbenAuftragWieInNeue) {
     std::remove(a.c_str());
 }
 
+// A line longer than the room a job keeps does not stay in it once a shorter line follows.
+TEST(AuftragsQuelle, LangeZeileBehaeltIhrenPlatzNicht) {
+    const std::string a = schreibe("pluvik_lange_zeile.jsonl", std::string(3 * behaltenerPlatz, 'x') + "\n{2}\n");
+    auto quelle = zeilenAuftraege({a}, Benennung{}, 4 * behaltenerPlatz);
+    Auftrag auftrag;
+    ASSERT_TRUE(quelle->naechster(auftrag));
+    EXPECT_EQ(auftrag.text.size(), 3 * behaltenerPlatz);
+    ASSERT_TRUE(quelle->naechster(auftrag));
+    EXPECT_EQ(auftrag.text, "{2}");
+    EXPECT_LE(auftrag.text.capacity(), behaltenerPlatz);
+    std::remove(a.c_str());
+}
+
 // From a pipe, the next job waits when no whole line has arrived; Leerzeilen already there do not
 // hide that, and still count.
 TEST(AuftragsQuelle, ZeilenAusEinerPipeWartenNachDenLeerzeilen) {

@@ -168,6 +168,28 @@ TEST(StapelLauf, AuftraegeUndErgebnisseBehaltenIhrenPlatz) {
     }
 }
 
+// An unusually long result gives its room back: the slot's next results do not keep it.
+TEST(StapelLauf, LangesErgebnisBehaeltSeinenPlatzNicht) {
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        class Merker : public Abgabe {
+        public:
+            void abgeben(const Erledigt& e) override {
+                if (++anzahl > 2000) groessterPlatz = std::max(groessterPlatz, e.aus.capacity());
+            }
+            void leeren() override {}
+            std::size_t anzahl = 0;
+            std::size_t groessterPlatz = 0;
+        } merker;
+        Zaehlquelle quelle(3000);
+        fuehreStapelAus(
+            quelle, f.parallel, f.jeBlock,
+            [](const Auftrag& a, Erledigt& e) { e.aus.assign(a.text == "3" ? 5 * behaltenerPlatz : 100, 'x'); }, merker);
+        EXPECT_EQ(merker.anzahl, 3000u);
+        EXPECT_LE(merker.groessterPlatz, behaltenerPlatz);
+    }
+}
+
 // -j N checks at most N jobs at once, the calling thread among them, so that N = cores never
 // runs more threads than cores.
 TEST(StapelLauf, DerAufrufendeThreadPrueftMitHoechstensParallelZugleich) {
