@@ -62,6 +62,19 @@ def main():
         stapel[schritt] = us
         print(f"| {schritt} | {us:.1f} | {1e6 / us:,.0f} |")
 
+    ring = [(name, lauf) for name, lauf in beste.items() if name.startswith("Stapel/ring/")]
+    if ring:
+        print()
+        print("| batch ring, typical cases in memory | wall ms | CPU us / case | cases/s |")
+        print("|---|---:|---:|---:|")
+        for name, lauf in sorted(ring, key=lambda e: (int(e[0].split("/j:")[1].split("/")[0]),
+                                                int(e[0].split("jeBlock:")[1].split("/")[0]))):
+            teile = dict(t.split(":") for t in name.split("/") if ":" in t)
+            faelle = lauf["items_per_second"] * mikrosekunden(lauf) / 1e6
+            cpu_us = lauf["cpu_time"] * {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[lauf["time_unit"]] / faelle
+            print(f"| -j {teile['j']}, {teile['jeBlock']} per block | {mikrosekunden(lauf) / 1e3:.1f} "
+                  f"| {cpu_us:.1f} | {lauf['items_per_second']:,.0f} |")
+
     print()
     typisch = zeiten.get("Validierung/typisch")
     schwer = zeiten.get("Validierung/schwer")

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <iostream>
+#include <map>
 
 #include "cli/befehle.h"
 #include "io/naechster_name.h"
@@ -65,8 +66,10 @@ std::string fallDatei() {
            "  {\"quelle\": \"FILE:LINE\", \"fehler\": \"FILE:LINE[:COLUMN]: what is wrong\"}\n"
            "and the same text on stderr; every other line is still checked. Input is read line by line and\n"
            "at most " + std::to_string(stapel::auftraegeImFlug(1)) +
-           " x N cases are in flight, so memory stays bounded. No state passes between lines: the\n"
-           "mode is a filter from standard input to standard output, to be spread over processes or hosts.\n"
+           " x N cases are in flight, so memory stays bounded. Results are written in blocks of\n"
+           "about 1 MiB, and all of them before the command waits for input that has not arrived. No state\n"
+           "passes between lines: the mode is a filter from standard input to standard output, to be spread\n"
+           "over processes or hosts. --felder geaendert or keine leaves out the fields the run did not touch.\n"
            "-j N checks N cases at once on N threads; results and their order are the same for every N.\n"
            "On a terminal (stderr, with stdout elsewhere) a batch shows a progress line; at its end a summary\n"
            "goes to stderr when stderr is a terminal, or always with --summary. Neither with --quiet.\n"
@@ -91,6 +94,16 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_flag("--json", check.json, "One JSON result object per case and line instead of text");
     befehl.add_flag("--jsonl", check.jsonl,
                     "Inputs are JSON Lines, one case per line; one JSON result line per case (implies JSON output)");
+    befehl
+        .add_option("--felder", check.felder,
+                    "The fields a JSON result echoes under \"felder\": alle (every field of the case after the run), "
+                    "geaendert (only those the run added or whose value it changed), keine (an empty object); "
+                    "the findings, the summary and the exit status are the same (default: alle)")
+        ->type_name("alle|geaendert|keine")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, io::FelderAuswahl>{{"alle", io::FelderAuswahl::alle},
+                                                      {"geaendert", io::FelderAuswahl::geaendert},
+                                                      {"keine", io::FelderAuswahl::keine}}));
     befehl.add_option("-j,--jobs", check.jobs,
                       "Check N cases at once on N threads (default: the number of cores; 1 with --trace or --dialog)")
         ->type_name("N")
@@ -286,7 +299,7 @@ int pluvikHaupt(int argc, char** argv) {
     if (checkBefehl->parsed()) {
         if (const std::string grund = widerspruch(*checkBefehl, check); !grund.empty())
             return benutzungsFehler(grund, "check ");
-        const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
+        const Anschluss anschluss{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1, STDOUT_FILENO};
         return fuehreCheckAus(check, std::cout, std::cerr, anschluss);
     }
     if (explainBefehl->parsed()) {

@@ -7,6 +7,7 @@
 #include "stapel/auftrags_quelle.h"
 #include "cli/befehle.h"
 #include "cli/berichte.h"
+#include "cli/ergebnis_puffer.h"
 #include "cli/feldformate_laden.h"
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
@@ -67,15 +68,15 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// Writes each result as it comes, in input order, and keeps the totals.
+// Passes each result on as it comes, in input order, and keeps the totals.
 class Ausgabe : public stapel::Abgabe {
 public:
-    Ausgabe(std::ostream& aus, FehlerKanal& kanal, bool leise, const stapel::AuftragsQuelle& quelle,
+    Ausgabe(ErgebnisPuffer& puffer, FehlerKanal& kanal, bool leise, const stapel::AuftragsQuelle& quelle,
             Fortschritt* fortschritt, const Stoppuhr& uhr)
-        : aus_(aus), kanal_(kanal), leise_(leise), quelle_(quelle), fortschritt_(fortschritt), uhr_(uhr) {}
+        : puffer_(puffer), kanal_(kanal), leise_(leise), quelle_(quelle), fortschritt_(fortschritt), uhr_(uhr) {}
 
-    void abgeben(stapel::Erledigt&& erledigt) override {
-        aus_.write(erledigt.aus.data(), static_cast<std::streamsize>(erledigt.aus.size()));
+    void abgeben(const stapel::Erledigt& erledigt) override {
+        puffer_.schreibe(erledigt.aus);
         if (!erledigt.fehler.empty()) {
             if (!erledigt.fehlerImErgebnis) ++ohneErgebnis_;
             if (!(leise_ && erledigt.fehlerImErgebnis)) kanal_.zeile("pluvik: " + erledigt.fehler);
@@ -83,13 +84,13 @@ public:
         zusammenfassung_.zaehle(erledigt);
         if (fortschritt_) fortschritt_->fall(uhr_.sekunden(), quelle_.umfang());
     }
-    void leeren() override { aus_.flush(); }
+    void leeren() override { puffer_.leere(); }
 
     const Zusammenfassung& zusammenfassung() const { return zusammenfassung_; }
     std::size_t ohneErgebnis() const { return ohneErgebnis_; }
 
 private:
-    std::ostream& aus_;
+    ErgebnisPuffer& puffer_;
     FehlerKanal& kanal_;
     bool leise_;
     const stapel::AuftragsQuelle& quelle_;
@@ -103,6 +104,7 @@ unsigned parallelitaet(const CheckOptionen& optionen) {
     if (optionen.jobs > 0) return optionen.jobs;
     // Trace and dialog lines stay in case order.
     if (optionen.trace || optionen.dialog) return 1;
+    // Measured to a file and to a pipe on idle cores: every core busy is fastest (bench/README.md).
     return stapel::verfuegbareKerne();
 }
 
@@ -159,16 +161,26 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
     const std::unique_ptr<stapel::AuftragsQuelle> quelle = auftraege(optionen);
     std::optional<Fortschritt> fortschritt;
     if (zeigeFortschritt) fortschritt.emplace(kanal);
-    Ausgabe ausgabe(aus, kanal, optionen.quiet, *quelle, fortschritt ? &*fortschritt : nullptr, uhr);
+    // Results on a terminal, or next to trace and dialog lines on stderr, go out one by one.
+    ErgebnisPuffer puffer(anschluss.ausFd, aus, anschluss.ausAmTerminal || optionen.trace || optionen.dialog);
+    Ausgabe ausgabe(puffer, kanal, optionen.quiet, *quelle, fortschritt ? &*fortschritt : nullptr, uhr);
     stapel::PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung, optionen.grenzen};
     rahmen.feldformate = feldformate ? &*feldformate : nullptr;
     rahmen.streng = optionen.streng;
     rahmen.html = berichte->html();
     rahmen.csv = berichte->csv();
+    rahmen.felder = optionen.felder;
     AbgabeMitBerichten mitBerichten(ausgabe, *berichte);
     stapel::Abgabe& abgabe = rahmen.html || rahmen.csv ? static_cast<stapel::Abgabe&>(mitBerichten) : ausgabe;
-    stapel::fuehreStapelAus(*quelle, parallelitaet(optionen), [&rahmen](const stapel::Auftrag& a) { return stapel::pruefeAuftrag(a, rahmen); },
-                    abgabe);
+    try {
+        stapel::fuehreStapelAus(
+            *quelle, parallelitaet(optionen), optionen.jsonl ? stapel::zeilenJeBlock : 1,
+            [&rahmen](const stapel::Auftrag& a, stapel::Erledigt& e) { stapel::pruefeAuftrag(a, rahmen, e); }, abgabe);
+    } catch (const AusgabeFehler& e) {
+        if (fortschritt) fortschritt->ende();
+        kanal.zeile(std::string("pluvik: ") + e.what());
+        return 2;
+    }
     if (fortschritt) fortschritt->ende();
     if (zeigeZusammenfassung)
         for (const std::string& zeile : ausgabe.zusammenfassung().zeilen(uhr.sekunden())) kanal.zeile(zeile);

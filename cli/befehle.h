@@ -7,6 +7,7 @@
 
 #include "cli/berichte.h"
 #include "http/dienst_optionen.h"
+#include "io/ergebnis_schreiber.h"
 #include "io/grenzen.h"
 
 namespace CLI {
@@ -33,6 +34,7 @@ struct CheckOptionen {
     bool ohneRegistrierung = false;
     bool streng = false;      // a case with notices counts as not passed
     BerichtsOptionen berichte;
+    io::FelderAuswahl felder = io::FelderAuswahl::alle;  // the fields a JSON result echoes
     std::string plugin;  // empty: next to the executable
 };
 
@@ -59,6 +61,7 @@ int zeigeVersion(const std::string& plugin, std::ostream& aus, std::ostream& feh
 struct Anschluss {
     bool ausAmTerminal = false;
     bool fehlerAmTerminal = false;
+    int ausFd = -1;  // the file descriptor behind aus, for writing results straight to it; -1: none
 };
 
 // Exit status: 0 every case passed, 1 some case did not, 2 an input could not be used.

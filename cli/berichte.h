@@ -50,9 +50,9 @@ io::BerichtsLauf berichtsLauf(const std::vector<std::string>& dateien, const std
 class AbgabeMitBerichten : public stapel::Abgabe {
 public:
     AbgabeMitBerichten(stapel::Abgabe& weiter, Berichte& berichte) : weiter_(weiter), berichte_(berichte) {}
-    void abgeben(stapel::Erledigt&& erledigt) override {
+    void abgeben(const stapel::Erledigt& erledigt) override {
         berichte_.fall(erledigt);
-        weiter_.abgeben(std::move(erledigt));
+        weiter_.abgeben(erledigt);
     }
     void leeren() override { weiter_.leeren(); }
 

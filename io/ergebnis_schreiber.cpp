@@ -29,7 +29,8 @@ const char* artText(MeldungsArt art) {
 // Each piece first makes room for its longest form, so the bytes go in without further checks.
 class JsonZeile {
 public:
-    explicit JsonZeile(std::string& aus) : aus_(aus) {}
+    // Writes from position ab on; aus beyond it is room.
+    explicit JsonZeile(std::string& aus, std::size_t ab = 0) : aus_(aus), laenge_(ab) {}
     ~JsonZeile() { aus_.resize(laenge_); }
     JsonZeile(const JsonZeile&) = delete;
     JsonZeile& operator=(const JsonZeile&) = delete;
@@ -233,10 +234,15 @@ void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
 }
 
 // The case store holds every (Feldkennung, Zeile, Instanz) once, so the keys are distinct.
-void schreibeFelder(JsonZeile& z, const quor::data::QuorSteuerFallBase& fall) {
+void schreibeFelder(JsonZeile& z, const quor::data::QuorSteuerFallBase& fall, FelderAuswahl auswahl) {
+    using Herkunft = quor::data::QuorSteuerFallBase::Herkunft;
     z.zeichen('{');
-    for (std::size_t i = 0; i < fall.anzahlFelder(); ++i) {
-        if (i > 0) z.zeichen(',');
+    const std::size_t anzahl = auswahl == FelderAuswahl::keine ? 0 : fall.anzahlFelder();
+    bool erstes = true;
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        if (auswahl == FelderAuswahl::geaendert && fall.herkunftAn(i) == Herkunft::eingabe) continue;
+        if (!erstes) z.zeichen(',');
+        erstes = false;
         const quor::data::FeldSchluessel& s = fall.schluesselAn(i);
         z.feldAdresse(s.feldkennung, s.zeile, s.instanz);
         z.zeichen(':');
@@ -271,7 +277,7 @@ void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
         schreibeHinweise(z, e.zusatz->hinweise);
     }
     z.naechstes("felder");
-    schreibeFelder(z, e.fall);
+    schreibeFelder(z, e.fall, e.felder);
     z.naechstes("fall");
     z.zeichen('{');
     z.name("teil1");
@@ -293,12 +299,16 @@ bool bestanden(const FallErgebnis& e) {
 }
 
 std::string ergebnisAlsJson(const FallErgebnis& e) {
-    std::string aus(256 + 32 * e.fall.anzahlFelder(), '\0');
-    {
-        JsonZeile z(aus);
-        schreibeErgebnis(z, e);
-    }
+    std::string aus;
+    haengeErgebnisAlsJsonAn(aus, e);
     return aus;
+}
+
+void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& e) {
+    const std::size_t ab = aus.size();
+    aus.resize(ab + 256 + 32 * e.fall.anzahlFelder());
+    JsonZeile z(aus, ab);
+    schreibeErgebnis(z, e);
 }
 
 std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler, std::string_view schluessel) {

@@ -9,6 +9,10 @@
 
 namespace pluvik::io {
 
+// Which of the case's fields a JSON result echoes under "felder": every one, only those the run
+// added or whose value it changed, or none.
+enum class FelderAuswahl { alle, geaendert, keine };
+
 // What one case's run left behind.
 struct FallErgebnis {
     const std::string& datei;  // as given on the command line, or "FILE:LINE" for a line of JSON Lines
@@ -17,6 +21,7 @@ struct FallErgebnis {
     const quor::data::PruefErgebnis& pruefErgebnis;
     std::string_view schluessel = "datei";  // the member naming the source: "datei", or "quelle" for a line
     const FallZusatz* zusatz = nullptr;     // id, registration, values, notices; none: all empty
+    FelderAuswahl felder = FelderAuswahl::alle;
 };
 
 // True when the case counts as passed: the plug-in's code 0, and no notices under --streng.
@@ -31,6 +36,8 @@ bool bestanden(const FallErgebnis& ergebnis);
 // [{"feld", "wert" (null when absent), "herkunft"}] when the report's values are known, "hinweise"
 // [{"feld", "wert", "format", "text"}] when an input value does not fit its format.
 std::string ergebnisAlsJson(const FallErgebnis& ergebnis);
+// The same line appended to aus, in the room aus already has where it suffices.
+void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& ergebnis);
 
 // The result line of an input that could not be checked: {"quelle" (or "datei"), "fehler"}.
 std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler,

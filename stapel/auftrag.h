@@ -8,8 +8,14 @@
 #include "io/eingabe_fehler.h"
 
 // One unit of a batch: a case to check (a whole file or one line of JSON Lines) or an input that
-// could not be read, and what checking it left behind.
+// could not be read, and what checking it left behind. A batch fills both in place job after job,
+// so that their texts keep their room instead of being allocated and freed for every case.
 namespace pluvik::stapel {
+
+// A text's room up to this size stays with its job or result from case to case; more, left by an
+// unusually long line or result, is given back before the next case, so that memory stays bounded
+// by the cases in flight.
+inline constexpr std::size_t behaltenerPlatz = std::size_t{1} << 20;
 
 struct Auftrag {
     std::string datei;       // as results name it: the path as given, or the name chosen for "-"
@@ -19,6 +25,14 @@ struct Auftrag {
     std::string lesefehler;  // set when reading failed; then there is no case
 
     bool istZeile() const { return zeile != 0; }
+    // As new, keeping the room of the texts.
+    void leeren() {
+        datei.clear();
+        pfad.clear();
+        zeile = 0;
+        text.clear();
+        lesefehler.clear();
+    }
     // "datei", or "datei:zeile" for a line.
     std::string quelle() const { return istZeile() ? datei + ":" + std::to_string(zeile) : datei; }
 };
@@ -34,6 +48,19 @@ struct Erledigt {
     std::optional<io::EingabeFehler> eingabefehler;  // what made the case unusable, when it was
     std::string html;  // with an HTML report: the case's part of it
     std::string csv;   // with a CSV report: the case's lines
+
+    // As new, keeping the room of the texts.
+    void leeren() {
+        ausgang = Ausgang::eingabeFehler;
+        aus.clear();
+        fehler.clear();
+        fehlerImErgebnis = false;
+        fehlernummern.clear();
+        hinweise = 0;
+        eingabefehler.reset();
+        html.clear();
+        csv.clear();
+    }
 };
 
 // How far a batch's input has got, in bytes or in files; gesamt when it is known in advance.

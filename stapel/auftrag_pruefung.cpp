@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "io/csv_bericht.h"
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
-#include "io/csv_bericht.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
 #include "io/html_bericht.h"
@@ -36,25 +36,28 @@ int validiere(const std::string& quelle, const PruefRahmen& rahmen, io::Gelesene
     }
 }
 
-Erledigt eingabeFehler(const std::string& quelle, bool istZeile, bool alsJson, const PruefRahmen& rahmen,
-                       const io::EingabeFehler& fehler) {
-    Erledigt erledigt;
+void eingabeFehler(const std::string& quelle, bool istZeile, bool alsJson, const PruefRahmen& rahmen,
+                   const io::EingabeFehler& fehler, Erledigt& erledigt) {
+    erledigt.leeren();
     erledigt.ausgang = Erledigt::Ausgang::eingabeFehler;
     erledigt.fehler = fehler.what();
     if (rahmen.html) erledigt.html = io::htmlEingabeFehlerTeil(quelle, erledigt.fehler);
     if (rahmen.csv) erledigt.csv = io::csvEingabeFehler(quelle, erledigt.fehler);
     if (istZeile || alsJson) {
-        erledigt.aus = io::eingabeFehlerAlsJson(quelle, erledigt.fehler, istZeile ? "quelle" : "datei") + '\n';
+        // Appended, not assigned: the room stays, and the thread that made it frees nothing.
+        erledigt.aus += io::eingabeFehlerAlsJson(quelle, erledigt.fehler, istZeile ? "quelle" : "datei");
+        erledigt.aus += '\n';
         erledigt.fehlerImErgebnis = true;
     }
     erledigt.eingabefehler = fehler;
-    return erledigt;
 }
 
-// Reads with lies, validates and writes the result; a line of JSON Lines is always written as JSON.
-// An input error is a result line too when fehlerAlsJson is set.
+// Reads with lies, validates and writes the result into erledigt (which comes cleared); a line of
+// JSON Lines is always written as JSON. An input error is a result line too when fehlerAlsJson is
+// set.
 template <typename Lesen>
-Erledigt pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const PruefRahmen& rahmen, Lesen&& lies) {
+void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const PruefRahmen& rahmen,
+            Erledigt& erledigt, Lesen&& lies) {
     try {
         io::GelesenerFall gelesen = lies();
         quor::data::PruefErgebnis pruefErgebnis;
@@ -66,42 +69,53 @@ Erledigt pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, co
         zusatz.hinweise = io::findeHinweise(*gelesen.fall, formate);
         if (rahmen.werte) zusatz.werte = io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, *rahmen.werte, formate);
 
-        const io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei", &zusatz};
-        Erledigt erledigt;
+        const io::FallErgebnis ergebnis{quelle,  code,     *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei",
+                                        &zusatz, rahmen.felder};
         erledigt.ausgang = io::bestanden(ergebnis) ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
-        if (istZeile || rahmen.json)
-            erledigt.aus = io::ergebnisAlsJson(ergebnis) + '\n';
-        else
-            erledigt.aus = io::ergebnisAlsText(ergebnis);
+        if (istZeile || rahmen.json) {
+            io::haengeErgebnisAlsJsonAn(erledigt.aus, ergebnis);
+            erledigt.aus += '\n';
+        } else {
+            erledigt.aus += io::ergebnisAlsText(ergebnis);
+        }
         erledigt.hinweise = zusatz.hinweise.size();
         if (rahmen.html) erledigt.html = io::htmlFallTeil(ergebnis);
         if (rahmen.csv) erledigt.csv = io::csvZeilen(ergebnis);
         for (const quor::data::Meldung& m : pruefErgebnis.meldungen()) erledigt.fehlernummern.push_back(m.fehlernummer.nummer);
-        return erledigt;
     } catch (const io::EingabeFehler& e) {
-        return eingabeFehler(quelle, istZeile, fehlerAlsJson, rahmen, e);
+        eingabeFehler(quelle, istZeile, fehlerAlsJson, rahmen, e, erledigt);
     }
 }
 
 }  // namespace
 
-Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
+void pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen, Erledigt& erledigt) {
     const std::string quelle = auftrag.quelle();
-    if (!auftrag.lesefehler.empty())
-        return eingabeFehler(quelle, auftrag.istZeile(), false, rahmen,
-                             io::EingabeFehler(auftrag.lesefehler, io::EingabeFehler::Art::unlesbar));
-    return pruefe(quelle, auftrag.istZeile(), rahmen.json, rahmen, [&]() {
+    if (!auftrag.lesefehler.empty()) {
+        eingabeFehler(quelle, auftrag.istZeile(), false, rahmen,
+                      io::EingabeFehler(auftrag.lesefehler, io::EingabeFehler::Art::unlesbar), erledigt);
+        return;
+    }
+    pruefe(quelle, auftrag.istZeile(), rahmen.json, rahmen, erledigt, [&]() {
         if (auftrag.istZeile()) return io::leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile, rahmen.grenzen);
         return io::leseFall(io::leseEingabeDatei(auftrag.pfad, rahmen.grenzen.maxEingabe), auftrag.datei,
                             rahmen.grenzen);
     });
 }
 
+Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
+    Erledigt erledigt;
+    pruefeAuftrag(auftrag, rahmen, erledigt);
+    return erledigt;
+}
+
 Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen) {
-    return pruefe(name, false, false, rahmen, [&]() {
+    Erledigt erledigt;
+    pruefe(name, false, false, rahmen, erledigt, [&]() {
         if (dokument.size() > rahmen.grenzen.maxEingabe) io::zuGross(name, rahmen.grenzen.maxEingabe);
         return io::leseFall(dokument, name, rahmen.grenzen);
     });
+    return erledigt;
 }
 
 }  // namespace pluvik::stapel

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "stapel/auftrag.h"
+#include "io/ergebnis_schreiber.h"
 #include "io/grenzen.h"
 #include "io/hinweise.h"
 #include "io/katalog_werte.h"
@@ -25,12 +26,16 @@ struct PruefRahmen {
     const io::WerteQuelle* werte = &io::katalogWerte();
     bool html = false;  // also the case's part of the HTML report
     bool csv = false;   // also the case's lines of the CSV report
+    io::FelderAuswahl felder = io::FelderAuswahl::alle;  // the fields a JSON result echoes
 };
 
 // Reads, checks and writes one job, each with its own case and collector; safe on several threads
 // at once. Never throws for bad input: a case that cannot be used is an input error whose line
 // names the source ("FILE: ..." or "FILE:LINE: ..."); a line of JSON Lines, and a whole file with
-// rahmen.json, then also gets the result line {"quelle" (or "datei"), "fehler"}.
+// rahmen.json, then also gets the result line {"quelle" (or "datei"), "fehler"}. Fills erledigt,
+// which must come cleared (Erledigt::leeren), in the room its texts already have.
+void pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen, Erledigt& erledigt);
+// The same into a new result, for front ends that check one job at a time.
 Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);
 
 // One case document held in memory, checked as a whole case file named `name` is: its result is the

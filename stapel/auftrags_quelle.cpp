@@ -14,8 +14,13 @@ std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile) {
 
 namespace {
 
-std::string anzeigeName(const std::string& pfad, const Benennung& benennung) {
+const std::string& anzeigeName(const std::string& pfad, const Benennung& benennung) {
     return pfad == "-" ? benennung.standardEingabe : pfad;
+}
+
+bool istRegulaereDatei(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 class DateiAuftraege : public AuftragsQuelle {
@@ -23,15 +28,18 @@ public:
     DateiAuftraege(std::vector<std::string> dateien, Benennung benennung)
         : dateien_(std::move(dateien)), benennung_(std::move(benennung)) {}
 
-    std::optional<Auftrag> naechster() override {
-        if (naechste_ == dateien_.size()) return std::nullopt;
+    bool naechster(Auftrag& auftrag) override {
+        if (naechste_ == dateien_.size()) return false;
         const std::string& pfad = dateien_[naechste_++];
-        Auftrag auftrag;
+        auftrag.leeren();
         auftrag.datei = anzeigeName(pfad, benennung_);
         auftrag.pfad = pfad;
-        return auftrag;
+        return true;
     }
-    bool hatVorrat() const override { return false; }
+    // Standard input is read whole, up to its end, by whoever checks the job.
+    bool wartetAufEingabe() override {
+        return naechste_ < dateien_.size() && dateien_[naechste_] == "-" && !istRegulaereDatei(STDIN_FILENO);
+    }
     Umfang umfang() const override { return Umfang{naechste_, dateien_.size()}; }
 
 private:
@@ -40,9 +48,6 @@ private:
     std::size_t naechste_ = 0;
 };
 
-bool istLeer(const std::string& zeile) {
-    return zeile.find_first_not_of(" \t\r") == std::string::npos;
-}
 
 // The total size when every input is a regular file.
 std::optional<std::uint64_t> gesamtGroesse(const std::vector<std::string>& dateien) {
@@ -62,49 +67,69 @@ public:
         : dateien_(std::move(dateien)), benennung_(std::move(benennung)), maxZeile_(maxZeile),
           gesamt_(gesamtGroesse(dateien_)) {}
 
-    std::optional<Auftrag> naechster() override {
+    bool naechster(Auftrag& auftrag) override {
         while (true) {
             if (!leser_) {
-                if (naechsteDatei_ == dateien_.size()) return std::nullopt;
+                if (naechsteDatei_ == dateien_.size()) return false;
                 try {
-                    leser_ = std::make_unique<ZeilenLeser>(dateien_[naechsteDatei_], maxZeile_);
-                    zeilenImDokument_ = 0;
+                    oeffne();
                 } catch (const io::EingabeFehler& e) {
-                    return unlesbar(e.what());
+                    unlesbar(auftrag, e.what());
+                    return true;
                 }
             }
-            std::string text;
             bool zuLang = false;
             try {
-                if (!leser_->naechste(text, zuLang)) {
+                if (!leser_->naechste(auftrag.text, zuLang)) {
                     schliesse();
                     continue;
                 }
             } catch (const io::EingabeFehler& e) {
-                return unlesbar(e.what());
+                unlesbar(auftrag, e.what());
+                return true;
             }
             ++zeilenImDokument_;
-            Auftrag auftrag;
+            if (!zuLang && istLeerzeile(auftrag.text)) continue;
+            if (auftrag.text.capacity() > behaltenerPlatz && auftrag.text.size() <= behaltenerPlatz)
+                auftrag.text.shrink_to_fit();
             auftrag.datei = anzeigeName(dateien_[naechsteDatei_], benennung_);
+            auftrag.pfad.clear();
             auftrag.zeile = benennung_.ersteZeile + zeilenImDokument_ - 1;
-            if (zuLang) {
-                auftrag.lesefehler = zeileZuLang(auftrag, maxZeile_);
-                return auftrag;
-            }
-            if (istLeer(text)) continue;
-            auftrag.text = std::move(text);
-            return auftrag;
+            auftrag.lesefehler.clear();
+            if (zuLang) auftrag.lesefehler = zeileZuLang(auftrag, maxZeile_);
+            return true;
         }
     }
 
-    bool hatVorrat() const override { return leser_ && leser_->hatVorrat(); }
-    bool wartetAufEingabe() const override { return leser_ && leser_->wartetAufEingabe(); }
+    // Opens and reads ahead where that cannot block, so that the end of an input and a quiet
+    // input after it show; a failure here is naechster's to report.
+    bool wartetAufEingabe() override {
+        try {
+            while (true) {
+                if (!leser_) {
+                    if (naechsteDatei_ == dateien_.size()) return false;
+                    oeffne();
+                }
+                zeilenImDokument_ += leser_->ueberspringeLeerzeilen();
+                if (leser_->wartetAufEingabe()) return true;
+                if (!leser_->amEnde()) return false;
+                schliesse();
+            }
+        } catch (const io::EingabeFehler&) {
+            return false;
+        }
+    }
 
     Umfang umfang() const override {
         return Umfang{fertigeBytes_ + (leser_ ? leser_->verbraucht() : 0), gesamt_};
     }
 
 private:
+    void oeffne() {
+        leser_ = std::make_unique<ZeilenLeser>(dateien_[naechsteDatei_], maxZeile_);
+        zeilenImDokument_ = 0;
+    }
+
     void schliesse() {
         if (leser_) fertigeBytes_ += leser_->verbraucht();
         leser_.reset();
@@ -112,12 +137,11 @@ private:
     }
 
     // The rest of the input is lost; the batch goes on with the next one.
-    Auftrag unlesbar(const std::string& grund) {
-        Auftrag auftrag;
+    void unlesbar(Auftrag& auftrag, const std::string& grund) {
+        auftrag.leeren();
         auftrag.datei = anzeigeName(dateien_[naechsteDatei_], benennung_);
         auftrag.lesefehler = grund;
         schliesse();
-        return auftrag;
     }
 
     std::vector<std::string> dateien_;

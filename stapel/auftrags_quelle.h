@@ -13,14 +13,19 @@ namespace pluvik::stapel {
 class AuftragsQuelle {
 public:
     virtual ~AuftragsQuelle() = default;
-    // The next job, or nothing at the end. An input that cannot be read becomes a job carrying its
-    // lesefehler, and the source goes on with the next input.
-    virtual std::optional<Auftrag> naechster() = 0;
-    // True when the next job is at hand without reading input.
-    virtual bool hatVorrat() const = 0;
+    // The next job into auftrag, overwriting all of it but keeping the room of its texts; false at
+    // the end. An input that cannot be read becomes a job carrying its lesefehler, and the source
+    // goes on with the next input.
+    virtual bool naechster(Auftrag& auftrag) = 0;
+    std::optional<Auftrag> naechster() {
+        Auftrag auftrag;
+        if (!naechster(auftrag)) return std::nullopt;
+        return auftrag;
+    }
     // True when the next job waits for input that has not arrived yet (a pipe that is quiet for
-    // now), so that whoever asks for it should first pass on every result it holds.
-    virtual bool wartetAufEingabe() const { return false; }
+    // now, or standard input still to be read as a whole), so that whoever asks for it should
+    // first pass on every result it holds.
+    virtual bool wartetAufEingabe() { return false; }
     virtual Umfang umfang() const = 0;
 };
 
@@ -32,7 +37,8 @@ struct Benennung {
     std::size_t ersteZeile = 1;         // the number of each input's first line
 };
 
-// One job per file, read by whoever checks it; umfang counts files.
+// One job per file, read by whoever checks it; umfang counts files. Waits for input before a job
+// that reads standard input.
 std::unique_ptr<AuftragsQuelle> dateiAuftraege(std::vector<std::string> dateien, Benennung benennung);
 
 // One job per non-blank line of each input in turn (lines of blanks, tabs or a carriage return

@@ -15,46 +15,67 @@ namespace pluvik::stapel {
 
 namespace {
 
-Erledigt bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag) {
+// What one thread writes while others read it lives on a cache line of its own: a line shared by
+// counters of different writers moves between cores at every write.
+constexpr std::size_t cacheZeile = 64;
+
+void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt) {
+    erledigt.leeren();
+    if (erledigt.aus.capacity() > behaltenerPlatz) std::string().swap(erledigt.aus);
     try {
-        return bearbeite(auftrag);
+        bearbeite(auftrag, erledigt);
     } catch (const std::exception& e) {
-        Erledigt erledigt;
+        erledigt.leeren();
         erledigt.fehler = auftrag.quelle() + ": internal error: " + e.what();
-        return erledigt;
     } catch (...) {
-        Erledigt erledigt;
+        erledigt.leeren();
         erledigt.fehler = auftrag.quelle() + ": internal error";
-        return erledigt;
     }
 }
 
 void fuehreNacheinanderAus(AuftragsQuelle& quelle, const Bearbeitung& bearbeite, Abgabe& abgabe) {
+    Auftrag auftrag;
+    Erledigt erledigt;
     while (true) {
-        if (!quelle.hatVorrat()) abgabe.leeren();
-        std::optional<Auftrag> auftrag = quelle.naechster();
-        if (!auftrag) break;
-        abgabe.abgeben(bearbeiteSicher(bearbeite, *auftrag));
+        if (quelle.wartetAufEingabe()) abgabe.leeren();
+        if (!quelle.naechster(auftrag)) break;
+        bearbeiteSicher(bearbeite, auftrag, erledigt);
+        abgabe.abgeben(erledigt);
     }
     abgabe.leeren();
 }
 
-// A ring of slots between the reading thread, the workers and the writing thread (the reading
-// one). Job n lives in slot n % size from its reading until its result is handed on. The reading
-// thread is one of the `parallel` that check jobs: instead of sleeping on a full ring it takes
-// jobs no worker has taken yet, so `-j` = cores never runs more threads than cores (a descheduled
-// reading thread would starve all workers).
+// A ring of blocks between the reading thread, the workers and the writing thread (the reading
+// one). Block n lives in slot n % size from its reading until its results are handed on; each slot
+// keeps its jobs and results from block to block, so that texts are filled in place: a text freed
+// by another thread than the one that allocated it would take that thread's heap lock. The reading
+// thread is one of the `parallel` that check blocks: instead of sleeping on a full ring it takes
+// a block no worker has taken yet, so `-j` = cores never runs more threads than cores (a
+// descheduled reading thread would starve all workers). It checks that block one job at a time,
+// handing on and reading in between, so that the workers never wait for it longer than one job.
 //
-// Taking a job and publishing a result are atomic operations; the mutex only guards going to
-// sleep and waking up, so that many workers do not queue on it for every job. Sleeping follows
-// one pattern on both sides: the sleeper announces itself (schlafende_, wartet_) and then tests
-// its condition under the mutex; the other side changes the state and then looks for a sleeper,
-// waking it under the mutex. Both sides use sequentially consistent atomics, so one of them
-// always sees the other.
+// Taking a block and publishing its results are atomic operations; the mutex only guards going
+// to sleep and waking up, so that many workers do not queue on it. Sleeping follows one pattern on
+// both sides: the sleeper announces itself (schlafende_, wartet_) and then tests its condition
+// under the mutex; the other side changes the state and then looks for a sleeper, waking it under
+// the mutex. Both sides use sequentially consistent atomics, so one of them always sees the other.
 class Ring {
 public:
-    Ring(std::size_t groesse, unsigned parallel, const Bearbeitung& bearbeite)
-        : plaetze_(groesse), schub_(std::max<std::size_t>(1, groesse / 4)), parallel_(parallel), bearbeite_(bearbeite) {}
+    struct alignas(cacheZeile) Fall {
+        Auftrag auftrag;
+        Erledigt erledigt;
+    };
+    struct alignas(cacheZeile) Block {
+        std::vector<Fall> faelle;
+        std::size_t anzahl = 0;  // jobs in this block, set by the reading thread
+        std::atomic<bool> fertig = false;
+    };
+
+    Ring(std::size_t bloecke, std::size_t jeBlock, unsigned parallel, const Bearbeitung& bearbeite)
+        : bloecke_(bloecke), schub_(std::max<std::size_t>(1, bloecke / 4)), parallel_(parallel),
+          bearbeite_(bearbeite) {
+        for (Block& block : bloecke_) block.faelle.resize(jeBlock);
+    }
 
     ~Ring() {
         {
@@ -65,102 +86,109 @@ public:
         for (std::thread& t : arbeiter_) t.join();
     }
 
-    bool voll() const { return gelesen_.load() - abgegeben_.load() == plaetze_.size(); }
-    bool leer() const { return gelesen_.load() == abgegeben_.load(); }
+    bool voll() const { return gelesen_.wert.load() - abgegeben_.wert.load() == bloecke_.size(); }
+    bool leer() const { return gelesen_.wert.load() == abgegeben_.wert.load(); }
 
-    void stelleEin(Auftrag auftrag) {
-        plaetze_[gelesen_.load() % plaetze_.size()].auftrag = std::move(auftrag);
-        gelesen_.fetch_add(1);
+    // Where the next block's jobs go; only while the ring is not full.
+    Block& freierBlock() { return bloecke_[gelesen_.wert.load() % bloecke_.size()]; }
+
+    // Publishes the block of freierBlock() with its anzahl jobs.
+    void stelleEin() {
+        gelesen_.wert.fetch_add(1);
         if (arbeiter_.size() + 1 < parallel_) arbeiter_.emplace_back([this] { arbeite(); });
-        if (schlafende_.load() > 0) {
+        if (schlafende_.wert.load() > 0) {
             std::lock_guard sperre(mutex_);
             arbeit_.notify_one();
         }
     }
 
-    // Hands on the oldest result; without warten only when it is already there. Waiting, the
-    // reading thread checks jobs itself, and sleeps only when none is left to take, until a batch
-    // of results is ready (or all that are in flight): a full ring costs one wake-up per batch.
-    bool gibAb(Abgabe& abgabe, bool warten) {
+    // Hands on the oldest block's results when they are there.
+    bool gibAb(Abgabe& abgabe) {
         if (leer()) return false;
-        Platz& platz = plaetze_[abgegeben_.load() % plaetze_.size()];
-        if (!platz.fertig.load()) {
-            if (!warten) return false;
-            while (!genugFertig()) {
-                const std::optional<std::size_t> nummer = nimmAuftrag();
-                if (!nummer) break;
-                erledige(*nummer);
-            }
-            if (!genugFertig()) {
-                abgabe.leeren();
-                std::unique_lock sperre(mutex_);
-                wartet_.store(true);
-                fertig_.wait(sperre, [this] { return genugFertig(); });
-                wartet_.store(false);
-            }
-        }
-        Erledigt erledigt = std::move(platz.erledigt);
-        platz.fertig.store(false);
-        fertige_.fetch_sub(1);
-        abgegeben_.fetch_add(1);
-        abgabe.abgeben(std::move(erledigt));
-        // Its texts were allocated by a worker: freed here, they would contend for that worker's
-        // heap; the next worker on this slot frees them instead.
-        platz.erledigt = std::move(erledigt);
+        const std::size_t nummer = abgegeben_.wert.load();
+        Block& block = bloecke_[nummer % bloecke_.size()];
+        if (!block.fertig.load()) return false;
+        // Handed on before the slot is free: should abgabe throw, the batch ends with its jobs
+        // still in place.
+        for (std::size_t i = 0; i < block.anzahl; ++i) abgabe.abgeben(block.faelle[i].erledigt);
+        block.fertig.store(false);
+        fertige_.wert.fetch_sub(1);
+        abgegeben_.wert.store(nummer + 1);
         return true;
     }
 
+    // While the oldest block is not ready (and the ring not empty): checks one job of a block of
+    // its own, taking one no worker has taken yet when it has none; with none left to take, sleeps
+    // until a batch of blocks is ready (or all that are in flight), so that a full ring costs one
+    // wake-up per batch.
+    void hilfOderWarte() {
+        if (!eigener_) eigener_ = nimmBlock();
+        if (eigener_) {
+            Block& block = bloecke_[*eigener_ % bloecke_.size()];
+            bearbeiteSicher(bearbeite_, block.faelle[eigenerFall_].auftrag, block.faelle[eigenerFall_].erledigt);
+            if (++eigenerFall_ == block.anzahl) {
+                melde(block);
+                eigener_.reset();
+                eigenerFall_ = 0;
+            }
+            return;
+        }
+        std::unique_lock sperre(mutex_);
+        wartet_.wert.store(true);
+        fertig_.wait(sperre, [this] { return genugFertig(); });
+        wartet_.wert.store(false);
+    }
+
 private:
-    struct Platz {
-        Auftrag auftrag;
-        Erledigt erledigt;
-        std::atomic<bool> fertig = false;
+    template <typename T>
+    struct alignas(cacheZeile) EigeneZeile {
+        std::atomic<T> wert = 0;
     };
 
-    // The oldest job no thread has taken yet, now this thread's.
-    std::optional<std::size_t> nimmAuftrag() {
-        std::size_t nummer = vergeben_.load();
-        while (nummer < gelesen_.load())
-            if (vergeben_.compare_exchange_weak(nummer, nummer + 1)) return nummer;
+    // The oldest block no thread has taken yet, now this thread's.
+    std::optional<std::size_t> nimmBlock() {
+        std::size_t nummer = vergeben_.wert.load();
+        while (nummer < gelesen_.wert.load())
+            if (vergeben_.wert.compare_exchange_weak(nummer, nummer + 1)) return nummer;
         return std::nullopt;
     }
 
     void arbeite() {
         while (true) {
-            if (const std::optional<std::size_t> nummer = nimmAuftrag()) {
-                erledige(*nummer);
+            if (const std::optional<std::size_t> nummer = nimmBlock()) {
+                Block& block = bloecke_[*nummer % bloecke_.size()];
+                for (std::size_t i = 0; i < block.anzahl; ++i)
+                    bearbeiteSicher(bearbeite_, block.faelle[i].auftrag, block.faelle[i].erledigt);
+                melde(block);
                 continue;
             }
             std::unique_lock sperre(mutex_);
-            schlafende_.fetch_add(1);
-            arbeit_.wait(sperre, [this] { return vergeben_.load() < gelesen_.load() || ende_; });
-            schlafende_.fetch_sub(1);
-            if (ende_ && vergeben_.load() == gelesen_.load()) return;
+            schlafende_.wert.fetch_add(1);
+            arbeit_.wait(sperre, [this] { return vergeben_.wert.load() < gelesen_.wert.load() || ende_; });
+            schlafende_.wert.fetch_sub(1);
+            if (ende_ && vergeben_.wert.load() == gelesen_.wert.load()) return;
         }
     }
 
-    void erledige(std::size_t nummer) {
-        Platz& platz = plaetze_[nummer % plaetze_.size()];
-        // The job's text stays until the reading thread puts the next job here, so that the
-        // thread that allocated it frees it.
-        platz.erledigt = bearbeiteSicher(bearbeite_, platz.auftrag);
-        fertige_.fetch_add(1);
-        platz.fertig.store(true);
-        if (wartet_.load() && genugFertig()) {
+    // The block's results are ready.
+    void melde(Block& block) {
+        fertige_.wert.fetch_add(1);
+        block.fertig.store(true);
+        if (wartet_.wert.load() && genugFertig()) {
             std::lock_guard sperre(mutex_);
             fertig_.notify_one();
         }
     }
 
-    // The oldest result is ready, and with it a batch or every job in flight.
+    // The oldest block is ready, and with it a batch or every block in flight.
     bool genugFertig() const {
-        const std::size_t abgegeben = abgegeben_.load();
-        const std::size_t fertige = fertige_.load();
-        return plaetze_[abgegeben % plaetze_.size()].fertig.load() &&
-               (fertige >= schub_ || fertige == gelesen_.load() - abgegeben);
+        const std::size_t abgegeben = abgegeben_.wert.load();
+        const std::size_t fertige = fertige_.wert.load();
+        return bloecke_[abgegeben % bloecke_.size()].fertig.load() &&
+               (fertige >= schub_ || fertige == gelesen_.wert.load() - abgegeben);
     }
 
-    std::vector<Platz> plaetze_;
+    std::vector<Block> bloecke_;
     std::size_t schub_;
     unsigned parallel_;
     const Bearbeitung& bearbeite_;
@@ -168,18 +196,33 @@ private:
     std::mutex mutex_;
     std::condition_variable arbeit_;
     std::condition_variable fertig_;
-    // Jobs read, taken by a thread, handed on; gelesen_ and abgegeben_ change only on the reading
-    // thread.
-    std::atomic<std::size_t> gelesen_ = 0;
-    std::atomic<std::size_t> vergeben_ = 0;
-    std::atomic<std::size_t> abgegeben_ = 0;
-    // Results ready and not yet handed on.
-    std::atomic<std::size_t> fertige_ = 0;
-    // Workers asleep for lack of jobs; whether the reading thread sleeps for results.
-    std::atomic<unsigned> schlafende_ = 0;
-    std::atomic<bool> wartet_ = false;
+    // Blocks read, taken by a thread, handed on; gelesen_ and abgegeben_ change only on the
+    // reading thread.
+    EigeneZeile<std::size_t> gelesen_;
+    EigeneZeile<std::size_t> vergeben_;
+    EigeneZeile<std::size_t> abgegeben_;
+    // Blocks ready and not yet handed on.
+    EigeneZeile<std::size_t> fertige_;
+    // Workers asleep for lack of blocks; whether the reading thread sleeps for results.
+    EigeneZeile<unsigned> schlafende_;
+    EigeneZeile<bool> wartet_;
     bool ende_ = false;  // under mutex_
+    // The block the reading thread checks, and its next job.
+    std::optional<std::size_t> eigener_;
+    std::size_t eigenerFall_ = 0;
 };
+
+// Fills the ring's next block from the source: up to its size, or less when the source would wait
+// for input with jobs already read. False when the source has ended.
+bool fuelleBlock(AuftragsQuelle& quelle, Ring::Block& block) {
+    block.anzahl = 0;
+    while (block.anzahl < block.faelle.size()) {
+        if (block.anzahl > 0 && quelle.wartetAufEingabe()) return true;
+        if (!quelle.naechster(block.faelle[block.anzahl].auftrag)) return false;
+        ++block.anzahl;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -187,26 +230,33 @@ private:
 // is full; 64 per worker rides that out while a window of typical cases stays a few MB.
 std::size_t auftraegeImFlug(unsigned parallel) { return 64 * static_cast<std::size_t>(parallel); }
 
-void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, const Bearbeitung& bearbeite, Abgabe& abgabe) {
+void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBlock, const Bearbeitung& bearbeite,
+                     Abgabe& abgabe) {
     if (parallel <= 1) {
         fuehreNacheinanderAus(quelle, bearbeite, abgabe);
         return;
     }
-    Ring ring(auftraegeImFlug(parallel), parallel, bearbeite);
+    jeBlock = std::clamp<std::size_t>(jeBlock, 1, 32);
+    Ring ring(auftraegeImFlug(parallel) / jeBlock, jeBlock, parallel, bearbeite);
+    bool offen = true;
     while (true) {
-        while (ring.gibAb(abgabe, false)) {
+        while (ring.gibAb(abgabe)) {
         }
-        while (ring.voll()) ring.gibAb(abgabe, true);
-        // A producer that waits for the answers before it sends more would otherwise wait forever.
-        if (quelle.wartetAufEingabe())
-            while (ring.gibAb(abgabe, true)) {
+        if (offen && !ring.voll()) {
+            // A producer that waits for the answers before it sends more would otherwise wait
+            // forever.
+            if (quelle.wartetAufEingabe()) {
+                while (!ring.leer())
+                    if (!ring.gibAb(abgabe)) ring.hilfOderWarte();
+                abgabe.leeren();
             }
-        if (!quelle.hatVorrat()) abgabe.leeren();
-        std::optional<Auftrag> auftrag = quelle.naechster();
-        if (!auftrag) break;
-        ring.stelleEin(std::move(*auftrag));
-    }
-    while (ring.gibAb(abgabe, true)) {
+            Ring::Block& block = ring.freierBlock();
+            offen = fuelleBlock(quelle, block);
+            if (block.anzahl > 0) ring.stelleEin();
+            continue;
+        }
+        if (ring.leer()) break;
+        ring.hilfOderWarte();
     }
     abgabe.leeren();
 }

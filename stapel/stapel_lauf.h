@@ -11,21 +11,30 @@ namespace pluvik::stapel {
 class Abgabe {
 public:
     virtual ~Abgabe() = default;
-    virtual void abgeben(Erledigt&& erledigt) = 0;
-    // Called before the batch may wait (for input or for a result): pass on what is buffered.
+    // The result stays the batch's, which fills it again for a later job: take what is needed now.
+    virtual void abgeben(const Erledigt& erledigt) = 0;
+    // Called before the batch waits for input that has not arrived, and at the end: pass on what
+    // is buffered.
     virtual void leeren() = 0;
 };
 
-// Checks one job; runs on several threads at once and must not throw.
-using Bearbeitung = std::function<Erledigt(const Auftrag&)>;
+// Checks one job into erledigt, which comes cleared (Erledigt::leeren) with the room of an earlier
+// result; runs on several threads at once. An exception becomes an input error of that job.
+using Bearbeitung = std::function<void(const Auftrag&, Erledigt&)>;
+
+// Jobs of JSON Lines taken together by one thread: the ring's shared counters then move once for
+// this many cases (bench/README.md, the batch block size).
+inline constexpr std::size_t zeilenJeBlock = 8;
 
 // Runs every job of the source through bearbeite, up to `parallel` at once, and hands each result
 // to abgabe in the order of the jobs; the calling thread is one of the `parallel`, checking jobs
-// while the results it waits for are not ready. The source is read on the calling thread; at most
-// auftraegeImFlug(parallel) jobs are read but not yet handed on, so memory stays bounded. With
-// parallel 1 everything runs on the calling thread. An exception from bearbeite becomes an input
-// error of that job.
-void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, const Bearbeitung& bearbeite, Abgabe& abgabe);
+// one at a time while the results it waits for are not ready. The source is read on the calling thread into
+// blocks of up to jeBlock (1 to 32) consecutive jobs, each checked by one thread; a block is handed
+// on early rather than held while the source waits for input. At most auftraegeImFlug(parallel)
+// jobs are read but not yet handed on, so memory stays bounded. With parallel 1 everything runs on
+// the calling thread.
+void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBlock, const Bearbeitung& bearbeite,
+                     Abgabe& abgabe);
 
 std::size_t auftraegeImFlug(unsigned parallel);
 

@@ -19,6 +19,8 @@ constexpr std::size_t pufferGroesse = 1 << 16;
 
 }  // namespace
 
+bool istLeerzeile(std::string_view zeile) { return zeile.find_first_not_of(" \t\r") == std::string_view::npos; }
+
 ZeilenLeser::ZeilenLeser(const std::string& pfad, std::size_t maxLaenge)
     : pfad_(pfad), maxLaenge_(maxLaenge), puffer_(pufferGroesse, '\0') {
     if (pfad == "-") {
@@ -38,10 +40,30 @@ ZeilenLeser::ZeilenLeser(const std::string& pfad, std::size_t maxLaenge)
     }
 }
 
-bool ZeilenLeser::wartetAufEingabe() const {
-    if (hatVorrat() || amEnde_ || groesse_) return false;
-    pollfd bereit{fd_, POLLIN, 0};
-    return ::poll(&bereit, 1, 0) == 0;
+bool ZeilenLeser::wartetAufEingabe() {
+    if (amEnde_ || std::memchr(puffer_.data() + anfang_, '\n', ende_ - anfang_)) return false;
+    if (!groesse_) {
+        pollfd bereit{fd_, POLLIN, 0};
+        if (::poll(&bereit, 1, 0) == 0) return true;
+    }
+    // Readable now, or a file: a read returns at once. A part of a line stays where it is.
+    if (anfang_ == ende_) fuelle();
+    return false;
+}
+
+std::size_t ZeilenLeser::ueberspringeLeerzeilen() {
+    std::size_t anzahl = 0;
+    while (anfang_ < ende_) {
+        const char* von = puffer_.data() + anfang_;
+        const auto* neueZeile = static_cast<const char*>(std::memchr(von, '\n', ende_ - anfang_));
+        if (!neueZeile) break;
+        const auto laenge = static_cast<std::size_t>(neueZeile - von);
+        if (laenge > maxLaenge_ || !istLeerzeile(std::string_view(von, laenge))) break;
+        anfang_ += laenge + 1;
+        verbraucht_ += laenge + 1;
+        ++anzahl;
+    }
+    return anzahl;
 }
 
 ZeilenLeser::~ZeilenLeser() {

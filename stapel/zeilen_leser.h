@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Reads a file or standard input line by line through a fixed buffer, so that memory stays bounded
 // whatever the input's length.
 namespace pluvik::stapel {
+
+// A line of nothing but blanks, tabs and carriage returns.
+bool istLeerzeile(std::string_view zeile);
 
 class ZeilenLeser {
 public:
@@ -27,9 +31,17 @@ public:
     std::optional<std::uint64_t> groesse() const { return groesse_; }
     // True while bytes read ahead are waiting, so that the next line may come without a read.
     bool hatVorrat() const { return anfang_ < ende_; }
-    // True when the next line needs bytes that have not arrived yet: nothing buffered, and the
-    // input is a pipe or terminal with nothing to read at the moment (a file never waits).
-    bool wartetAufEingabe() const;
+    // True when the next line needs bytes that have not arrived yet: no whole line buffered, and
+    // the input is a pipe or terminal with nothing to read at the moment (a file never waits).
+    // With nothing buffered it reads ahead when that cannot block, so that an end shows at once.
+    // Throws EingabeFehler on a read error.
+    bool wartetAufEingabe();
+    // True when the input has ended and every line of it was returned.
+    bool amEnde() const { return amEnde_ && anfang_ == ende_; }
+    // Skips the whole lines already buffered that are Leerzeilen (up to maxLaenge bytes, as
+    // naechste would return them); answers how many, so that a Leerzeile does not hide that the
+    // line after it has not arrived.
+    std::size_t ueberspringeLeerzeilen();
 
 private:
     bool fuelle();

@@ -40,17 +40,17 @@ FeldformatTabelle FeldformatTabelle::leseText(std::string_view text, const std::
     std::unordered_map<std::string, std::size_t> ersteZeile;
     pluvik::gemeinsam::fuerTsvZeilen(text, [&](std::size_t nummer, std::string_view zeile) {
         const std::vector<std::string_view> teile = spalten(zeile);
-        if (teile.size() != 3) fehler(quelle, nummer, "expected 3 tab-separated columns");
+        if (teile.size() != 3) fehler(quelle, nummer, "erwartet 3 durch Tabulatoren getrennte Spalten");
         const std::string kennung(teile[0]);
-        if (!nurZiffern(kennung)) fehler(quelle, nummer, "Feldkennung \"" + kennung + "\" is not a digit string");
+        if (!nurZiffern(kennung)) fehler(quelle, nummer, "Feldkennung \"" + kennung + "\" besteht nicht nur aus Ziffern");
         if (teile[1].size() != 1)
-            fehler(quelle, nummer, "format letter \"" + std::string(teile[1]) + "\" is not exactly one character");
+            fehler(quelle, nummer, "Formatbuchstabe \"" + std::string(teile[1]) + "\" ist nicht genau ein Zeichen");
         if (teile[2] != "0" && teile[2] != "1")
-            fehler(quelle, nummer, "keeps-leading-zeros \"" + std::string(teile[2]) + "\" is neither 0 nor 1");
+            fehler(quelle, nummer, "führende Nullen \"" + std::string(teile[2]) + "\" ist weder 0 noch 1");
         const auto [frueher, neu] = ersteZeile.emplace(kennung, nummer);
         if (!neu)
             fehler(quelle, nummer,
-                   "duplicate Feldkennung " + kennung + " (first on line " + std::to_string(frueher->second) + ")");
+                   "Feldkennung " + kennung + " doppelt (zuerst in Zeile " + std::to_string(frueher->second) + ")");
         tabelle.eintraege_.emplace(kennung, Eintrag{teile[1].front(), teile[2] == "1"});
     });
     return tabelle;
@@ -58,7 +58,7 @@ FeldformatTabelle FeldformatTabelle::leseText(std::string_view text, const std::
 
 FeldformatTabelle FeldformatTabelle::lese(std::istream& eingabe, const std::string& quelle) {
     std::string text{std::istreambuf_iterator<char>(eingabe), std::istreambuf_iterator<char>()};
-    if (eingabe.bad()) throw FeldformatFehler(quelle + ": cannot be read");
+    if (eingabe.bad()) throw FeldformatFehler(quelle + ": nicht lesbar");
     return leseText(text, quelle);
 }
 

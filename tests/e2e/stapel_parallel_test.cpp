@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +61,26 @@ TEST(PluvikParallel, AchtThreadsGebenByteGleichDieAusgabeEinesThreads) {
         const std::size_t nummer = std::stoul(quelle.substr(quelle.rfind(':') + 1));
         ASSERT_GT(nummer, vorige);
         vorige = nummer;
+    }
+}
+
+// Into a file, where the results go in large blocks, every -j writes the same bytes as -j 1 into
+// a pipe: generated cases with bad and blank lines, long enough for many blocks.
+TEST(PluvikParallel, JedesJSchreibtByteGleichInEineDatei) {
+    const TempDatei eingabe("pluvik_in_datei.jsonl", erzeugeFaelle(4 * anzahlFaelle, 99));
+    const Lauf ueberPipe = pluvik({"check", "--jsonl", "-j", "1", eingabe.pfad()});
+    ASSERT_GT(ueberPipe.aus.size(), std::size_t{3} << 20);
+    for (const char* jobs : {"1", "2", "8", "15"}) {
+        SCOPED_TRACE(jobs);
+        const TempDatei ziel(std::string("pluvik_in_datei_") + jobs + ".out", "");
+        const Lauf lauf = fuehreAus("/bin/sh", {"-c", programm + " check --jsonl -j " + jobs + " " + eingabe.pfad() +
+                                                          " > " + ziel.pfad()});
+        EXPECT_EQ(lauf.status, ueberPipe.status);
+        EXPECT_EQ(lauf.fehler, ueberPipe.fehler);
+        std::ifstream datei(ziel.pfad(), std::ios::binary);
+        const std::string inhalt((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(inhalt.size(), ueberPipe.aus.size());
+        EXPECT_TRUE(inhalt == ueberPipe.aus) << "the results written to a file differ";
     }
 }
 

@@ -193,17 +193,32 @@ TEST(PluvikStapel, HilfeNenntDieStapelOptionen) {
     const Lauf check = pluvik({"check", "--help"});
     EXPECT_EQ(check.status, 0);
     for (const char* teil : {"--jsonl", "-j", "--jobs", "--quiet", "--summary", "--exit-zero", "--stdin-name",
-                             "--first-line", "--max-line", "quelle", "fehler", "Blank lines", "progress"})
+                             "--first-line", "--max-line", "--felder", "geaendert", "quelle", "fehler", "Blank lines",
+                             "progress"})
         EXPECT_NE(check.aus.find(teil), std::string::npos) << teil;
     const Lauf haupt = pluvik({"--help"});
     EXPECT_NE(haupt.aus.find("--jsonl"), std::string::npos);
+}
+
+// Results that cannot be written end the command with status 2 and the reason, whether they come
+// in blocks or one by one; nothing is reported as done.
+TEST(PluvikStapel, VolleAusgabeIstEinFehlerMitGrund) {
+    for (const char* weitere : {"", " --trace"}) {
+        SCOPED_TRACE(weitere);
+        const Lauf lauf = fuehreAus("/bin/sh", {"-c", programm + " check --jsonl --summary --exit-zero" + weitere + " " +
+                                                          fixture("stapel.jsonl") + " >/dev/full"});
+        EXPECT_EQ(lauf.status, 2);
+        EXPECT_NE(lauf.fehler.find("pluvik: die Ergebnisse lassen sich nicht schreiben: kein Platz mehr auf dem Gerät"), std::string::npos)
+            << lauf.fehler;
+        EXPECT_EQ(lauf.fehler.find("Summary:"), std::string::npos) << lauf.fehler;
+    }
 }
 
 TEST(PluvikStapel, FalscheStapelAufrufe) {
     const std::vector<std::vector<std::string>> faelle = {
         {"check", "-j", "0", "a.json"}, {"check", "-j", "x", "a.json"}, {"check", "--first-line", "0", "--jsonl"},
         {"check", "--max-line", "-1", "--jsonl"}, {"check", "--stdin-name"},
-        {"check", "--jsonl", "--first-line", "18446744073709551615"},
+        {"check", "--jsonl", "--first-line", "18446744073709551615"}, {"check", "--jsonl", "--felder", "alles"},
     };
     for (const auto& argumente : faelle) {
         const Lauf lauf = pluvik(argumente);

@@ -51,19 +51,19 @@ TEST(HostFeldformatTabelle, FehlerhafteZeileWirdMitQuelleUndNummerGemeldet) {
         const char* text;
         const char* meldung;
     } faelle[] = {
-        {"4003701\tN\n", "t.tsv:1: expected 3 tab-separated columns"},
-        {"# a\n\n4003701\tN\t0\tx\n", "t.tsv:3: expected 3 tab-separated columns"},
-        {"4003701 N 0\n", "t.tsv:1: expected 3 tab-separated columns"},
-        {"4003701\tN\t0\r\n4003702\tN\r\n", "t.tsv:2: expected 3 tab-separated columns"},
-        {"40037a1\tN\t0\n", "t.tsv:1: Feldkennung \"40037a1\" is not a digit string"},
-        {"\tN\t0\n", "t.tsv:1: Feldkennung \"\" is not a digit string"},
-        {" 4003701\tN\t0\n", "t.tsv:1: Feldkennung \" 4003701\" is not a digit string"},
-        {"4003701\tNN\t0\n", "t.tsv:1: format letter \"NN\" is not exactly one character"},
-        {"4003701\t\t0\n", "t.tsv:1: format letter \"\" is not exactly one character"},
-        {"4003701\tN\t2\n", "t.tsv:1: keeps-leading-zeros \"2\" is neither 0 nor 1"},
-        {"4003701\tN\t\n", "t.tsv:1: keeps-leading-zeros \"\" is neither 0 nor 1"},
-        {"4003701\tN\t01\n", "t.tsv:1: keeps-leading-zeros \"01\" is neither 0 nor 1"},
-        {"4003701\tN\t0\n# x\n4003701\tA\t1\n", "t.tsv:3: duplicate Feldkennung 4003701 (first on line 1)"},
+        {"4003701\tN\n", "t.tsv:1: erwartet 3 durch Tabulatoren getrennte Spalten"},
+        {"# a\n\n4003701\tN\t0\tx\n", "t.tsv:3: erwartet 3 durch Tabulatoren getrennte Spalten"},
+        {"4003701 N 0\n", "t.tsv:1: erwartet 3 durch Tabulatoren getrennte Spalten"},
+        {"4003701\tN\t0\r\n4003702\tN\r\n", "t.tsv:2: erwartet 3 durch Tabulatoren getrennte Spalten"},
+        {"40037a1\tN\t0\n", "t.tsv:1: Feldkennung \"40037a1\" besteht nicht nur aus Ziffern"},
+        {"\tN\t0\n", "t.tsv:1: Feldkennung \"\" besteht nicht nur aus Ziffern"},
+        {" 4003701\tN\t0\n", "t.tsv:1: Feldkennung \" 4003701\" besteht nicht nur aus Ziffern"},
+        {"4003701\tNN\t0\n", "t.tsv:1: Formatbuchstabe \"NN\" ist nicht genau ein Zeichen"},
+        {"4003701\t\t0\n", "t.tsv:1: Formatbuchstabe \"\" ist nicht genau ein Zeichen"},
+        {"4003701\tN\t2\n", "t.tsv:1: führende Nullen \"2\" ist weder 0 noch 1"},
+        {"4003701\tN\t\n", "t.tsv:1: führende Nullen \"\" ist weder 0 noch 1"},
+        {"4003701\tN\t01\n", "t.tsv:1: führende Nullen \"01\" ist weder 0 noch 1"},
+        {"4003701\tN\t0\n# x\n4003701\tA\t1\n", "t.tsv:3: Feldkennung 4003701 doppelt (zuerst in Zeile 1)"},
     };
     for (const auto& f : faelle) {
         try {

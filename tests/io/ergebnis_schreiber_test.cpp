@@ -108,6 +108,56 @@ TEST(ErgebnisSchreiber, JsonZeileWieBoostJsonSieSchreibt) {
     }
 }
 
+// geaendert: the fields the run added or whose value it changed, against the case as read; a field
+// rewritten with its own value, or back to it, is no change.
+TEST(ErgebnisSchreiber, FelderAlleGeaendertKeine) {
+    auto fall = beispielFall();
+    fall->schliesseEingabeAb();
+    fall->setWert(FeldSchluessel("4000201", 1, 1), "Ringstr. 2", true);
+    fall->setWert(FeldSchluessel("4000101", 1, 1), "Holzbau GmbH", true);
+    fall->setWert(FeldSchluessel("0200003", 2, 12), "xyz", true);
+    fall->setWert(FeldSchluessel("0200003", 2, 12), "abc", true);
+    fall->setWert(FeldSchluessel("4002807", 1, 1), "54", true);
+    PruefErgebnis pruef;
+    beispielMeldungen(pruef);
+    const std::string datei = "f.json";
+    struct Fall {
+        FelderAuswahl auswahl;
+        const char* felder;
+    };
+    const std::string alle = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef});
+    for (const Fall& f :
+         {Fall{FelderAuswahl::alle, R"({"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Ringstr. 2","0200003/12/2":"abc",)"
+                                    R"("0100076/0/0":"","4002807/1/1":"54"})"},
+          Fall{FelderAuswahl::geaendert, R"({"4000201/1/1":"Ringstr. 2","4002807/1/1":"54"})"},
+          Fall{FelderAuswahl::keine, "{}"}}) {
+        SCOPED_TRACE(f.felder);
+        const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef, "datei", nullptr, f.auswahl});
+        boost::json::object wert = boost::json::parse(zeile).as_object();
+        EXPECT_EQ(boost::json::serialize(wert.at("felder")), f.felder);
+        // Everything else as with every field.
+        boost::json::object ohne = boost::json::parse(alle).as_object();
+        ohne.erase("felder");
+        wert.erase("felder");
+        EXPECT_EQ(wert, ohne);
+    }
+}
+
+// Appending keeps what the text held and writes the same line after it.
+TEST(ErgebnisSchreiber, AnhaengenHinterVorhandenenText) {
+    auto fall = beispielFall();
+    PruefErgebnis pruef;
+    beispielMeldungen(pruef);
+    const std::string datei = "f.json";
+    const FallErgebnis ergebnis{datei, 1, *fall, pruef};
+    std::string text = "davor\n";
+    haengeErgebnisAlsJsonAn(text, ergebnis);
+    EXPECT_EQ(text, "davor\n" + ergebnisAlsJson(ergebnis));
+    text.clear();
+    haengeErgebnisAlsJsonAn(text, ergebnis);
+    EXPECT_EQ(text, ergebnisAlsJson(ergebnis));
+}
+
 TEST(ErgebnisSchreiber, TextZeilen) {
     auto fall = beispielFall();
     PruefErgebnis pruef;

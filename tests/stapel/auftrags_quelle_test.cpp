@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,6 +57,95 @@ TEST(AuftragsQuelle, ZeilenMitNummernLeerzeilenUndFehlern) {
     std::remove(b.c_str());
 }
 
+// The batch fills the same Auftrag again and again: every job overwrites all of the one before.
+TEST(AuftragsQuelle, ZeilenInDenselbenAuftragWieInNeue) {
+    const std::string a = schreibe("pluvik_selbe_a.jsonl", "{1}\n0123456789abc\n{3}\n");
+    const std::string fehlt = ::testing::TempDir() + "pluvik_selbe_gibt_es_nicht.jsonl";
+    auto neu = zeilenAuftraege({a, fehlt, a}, Benennung{}, 10);
+    const std::vector<Auftrag> erwartet = alle(*neu);
+    ASSERT_EQ(erwartet.size(), 7u);
+    auto quelle = zeilenAuftraege({a, fehlt, a}, Benennung{}, 10);
+    Auftrag auftrag;
+    for (const Auftrag& e : erwartet) {
+        SCOPED_TRACE(e.quelle());
+        ASSERT_TRUE(quelle->naechster(auftrag));
+        EXPECT_EQ(auftrag.datei, e.datei);
+        EXPECT_EQ(auftrag.pfad, e.pfad);
+        EXPECT_EQ(auftrag.zeile, e.zeile);
+        EXPECT_EQ(auftrag.text, e.text);
+        EXPECT_EQ(auftrag.lesefehler, e.lesefehler);
+    }
+    EXPECT_FALSE(quelle->naechster(auftrag));
+    std::remove(a.c_str());
+}
+
+// A line longer than the room a job keeps does not stay in it once a shorter line follows.
+TEST(AuftragsQuelle, LangeZeileBehaeltIhrenPlatzNicht) {
+    const std::string a = schreibe("pluvik_lange_zeile.jsonl", std::string(3 * behaltenerPlatz, 'x') + "\n{2}\n");
+    auto quelle = zeilenAuftraege({a}, Benennung{}, 4 * behaltenerPlatz);
+    Auftrag auftrag;
+    ASSERT_TRUE(quelle->naechster(auftrag));
+    EXPECT_EQ(auftrag.text.size(), 3 * behaltenerPlatz);
+    ASSERT_TRUE(quelle->naechster(auftrag));
+    EXPECT_EQ(auftrag.text, "{2}");
+    EXPECT_LE(auftrag.text.capacity(), behaltenerPlatz);
+    std::remove(a.c_str());
+}
+
+// From a pipe, the next job waits when no whole line has arrived; Leerzeilen already there do not
+// hide that, and still count.
+TEST(AuftragsQuelle, ZeilenAusEinerPipeWartenNachDenLeerzeilen) {
+    int enden[2];
+    ASSERT_EQ(::pipe(enden), 0);
+    auto quelle = zeilenAuftraege({"/dev/fd/" + std::to_string(enden[0])}, Benennung{}, 100);
+    EXPECT_TRUE(quelle->wartetAufEingabe());
+    ASSERT_EQ(::write(enden[1], "{1}\n\n \n", 7), 7);
+    EXPECT_FALSE(quelle->wartetAufEingabe());
+    Auftrag auftrag;
+    ASSERT_TRUE(quelle->naechster(auftrag));
+    EXPECT_EQ(auftrag.text, "{1}");
+    EXPECT_TRUE(quelle->wartetAufEingabe());
+    ASSERT_EQ(::write(enden[1], "{4}\n", 4), 4);
+    EXPECT_FALSE(quelle->wartetAufEingabe());
+    ASSERT_TRUE(quelle->naechster(auftrag));
+    EXPECT_EQ(auftrag.text, "{4}");
+    EXPECT_EQ(auftrag.zeile, 4u);
+    ::close(enden[1]);
+    EXPECT_FALSE(quelle->wartetAufEingabe());
+    EXPECT_FALSE(quelle->naechster(auftrag));
+    ::close(enden[0]);
+}
+
+// Standard input, read whole or by lines after another input, waits when it is a quiet pipe and
+// never when it is a file.
+TEST(AuftragsQuelle, StandardeingabeNachEinerDateiWartetAlsPipe) {
+    const std::string a = schreibe("pluvik_vor_stdin.jsonl", "{1}\n");
+    const int gesichert = ::dup(STDIN_FILENO);
+    ASSERT_GE(gesichert, 0);
+    int enden[2];
+    ASSERT_EQ(::pipe(enden), 0);
+    ASSERT_EQ(::dup2(enden[0], STDIN_FILENO), STDIN_FILENO);
+    for (const bool zeilen : {false, true}) {
+        SCOPED_TRACE(zeilen);
+        auto quelle = zeilen ? zeilenAuftraege({a, "-"}, Benennung{}, 100) : dateiAuftraege({a, "-"}, Benennung{});
+        EXPECT_FALSE(quelle->wartetAufEingabe());
+        ASSERT_TRUE(quelle->naechster());
+        EXPECT_TRUE(quelle->wartetAufEingabe());
+    }
+    const int datei = ::open(a.c_str(), O_RDONLY);
+    ASSERT_GE(datei, 0);
+    ASSERT_EQ(::dup2(datei, STDIN_FILENO), STDIN_FILENO);
+    for (const bool zeilen : {false, true}) {
+        SCOPED_TRACE(zeilen);
+        auto quelle = zeilen ? zeilenAuftraege({a, "-"}, Benennung{}, 100) : dateiAuftraege({a, "-"}, Benennung{});
+        ASSERT_TRUE(quelle->naechster());
+        EXPECT_FALSE(quelle->wartetAufEingabe());
+    }
+    ::dup2(gesichert, STDIN_FILENO);
+    for (const int fd : {gesichert, datei, enden[0], enden[1]}) ::close(fd);
+    std::remove(a.c_str());
+}
+
 TEST(AuftragsQuelle, ZeilenUmfangInBytes) {
     const std::string a = schreibe("pluvik_umfang_a.jsonl", "{1}\n{2}\n");
     const std::string b = schreibe("pluvik_umfang_b.jsonl", "{3}\n");
@@ -64,7 +154,7 @@ TEST(AuftragsQuelle, ZeilenUmfangInBytes) {
     EXPECT_EQ(quelle->umfang().bisher, 0u);
     quelle->naechster();
     EXPECT_EQ(quelle->umfang().bisher, 4u);
-    EXPECT_TRUE(quelle->hatVorrat());
+    EXPECT_FALSE(quelle->wartetAufEingabe());
     quelle->naechster();
     quelle->naechster();
     EXPECT_EQ(quelle->umfang().bisher, 12u);
@@ -89,7 +179,7 @@ TEST(AuftragsQuelle, DateienEinAuftragJeDateiMitNameFuerStandardeingabe) {
     EXPECT_EQ(auftraege[1].quelle(), "eingabe.json");
     EXPECT_FALSE(auftraege[2].istZeile());
     EXPECT_EQ(quelle->umfang().bisher, 3u);
-    EXPECT_FALSE(quelle->hatVorrat());
+    EXPECT_FALSE(quelle->wartetAufEingabe());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,16 +18,14 @@ namespace {
 class Zaehlquelle : public AuftragsQuelle {
 public:
     explicit Zaehlquelle(std::size_t anzahl) : anzahl_(anzahl) {}
-    std::optional<Auftrag> naechster() override {
-        if (gelesen_ == anzahl_) return std::nullopt;
-        Auftrag auftrag;
+    bool naechster(Auftrag& auftrag) override {
+        if (gelesen_ == anzahl_) return false;
+        auftrag.leeren();
         auftrag.datei = "f";
         auftrag.zeile = gelesen_ + 1;
         auftrag.text = std::to_string(gelesen_++);
-        return auftrag;
+        return true;
     }
-    // Every fourth job only after waiting for input.
-    bool hatVorrat() const override { return gelesen_ % 4 != 0; }
     Umfang umfang() const override { return Umfang{gelesen_, anzahl_}; }
     std::size_t gelesen() const { return gelesen_; }
 
@@ -37,7 +37,7 @@ private:
 class Sammler : public Abgabe {
 public:
     explicit Sammler(const Zaehlquelle& quelle) : quelle_(quelle) {}
-    void abgeben(Erledigt&& erledigt) override {
+    void abgeben(const Erledigt& erledigt) override {
         ergebnisse.push_back(erledigt.aus);
         imFlugHoechstens = std::max(imFlugHoechstens, quelle_.gelesen() - (ergebnisse.size() - 1));
         if (ergebnisse.size() == werfenBei) throw std::runtime_error("voll");
@@ -57,39 +57,144 @@ private:
     const Zaehlquelle& quelle_;
 };
 
-// Uneven work, so that later jobs often finish before earlier ones.
-Erledigt ungleichAufwendig(const Auftrag& auftrag) {
+// Uneven work, so that later jobs often finish before earlier ones. Appends, so that a result
+// that did not come cleared shows.
+void ungleichAufwendig(const Auftrag& auftrag, Erledigt& erledigt) {
     const unsigned long n = std::stoul(auftrag.text);
     volatile unsigned long summe = 0;
     for (unsigned long i = 0; i < (n * 7919) % 5000; ++i) summe = summe + i;
     if (n % 97 == 5) std::this_thread::yield();
-    Erledigt erledigt;
     erledigt.ausgang = Erledigt::Ausgang::bestanden;
-    erledigt.aus = auftrag.quelle() + "=" + auftrag.text;
-    return erledigt;
+    erledigt.aus += auftrag.quelle() + "=" + auftrag.text;
 }
 
+struct Form {
+    unsigned parallel;
+    std::size_t jeBlock;
+};
+constexpr Form formen[] = {{1, 1}, {2, 1}, {2, 8}, {8, 1}, {8, 8}, {8, 32}};
+
+std::string name(const Form& f) { return "-j " + std::to_string(f.parallel) + ", " + std::to_string(f.jeBlock) + " je Block"; }
+
 TEST(StapelLauf, ErgebnisseInAuftragsreihenfolgeUndBegrenztImFlug) {
-    for (const unsigned parallel : {1u, 2u, 8u}) {
-        SCOPED_TRACE(parallel);
-        Zaehlquelle quelle(3000);
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        Zaehlquelle quelle(3001);
         Sammler sammler(quelle);
-        fuehreStapelAus(quelle, parallel, ungleichAufwendig, sammler);
-        ASSERT_EQ(sammler.ergebnisse.size(), 3000u);
-        for (std::size_t i = 0; i < 3000; ++i)
+        fuehreStapelAus(quelle, f.parallel, f.jeBlock, ungleichAufwendig, sammler);
+        ASSERT_EQ(sammler.ergebnisse.size(), 3001u);
+        for (std::size_t i = 0; i < 3001; ++i)
             ASSERT_EQ(sammler.ergebnisse[i], "f:" + std::to_string(i + 1) + "=" + std::to_string(i));
-        EXPECT_LE(sammler.imFlugHoechstens, parallel == 1 ? 1u : auftraegeImFlug(parallel));
-        // Everything handed on is passed on at the end.
+        EXPECT_LE(sammler.imFlugHoechstens, f.parallel == 1 ? 1u : auftraegeImFlug(f.parallel));
+    }
+}
+
+// A source that never waits for input (a file) has its results passed on once, at the end: the
+// writer decides on its own when a block is worth a write.
+TEST(StapelLauf, LeertNurVorDemWartenAufEingabeUndAmEnde) {
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        Zaehlquelle quelle(500);
+        Sammler sammler(quelle);
+        fuehreStapelAus(quelle, f.parallel, f.jeBlock, ungleichAufwendig, sammler);
+        ASSERT_EQ(sammler.ergebnisse.size(), 500u);
+        EXPECT_EQ(sammler.geleert, 1u);
         EXPECT_EQ(sammler.seitLeeren, 0u);
-        EXPECT_GT(sammler.geleert, 0u);
+    }
+}
+
+// Before the batch waits for input that has not arrived, every result of the jobs read so far is
+// handed on and passed on, also from a block not yet full: a producer that waits for the answers
+// before it writes more must not wait forever.
+TEST(StapelLauf, GibtAllesAbBevorEsAufEingabeWartet) {
+    class MitPausen : public Zaehlquelle {
+    public:
+        using Zaehlquelle::Zaehlquelle;
+        // After every seventh job.
+        bool wartetAufEingabe() override { return gelesen() % 7 == 0 && gelesen() > 0; }
+        bool naechster(Auftrag& auftrag) override {
+            if (wartetAufEingabe()) {
+                ++pausen;
+                if (sammler->ergebnisse.size() != gelesen() || sammler->seitLeeren != 0) ++zuFrueh;
+            }
+            return Zaehlquelle::naechster(auftrag);
+        }
+        const Sammler* sammler = nullptr;
+        std::size_t pausen = 0;
+        std::size_t zuFrueh = 0;
+    };
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        MitPausen quelle(500);
+        Sammler sammler(quelle);
+        quelle.sammler = &sammler;
+        fuehreStapelAus(quelle, f.parallel, f.jeBlock, ungleichAufwendig, sammler);
+        ASSERT_EQ(sammler.ergebnisse.size(), 500u);
+        EXPECT_EQ(quelle.pausen, 500u / 7);
+        EXPECT_EQ(quelle.zuFrueh, 0u);
+        // Once before every wait, once at the end.
+        EXPECT_EQ(sammler.geleert, 500u / 7 + 1);
+    }
+}
+
+// Each job and each result keeps its room from case to case: once the ring has gone round, no
+// text is allocated again, so no thread frees what another allocated.
+TEST(StapelLauf, AuftraegeUndErgebnisseBehaltenIhrenPlatz) {
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        class Merker : public Abgabe {
+        public:
+            void abgeben(const Erledigt& e) override { ergebnisPlaetze.insert(e.aus.data()); }
+            void leeren() override {}
+            std::set<const char*> ergebnisPlaetze;
+        } merker;
+        std::mutex mutex;
+        std::set<const char*> auftragsPlaetze;
+        Zaehlquelle quelle(4000);
+        fuehreStapelAus(
+            quelle, f.parallel, f.jeBlock,
+            [&](const Auftrag& a, Erledigt& e) {
+                {
+                    std::lock_guard sperre(mutex);
+                    auftragsPlaetze.insert(a.text.data());
+                }
+                // Longer than any short-string buffer, the same length for every job.
+                e.aus.assign(100, 'x');
+            },
+            merker);
+        const std::size_t plaetze = f.parallel == 1 ? 1 : auftraegeImFlug(f.parallel);
+        EXPECT_LE(merker.ergebnisPlaetze.size(), plaetze);
+        EXPECT_LE(auftragsPlaetze.size(), plaetze);
+    }
+}
+
+// An unusually long result gives its room back: the slot's next results do not keep it.
+TEST(StapelLauf, LangesErgebnisBehaeltSeinenPlatzNicht) {
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        class Merker : public Abgabe {
+        public:
+            void abgeben(const Erledigt& e) override {
+                if (++anzahl > 2000) groessterPlatz = std::max(groessterPlatz, e.aus.capacity());
+            }
+            void leeren() override {}
+            std::size_t anzahl = 0;
+            std::size_t groessterPlatz = 0;
+        } merker;
+        Zaehlquelle quelle(3000);
+        fuehreStapelAus(
+            quelle, f.parallel, f.jeBlock,
+            [](const Auftrag& a, Erledigt& e) { e.aus.assign(a.text == "3" ? 5 * behaltenerPlatz : 100, 'x'); }, merker);
+        EXPECT_EQ(merker.anzahl, 3000u);
+        EXPECT_LE(merker.groessterPlatz, behaltenerPlatz);
     }
 }
 
 // -j N checks at most N jobs at once, the calling thread among them, so that N = cores never
 // runs more threads than cores.
 TEST(StapelLauf, DerAufrufendeThreadPrueftMitHoechstensParallelZugleich) {
-    for (const unsigned parallel : {2u, 4u}) {
-        SCOPED_TRACE(parallel);
+    for (const Form& f : {Form{2, 1}, Form{4, 1}, Form{4, 8}}) {
+        SCOPED_TRACE(name(f));
         std::atomic<unsigned> zugleich = 0;
         std::atomic<unsigned> hoechstens = 0;
         std::atomic<bool> aufrufenderPrueft = false;
@@ -99,120 +204,87 @@ TEST(StapelLauf, DerAufrufendeThreadPrueftMitHoechstensParallelZugleich) {
         Zaehlquelle quelle(anzahl);
         Sammler sammler(quelle);
         fuehreStapelAus(
-            quelle, parallel,
-            [&](const Auftrag& a) {
+            quelle, f.parallel, f.jeBlock,
+            [&](const Auftrag& a, Erledigt& e) {
                 const unsigned jetzt = ++zugleich;
                 unsigned bisher = hoechstens.load();
                 while (jetzt > bisher && !hoechstens.compare_exchange_weak(bisher, jetzt)) {
                 }
                 if (std::this_thread::get_id() == aufrufender) aufrufenderPrueft = true;
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
-                Erledigt erledigt = ungleichAufwendig(a);
+                ungleichAufwendig(a, e);
                 --zugleich;
-                return erledigt;
             },
             sammler);
         ASSERT_EQ(sammler.ergebnisse.size(), anzahl);
-        EXPECT_LE(hoechstens.load(), parallel);
+        EXPECT_LE(hoechstens.load(), f.parallel);
         EXPECT_TRUE(aufrufenderPrueft.load());
     }
 }
 
-// Before the batch waits for input that has not arrived, every result it holds is passed on: a
-// producer that waits for the answers before it writes more must not wait forever.
-TEST(StapelLauf, GibtAllesAbBevorEsAufEingabeWartet) {
-    class MitPausen : public Zaehlquelle {
-    public:
-        using Zaehlquelle::Zaehlquelle;
-        bool wartetAufEingabe() const override { return gelesen() % 10 == 0 && gelesen() > 0; }
-        std::optional<Auftrag> naechster() override {
-            if (wartetAufEingabe() && abgegeben) ausstehendBeiPause = std::max(ausstehendBeiPause, gelesen() - *abgegeben);
-            return Zaehlquelle::naechster();
-        }
-        const std::size_t* abgegeben = nullptr;
-        std::size_t ausstehendBeiPause = 0;
-    };
-    for (const unsigned parallel : {1u, 2u, 8u}) {
-        SCOPED_TRACE(parallel);
-        MitPausen quelle(500);
-        Sammler sammler(quelle);
-        std::size_t abgegeben = 0;
-        quelle.abgegeben = &abgegeben;
-        struct Zaehlend : Abgabe {
-            Sammler& ziel;
-            std::size_t& zahl;
-            Zaehlend(Sammler& s, std::size_t& z) : ziel(s), zahl(z) {}
-            void abgeben(Erledigt&& e) override {
-                ziel.abgeben(std::move(e));
-                ++zahl;
-            }
-            void leeren() override { ziel.leeren(); }
-        } zaehlend(sammler, abgegeben);
-        fuehreStapelAus(quelle, parallel, ungleichAufwendig, zaehlend);
-        ASSERT_EQ(sammler.ergebnisse.size(), 500u);
-        EXPECT_EQ(quelle.ausstehendBeiPause, 0u);
-    }
-}
-
-TEST(StapelLauf, LeertVorDemWartenAufEingabe) {
-    Zaehlquelle quelle(12);
-    Sammler sammler(quelle);
-    fuehreStapelAus(quelle, 1, ungleichAufwendig, sammler);
-    // Before reading jobs 0, 4 and 8 and the end, where the source had nothing at hand, and once
-    // at the end.
-    EXPECT_EQ(sammler.geleert, 5u);
-}
-
+// An exception of one job is that job's input error; the other jobs of its block are checked.
 TEST(StapelLauf, AusnahmeWirdEingabefehlerDesAuftrags) {
-    for (const unsigned parallel : {1u, 4u}) {
-        Zaehlquelle quelle(20);
-        Sammler sammler(quelle);
-        fuehreStapelAus(
-            quelle, parallel,
-            [](const Auftrag& a) -> Erledigt {
-                if (a.text == "7") throw std::runtime_error("kaputt");
-                if (a.text == "9") throw 42;
-                return ungleichAufwendig(a);
-            },
-            sammler);
-        ASSERT_EQ(sammler.ergebnisse.size(), 20u);
-        EXPECT_EQ(sammler.ergebnisse[7], "");
-        EXPECT_EQ(sammler.ergebnisse[8], "f:9=8");
-    }
     class Pruefer : public Abgabe {
     public:
-        void abgeben(Erledigt&& e) override {
+        void abgeben(const Erledigt& e) override {
+            aus.push_back(e.aus);
             fehler.push_back(e.fehler);
             ausgaenge.push_back(e.ausgang);
         }
         void leeren() override {}
+        std::vector<std::string> aus;
         std::vector<std::string> fehler;
         std::vector<Erledigt::Ausgang> ausgaenge;
-    } pruefer;
-    Zaehlquelle quelle(3);
-    fuehreStapelAus(
-        quelle, 2, [](const Auftrag& a) -> Erledigt { throw std::runtime_error("kaputt " + a.text); }, pruefer);
-    EXPECT_EQ(pruefer.fehler, (std::vector<std::string>{"f:1: internal error: kaputt 0", "f:2: internal error: kaputt 1",
-                                                        "f:3: internal error: kaputt 2"}));
-    for (const auto ausgang : pruefer.ausgaenge) EXPECT_EQ(ausgang, Erledigt::Ausgang::eingabeFehler);
+    };
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        Zaehlquelle quelle(20);
+        Pruefer pruefer;
+        fuehreStapelAus(
+            quelle, f.parallel, f.jeBlock,
+            [](const Auftrag& a, Erledigt& e) {
+                // Half a result first: the error line replaces it.
+                e.aus = "halb";
+                if (a.text == "7") throw std::runtime_error("kaputt");
+                if (a.text == "9") throw 42;
+                e.aus.clear();
+                ungleichAufwendig(a, e);
+            },
+            pruefer);
+        ASSERT_EQ(pruefer.aus.size(), 20u);
+        EXPECT_EQ(pruefer.aus[6], "f:7=6");
+        EXPECT_EQ(pruefer.aus[7], "");
+        EXPECT_EQ(pruefer.fehler[7], "f:8: internal error: kaputt");
+        EXPECT_EQ(pruefer.ausgaenge[7], Erledigt::Ausgang::eingabeFehler);
+        EXPECT_EQ(pruefer.aus[8], "f:9=8");
+        EXPECT_EQ(pruefer.fehler[8], "");
+        EXPECT_EQ(pruefer.ausgaenge[8], Erledigt::Ausgang::bestanden);
+        EXPECT_EQ(pruefer.fehler[9], "f:10: internal error");
+        EXPECT_EQ(pruefer.ausgaenge[9], Erledigt::Ausgang::eingabeFehler);
+        EXPECT_EQ(pruefer.aus[10], "f:11=10");
+    }
 }
 
 // A failing writer ends the batch; the workers are joined, nothing hangs.
 TEST(StapelLauf, AusnahmeDerAbgabeBeendetDenStapel) {
-    for (const unsigned parallel : {1u, 8u}) {
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
         Zaehlquelle quelle(1000);
         Sammler sammler(quelle);
         sammler.werfenBei = 10;
-        EXPECT_THROW(fuehreStapelAus(quelle, parallel, ungleichAufwendig, sammler), std::runtime_error);
+        EXPECT_THROW(fuehreStapelAus(quelle, f.parallel, f.jeBlock, ungleichAufwendig, sammler), std::runtime_error);
         EXPECT_EQ(sammler.ergebnisse.size(), 10u);
     }
 }
 
 TEST(StapelLauf, LeereQuelle) {
-    Zaehlquelle quelle(0);
-    Sammler sammler(quelle);
-    fuehreStapelAus(quelle, 8, ungleichAufwendig, sammler);
-    EXPECT_TRUE(sammler.ergebnisse.empty());
+    for (const Form& f : formen) {
+        Zaehlquelle quelle(0);
+        Sammler sammler(quelle);
+        fuehreStapelAus(quelle, f.parallel, f.jeBlock, ungleichAufwendig, sammler);
+        EXPECT_TRUE(sammler.ergebnisse.empty());
+        EXPECT_EQ(sammler.geleert, 1u);
+    }
     EXPECT_GE(verfuegbareKerne(), 1u);
 }
 

@@ -103,8 +103,8 @@ TEST_F(ZeilenLeserMitDateien, VerbrauchtZaehltBisZumEndeDerZeileUndVorratBleibtG
     EXPECT_FALSE(leser.hatVorrat());
 }
 
-// A quiet pipe makes the next line wait; a file, buffered bytes, a pipe with bytes in it or a
-// closed one do not.
+// A quiet pipe makes the next line wait unless a whole line is buffered; a file or a closed pipe
+// never waits. Buffered Leerzeilen do not count as a line: skipped, they show the wait behind them.
 TEST_F(ZeilenLeserMitDateien, WartetNurAufEineStillePipe) {
     ZeilenLeser ausDatei(datei("eins\n"), 100);
     EXPECT_FALSE(ausDatei.wartetAufEingabe());
@@ -120,14 +120,37 @@ TEST_F(ZeilenLeserMitDateien, WartetNurAufEineStillePipe) {
     bool zuLang = false;
     ASSERT_TRUE(leser.naechste(text, zuLang));
     EXPECT_EQ(text, "eins");
-    EXPECT_FALSE(leser.wartetAufEingabe());  // "zw" is buffered
-    ASSERT_EQ(::write(enden[1], "ei\n", 3), 3);
+    EXPECT_TRUE(leser.wartetAufEingabe());  // only "zw" is buffered, the rest has not arrived
+    ASSERT_EQ(::write(enden[1], "ei\n \t\r\n\nd", 9), 9);
+    EXPECT_FALSE(leser.wartetAufEingabe());
     ASSERT_TRUE(leser.naechste(text, zuLang));
     EXPECT_EQ(text, "zwei");
+    EXPECT_FALSE(leser.wartetAufEingabe());  // two whole Leerzeilen are buffered
+    EXPECT_EQ(leser.ueberspringeLeerzeilen(), 2u);
+    EXPECT_EQ(leser.verbraucht(), 15u);
     EXPECT_TRUE(leser.wartetAufEingabe());
+    EXPECT_EQ(leser.ueberspringeLeerzeilen(), 0u);  // "d" may become any line
     ::close(enden[1]);
     EXPECT_FALSE(leser.wartetAufEingabe());
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(text, "d");
     EXPECT_FALSE(leser.naechste(text, zuLang));
+}
+
+// A Leerzeile longer than the limit is no Leerzeile to skip: naechste reports it as too long.
+TEST_F(ZeilenLeserMitDateien, LangeLeerzeileBleibtFuerNaechste) {
+    ZeilenLeser leser(datei("eins\n          \n \nzwei\n"), 4);
+    std::string text;
+    bool zuLang = false;
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(text, "eins");
+    EXPECT_EQ(leser.ueberspringeLeerzeilen(), 0u);
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_TRUE(zuLang);
+    EXPECT_EQ(leser.ueberspringeLeerzeilen(), 1u);
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_FALSE(zuLang);
+    EXPECT_EQ(text, "zwei");
 }
 
 TEST_F(ZeilenLeserMitDateien, UnlesbareEingabenSindEingabefehler) {
