@@ -29,7 +29,9 @@ FallKopf kopfMitLieferant() {
 // The fields of the clean declaration.
 void basisfelder(std::vector<Feldwert>& f) {
     f.push_back({"4000101", 1, 1, "Holzbau Schneider GmbH"});
-    f.push_back({"4000201", 1, 1, "Hauptstra\xDF" "e 12"});
+    f.push_back({"4000201", 1, 1,
+                 "Hauptstra\xDF"
+                 "e 12"});
     f.push_back({"4000401", 1, 1, "70173"});
     f.push_back({"4000402", 1, 1, "Stuttgart"});
     f.push_back({"4000501", 1, 1, "11"});
@@ -53,8 +55,8 @@ void zeilengruppe(std::vector<Feldwert>& f) {
 
 // The common fields of a full declaration from 2004 on (tax number, payments, the amount tables,
 // the fields that need 4002203). 4003702 is left to the first follow-up computation; 4004312 is given.
-void volleErklaerung(std::vector<Feldwert>& f, int jahr, int zeilen4003701, int zeilen4004302,
-                     long betrag4003701, long betrag4004302) {
+void volleErklaerung(std::vector<Feldwert>& f, int jahr, int zeilen4003701, int zeilen4004302, long betrag4003701,
+                     long betrag4004302) {
     basisfelder(f);
     f.push_back({"4000302", 1, 1, "08111"});
     f.push_back({"4000601", 1, 1, "Schneider"});
@@ -188,16 +190,24 @@ std::string zeitpunktText(const quor::common::QuorDate& d) { return d.getFormatt
 
 std::string alsJson(const Fallvorlage& v) {
     const FallKopf& k = v.kopf;
-    std::string aus = "{\"unterfallart\":" + std::to_string(v.unterfallart) + ",\"zeitraum\":" + std::to_string(v.jahr) +
-                      ",\"fall\":{";
+    std::string aus = "{\"unterfallart\":" + std::to_string(v.unterfallart) +
+                      ",\"zeitraum\":" + std::to_string(v.jahr) + ",\"fall\":{";
     bool erstes = true;
     jsonEintrag(aus, erstes, "vorsatzCode", k.vorsatzCode);
     aus += ",\"finanzamtsnummer\":" + std::to_string(k.finanzamtsnummer);
-    const std::pair<const char*, const std::string*> texte[] = {
-        {"ordnungsbegriffArt", &k.ordnungsbegriffArt}, {"teil1", &v.teil1}, {"angabeA", &k.angabeA},
-        {"angabeB", &k.angabeB}, {"angabeC", &k.angabeC}, {"angabeD", &k.angabeD}, {"angabeE", &k.angabeE},
-        {"angabeG", &k.angabeG}, {"angabeI", &k.angabeI}, {"angabeJ", &k.angabeJ}, {"angabeK", &k.angabeK},
-        {"angabeL", &k.angabeL}, {"angabeM", &k.angabeM}};
+    const std::pair<const char*, const std::string*> texte[] = {{"ordnungsbegriffArt", &k.ordnungsbegriffArt},
+                                                                {"teil1", &v.teil1},
+                                                                {"angabeA", &k.angabeA},
+                                                                {"angabeB", &k.angabeB},
+                                                                {"angabeC", &k.angabeC},
+                                                                {"angabeD", &k.angabeD},
+                                                                {"angabeE", &k.angabeE},
+                                                                {"angabeG", &k.angabeG},
+                                                                {"angabeI", &k.angabeI},
+                                                                {"angabeJ", &k.angabeJ},
+                                                                {"angabeK", &k.angabeK},
+                                                                {"angabeL", &k.angabeL},
+                                                                {"angabeM", &k.angabeM}};
     for (const auto& [name, wert] : texte) jsonEintrag(aus, erstes, name, *wert);
     if (k.angabeF != 0) aus += ",\"angabeF\":" + std::to_string(k.angabeF);
     if (k.ersterZeitpunkt) jsonEintrag(aus, erstes, "ersterZeitpunkt", zeitpunktText(*k.ersterZeitpunkt));

@@ -22,13 +22,15 @@ namespace {
 const std::string datei = "-";
 
 void faelleJeSekunde(benchmark::State& state) {
-    state.counters["Faelle_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["Faelle_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 pluvik_pruefer* offenerPruefer() {
     static pluvik_pruefer* const p = [] {
         char* fehler = nullptr;
-        pluvik_pruefer* offen = pluvik_oeffnen(("{\"plugin\": \"" + std::string(PLUVIK_PLUGIN) + "\"}").c_str(), &fehler);
+        pluvik_pruefer* offen =
+            pluvik_oeffnen(("{\"plugin\": \"" + std::string(PLUVIK_PLUGIN) + "\"}").c_str(), &fehler);
         if (offen == nullptr) throw std::runtime_error(fehler ? fehler : "pluvik_oeffnen");
         return offen;
     }();
@@ -69,9 +71,19 @@ double kleinster(const std::vector<double>& werte) { return *std::min_element(we
 
 }  // namespace
 
-BENCHMARK(cAufruf)->Name("CSchnittstelle/typisch/pluvik_pruefen")->Unit(benchmark::kMicrosecond)
-    ->ThreadRange(1, 8)->ThreadPerCpu()->UseRealTime()->ComputeStatistics("min", kleinster);
-BENCHMARK(imProzess)->Name("CSchnittstelle/typisch/imProzess")->Unit(benchmark::kMicrosecond)
-    ->ThreadRange(1, 8)->ThreadPerCpu()->UseRealTime()->ComputeStatistics("min", kleinster);
+BENCHMARK(cAufruf)
+    ->Name("CSchnittstelle/typisch/pluvik_pruefen")
+    ->Unit(benchmark::kMicrosecond)
+    ->ThreadRange(1, 8)
+    ->ThreadPerCpu()
+    ->UseRealTime()
+    ->ComputeStatistics("min", kleinster);
+BENCHMARK(imProzess)
+    ->Name("CSchnittstelle/typisch/imProzess")
+    ->Unit(benchmark::kMicrosecond)
+    ->ThreadRange(1, 8)
+    ->ThreadPerCpu()
+    ->UseRealTime()
+    ->ComputeStatistics("min", kleinster);
 
 }  // namespace pluvik::bench

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <string_view>
-#include <iostream>
 #include <string>
+#include <string_view>
 
 #include "bench/bench_faelle.h"
 #include "bench/messfall.h"
@@ -261,8 +261,8 @@ int main(int argc, char** argv) {
         static const char* const arten[] = {"istFeldVorhanden", "hatFeld", "getWert"};
         std::map<std::pair<std::string, int>, long> jeFeld;
         for (const auto& a : m.abfragen) ++jeFeld[{a.feldkennung, static_cast<int>(a.art)}];
-        std::cout << m.abfragen.size() << " queries, result " << m.ergebnis << ", " << m.meldungen
-                  << " reports, floor " << m.untergrenzeNs << " ns\n";
+        std::cout << m.abfragen.size() << " queries, result " << m.ergebnis << ", " << m.meldungen << " reports, floor "
+                  << m.untergrenzeNs << " ns\n";
         for (const auto& [schluessel, anzahl] : jeFeld)
             std::cout << schluessel.first << ' ' << arten[schluessel.second] << ' ' << anzahl << '\n';
         return 0;

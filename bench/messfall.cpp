@@ -56,8 +56,8 @@ const Messfall& messfall(const Fallvorlage& vorlage) {
     ZaehlenderFall zaehlend(vorlage.fallkennung(), vorlage.kopf);
     vorlage.fuelle(zaehlend);
     quor::data::PruefErgebnis ergebnis;
-    m.ergebnis = PluvikValidierungsService::instanz()->validate(zaehlend, vorlage.art(), vorlage.zeitraum(),
-                                                                ergebnis, 0, nullptr);
+    m.ergebnis = PluvikValidierungsService::instanz()->validate(zaehlend, vorlage.art(), vorlage.zeitraum(), ergebnis,
+                                                                0, nullptr);
     m.meldungen = ergebnis.meldungen().size();
     m.abfragen = zaehlend.abfragen();
     m.wertAbfragen = zaehlend.anzahl(Abfrageart::getWert);

@@ -21,7 +21,8 @@ constexpr std::size_t stapel = 16;
 const std::string datei = "typisch.json";
 
 void faelleJeSekunde(benchmark::State& state) {
-    state.counters["Faelle_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["Faelle_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void lesen(benchmark::State& state) {
@@ -57,8 +58,8 @@ void validieren(benchmark::State& state) {
 void schreiben(benchmark::State& state) {
     io::GelesenerFall g = io::leseFall(alsJson(typischerFall()), datei);
     quor::data::PruefErgebnis pruefErgebnis;
-    const int code = PluvikValidierungsService::instanz()->validate(*g.fall, g.unterfallart, g.zeitraum,
-                                                                     pruefErgebnis, 0, nullptr);
+    const int code =
+        PluvikValidierungsService::instanz()->validate(*g.fall, g.unterfallart, g.zeitraum, pruefErgebnis, 0, nullptr);
     const io::FallErgebnis ergebnis{datei, code, *g.fall, pruefErgebnis};
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -92,7 +93,8 @@ void gesamt(benchmark::State& state) {
         const int code = dienst->validate(*g.fall, g.unterfallart, g.zeitraum, pruefErgebnis, 0, nullptr);
         io::FallZusatz zusatz;
         zusatz.hinweise = io::findeHinweise(*g.fall, io::Feldformate::standard());
-        std::string zeile = io::ergebnisAlsJson(io::FallErgebnis{datei, code, *g.fall, pruefErgebnis, "datei", &zusatz});
+        std::string zeile =
+            io::ergebnisAlsJson(io::FallErgebnis{datei, code, *g.fall, pruefErgebnis, "datei", &zusatz});
         benchmark::DoNotOptimize(zeile.data());
     }
     faelleJeSekunde(state);
@@ -104,9 +106,18 @@ double kleinster(const std::vector<double>& werte) { return *std::min_element(we
 }  // namespace
 
 BENCHMARK(lesen)->Name("Stapel/typisch/lesen")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
-BENCHMARK(validieren)->Name("Stapel/typisch/validieren")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
-BENCHMARK(hinweise)->Name("Stapel/typisch/hinweise")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
-BENCHMARK(schreiben)->Name("Stapel/typisch/schreiben")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
+BENCHMARK(validieren)
+    ->Name("Stapel/typisch/validieren")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", kleinster);
+BENCHMARK(hinweise)
+    ->Name("Stapel/typisch/hinweise")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", kleinster);
+BENCHMARK(schreiben)
+    ->Name("Stapel/typisch/schreiben")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", kleinster);
 BENCHMARK(gesamt)->Name("Stapel/typisch/gesamt")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", kleinster);
 
 }  // namespace pluvik::bench

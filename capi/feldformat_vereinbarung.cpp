@@ -39,9 +39,8 @@ FeldformatAnteil::FeldformatAnteil(const std::optional<std::string>& pfad, std::
     Stand& s = stand();
     const std::lock_guard<std::mutex> sperre(s.sperre);
     if (s.offen > 0 && s.inhalt != inhalt)
-        throw std::runtime_error(
-            "feldformate: ein anderer offener Prüfer dieses Prozesses arbeitet mit einer anderen "
-            "Feldformat-Tabelle; die Tabelle gilt für den ganzen Prozess");
+        throw std::runtime_error("feldformate: ein anderer offener Prüfer dieses Prozesses arbeitet mit einer anderen "
+                                 "Feldformat-Tabelle; die Tabelle gilt für den ganzen Prozess");
     if (tabelle) formate_.emplace(tabelle);
     if (s.offen == 0) {
         quor::data::setzeFeldformatTabelle(std::move(tabelle));

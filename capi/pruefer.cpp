@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "capi/bibliotheks_ort.h"
-#include "capi/feldformat_vereinbarung.h"
 #include "capi/fehler_objekt.h"
+#include "capi/feldformat_vereinbarung.h"
 #include "capi/optionen.h"
 #include "laden/plugin_lader.h"
 #include "stapel/auftrag_pruefung.h"
@@ -171,8 +171,9 @@ int pluvik_pruefen_viele(pluvik_pruefer* p, const char* const* dokumente, const 
     *ergebnisse = nullptr;
     if (p == nullptr) return aufrufFehler("pluvik_pruefen_viele: kein Prüfer (p ist NULL)", ergebnisse, nullptr);
     if (anzahl > 0 && (dokumente == nullptr || laengen == nullptr || codes == nullptr || ergebnis_laengen == nullptr))
-        return aufrufFehler("pluvik_pruefen_viele: dokumente, laengen, codes und ergebnis_laengen brauchen anzahl Plätze",
-                            ergebnisse, nullptr);
+        return aufrufFehler(
+            "pluvik_pruefen_viele: dokumente, laengen, codes und ergebnis_laengen brauchen anzahl Plätze", ergebnisse,
+            nullptr);
     if (threads > hoechsteThreads)
         return aufrufFehler("pluvik_pruefen_viele: threads ist höchstens " + std::to_string(hoechsteThreads),
                             ergebnisse, nullptr);
@@ -207,7 +208,8 @@ int pluvik_pruefen_viele(pluvik_pruefer* p, const char* const* dokumente, const 
         size_t gesamt = 0;
         for (const std::string& t : texte) gesamt += t.size();
         char* aus = static_cast<char*>(std::malloc(gesamt + 1));
-        if (aus == nullptr) return aufrufFehler("pluvik_pruefen_viele: kein Speicher für die Ergebnisse", ergebnisse, nullptr);
+        if (aus == nullptr)
+            return aufrufFehler("pluvik_pruefen_viele: kein Speicher für die Ergebnisse", ergebnisse, nullptr);
         size_t stelle = 0;
         for (size_t i = 0; i < anzahl; ++i) {
             std::memcpy(aus + stelle, texte[i].data(), texte[i].size());

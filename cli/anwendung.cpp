@@ -6,9 +6,9 @@
 #include <map>
 
 #include "cli/befehle.h"
+#include "cli/gemeinsame_optionen.h"
 #include "io/naechster_name.h"
 #include "stapel/stapel_lauf.h"
-#include "cli/gemeinsame_optionen.h"
 
 namespace pluvik::cli {
 
@@ -48,8 +48,10 @@ std::string fallDatei() {
            "German description, in brackets the values the rule read: \"(Zeile 3: 20.000)\") and per notice.\n"
            "With --json one object per case and line:\n"
            "  {\"datei\", \"id\"?, \"ergebnis\", \"registriert\"?, \"meldungen\": [{\"art\", \"fehlerart\",\n"
-           "   \"fehlernummer\", \"text\", \"felder\", \"werte\": [{\"feld\", \"wert\", \"herkunft\"}]}], \"hinweise\"?,\n"
-           "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", \"angabeH\"}}\n"
+           "   \"fehlernummer\", \"text\", \"felder\", \"werte\": [{\"feld\", \"wert\", \"herkunft\"}]}], "
+           "\"hinweise\"?,\n"
+           "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", "
+           "\"angabeH\"}}\n"
            "  (members with ? only when they have something to say); a file that cannot be used gets\n"
            "  {\"datei\", \"fehler\"}.\n"
            "\n"
@@ -65,7 +67,8 @@ std::string fallDatei() {
            "Blank lines are skipped (but counted). A line that cannot be used gets the result line\n"
            "  {\"quelle\": \"FILE:LINE\", \"fehler\": \"FILE:LINE[:COLUMN]: what is wrong\"}\n"
            "and the same text on stderr; every other line is still checked. Input is read line by line and\n"
-           "at most " + std::to_string(stapel::auftraegeImFlug(1)) +
+           "at most " +
+           std::to_string(stapel::auftraegeImFlug(1)) +
            " x N cases are in flight, so memory stays bounded. Results are written in blocks of\n"
            "about 1 MiB, and all of them before the command waits for input that has not arrived. No state\n"
            "passes between lines: the mode is a filter from standard input to standard output, to be spread\n"
@@ -86,7 +89,6 @@ constexpr const char* ausgangStapel =
     "With --exit-zero: 0 whenever every input got its result line (2 still for bad usage, the plug-in,\n"
     "the field-format table, the reports, and inputs without a result line, such as unreadable files).";
 
-
 void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_option("FILE", check.dateien,
                       "Case files, checked in order; - reads standard input. With --jsonl: JSON Lines "
@@ -102,10 +104,11 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
         ->type_name("alle|geaendert|keine")
         ->transform(CLI::CheckedTransformer(
             std::map<std::string, io::FelderAuswahl>{{"alle", io::FelderAuswahl::alle},
-                                                      {"geaendert", io::FelderAuswahl::geaendert},
-                                                      {"keine", io::FelderAuswahl::keine}}));
-    befehl.add_option("-j,--jobs", check.jobs,
-                      "Check N cases at once on N threads (default: the number of cores; 1 with --trace or --dialog)")
+                                                     {"geaendert", io::FelderAuswahl::geaendert},
+                                                     {"keine", io::FelderAuswahl::keine}}));
+    befehl
+        .add_option("-j,--jobs", check.jobs,
+                    "Check N cases at once on N threads (default: the number of cores; 1 with --trace or --dialog)")
         ->type_name("N")
         ->check(ganzzahl(1, 4096));
     befehl.add_flag("-q,--quiet", check.quiet,
@@ -118,29 +121,34 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
                     "line (for pipelines that treat any other status as failure)");
     befehl.add_flag("--streng", check.streng,
                     "A case with notices (input values their field's format cannot read) counts as not passed");
-    befehl.add_option("--html", check.berichte.html,
-                      "Write an HTML report of the run (summary, each case's findings, values and notices)")
+    befehl
+        .add_option("--html", check.berichte.html,
+                    "Write an HTML report of the run (summary, each case's findings, values and notices)")
         ->type_name("FILE");
-    befehl.add_option("--html-max", check.berichte.htmlMax,
-                      "With --html: the details of at most N cases; the summary counts every case")
+    befehl
+        .add_option("--html-max", check.berichte.htmlMax,
+                    "With --html: the details of at most N cases; the summary counts every case")
         ->type_name("N")
         ->check(ganzzahl(0, SIZE_MAX))
         ->capture_default_str();
-    befehl.add_option("--csv", check.berichte.csv,
-                      "Write a CSV report: a line per report and notice, ';'-separated, UTF-8 with BOM")
+    befehl
+        .add_option("--csv", check.berichte.csv,
+                    "Write a CSV report: a line per report and notice, ';'-separated, UTF-8 with BOM")
         ->type_name("FILE");
     befehl.add_option("--stdin-name", check.standardEingabe, "The name results give standard input")
         ->type_name("NAME")
         ->capture_default_str();
-    befehl.add_option("--first-line", check.ersteZeile,
-                      "With --jsonl: the number of each input's first line in \"quelle\", for a chunk cut out of "
-                      "a larger file")
+    befehl
+        .add_option("--first-line", check.ersteZeile,
+                    "With --jsonl: the number of each input's first line in \"quelle\", for a chunk cut out of "
+                    "a larger file")
         ->type_name("N")
         ->check(ganzzahl(1, std::size_t{1} << 48))
         ->capture_default_str();
-    befehl.add_option("--max-line", check.maxZeile,
-                      "With --jsonl: the longest line in bytes; a longer one is an input error, skipped without "
-                      "being held in memory")
+    befehl
+        .add_option("--max-line", check.maxZeile,
+                    "With --jsonl: the longest line in bytes; a longer one is an input error, skipped without "
+                    "being held in memory")
         ->type_name("BYTES")
         ->check(ganzzahl(1, SIZE_MAX))
         ->capture_default_str();
@@ -184,7 +192,8 @@ std::vector<std::string> befehlsNamen(const CLI::App& app) {
 // "check, explain oder info": the names, the last after letzter.
 std::string aufgezaehlt(const std::vector<std::string>& namen, const std::string& letzter) {
     std::string text;
-    for (std::size_t i = 0; i < namen.size(); ++i) text += (i == 0 ? "" : i + 1 == namen.size() ? letzter : ", ") + namen[i];
+    for (std::size_t i = 0; i < namen.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == namen.size() ? letzter : ", ") + namen[i];
     return text;
 }
 
@@ -196,8 +205,8 @@ std::string uebrigesArgument(const CLI::App& befehl, const std::string& arg, std
     }
     if (befehlsName.empty()) {
         const std::vector<std::string> befehle = befehlsNamen(befehl);
-        return "unbekannter Befehl \"" + arg + "\"" + meinten(arg, befehle) + " (Befehle: " + aufgezaehlt(befehle, ", ") +
-               ")";
+        return "unbekannter Befehl \"" + arg + "\"" + meinten(arg, befehle) +
+               " (Befehle: " + aufgezaehlt(befehle, ", ") + ")";
     }
     return std::string(befehlsName) + " erwartet kein Argument \"" + arg + "\"";
 }
@@ -237,14 +246,13 @@ std::string widerspruch(const CLI::App& befehl, const CheckOptionen& check) {
 
 int pluvikHaupt(int argc, char** argv) {
     CLI::App app(beschreibung, "pluvik");
-    app.footer(std::string(ausgang) +
-               "\n\nExamples:\n"
-               "  pluvik check examples/*.json\n"
-               "  pluvik check --jsonl -j 8 faelle.jsonl > ergebnisse.jsonl\n"
-               "  pluvik explain 40191 40379\n"
-               "  pluvik info\n"
-               "  pluvik --version\n"
-               "Each subcommand's --help lists its options, the case format and the output.");
+    app.footer(std::string(ausgang) + "\n\nExamples:\n"
+                                      "  pluvik check examples/*.json\n"
+                                      "  pluvik check --jsonl -j 8 faelle.jsonl > ergebnisse.jsonl\n"
+                                      "  pluvik explain 40191 40379\n"
+                                      "  pluvik info\n"
+                                      "  pluvik --version\n"
+                                      "Each subcommand's --help lists its options, the case format and the output.");
     // Left-over arguments are answered below, in German and with the closest known name.
     app.allow_extras();
     bool version = false;
@@ -303,7 +311,8 @@ int pluvikHaupt(int argc, char** argv) {
         return fuehreCheckAus(check, std::cout, std::cerr, anschluss);
     }
     if (explainBefehl->parsed()) {
-        if (explain.nummern.empty()) return benutzungsFehler("explain braucht eine Fehlernummer, etwa 40191", "explain ");
+        if (explain.nummern.empty())
+            return benutzungsFehler("explain braucht eine Fehlernummer, etwa 40191", "explain ");
         return fuehreExplainAus(explain, std::cout, std::cerr);
     }
     if (serveBefehl->parsed()) return fuehreServeAus(serve);

@@ -3,32 +3,32 @@
 #include <optional>
 #include <ostream>
 
-#include "stapel/auftrag_pruefung.h"
-#include "stapel/auftrags_quelle.h"
 #include "cli/befehle.h"
 #include "cli/berichte.h"
 #include "cli/ergebnis_puffer.h"
+#include "cli/fehler_kanal.h"
 #include "cli/feldformate_laden.h"
+#include "cli/fortschritt.h"
+#include "cli/zusammenfassung.h"
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
-#include "cli/fehler_kanal.h"
-#include "cli/fortschritt.h"
 #include "io/latin1.h"
 #include "laden/plugin_lader.h"
-#include "stapel/stapel_lauf.h"
-#include "cli/zusammenfassung.h"
 #include "quor/common/dialog.h"
 #include "quor/common/einstellungen.h"
 #include "quor/data/daten_service.h"
 #include "quor/logger/logger.h"
+#include "stapel/auftrag_pruefung.h"
+#include "stapel/auftrags_quelle.h"
+#include "stapel/stapel_lauf.h"
 
 namespace pluvik::cli {
 
 namespace {
 
 constexpr const char* loggerNamen[] = {
-    "quor.check.pluvik.PluvikPlugin", "pluvik.PluvikValidierungsService", "morvane.Morvane",
-    "check.Vorsatz",                  "alpru42.CheckFormalePlausi",
+    "quor.check.pluvik.PluvikPlugin", "pluvik.PluvikValidierungsService", "morvane.Morvane", "check.Vorsatz",
+    "alpru42.CheckFormalePlausi",
 };
 
 // Loggers and dialog write into the caller's stream only while the command runs.
@@ -60,9 +60,7 @@ private:
 
 class Stoppuhr {
 public:
-    double sekunden() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    }
+    double sekunden() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
 
 private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -185,8 +183,9 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
     if (zeigeZusammenfassung)
         for (const std::string& zeile : ausgabe.zusammenfassung().zeilen(uhr.sekunden())) kanal.zeile(zeile);
     try {
-        berichte->abschliessen(berichtsLauf(optionen.dateien, optionen.standardEingabe, optionen.streng, plugin, beginn),
-                               ausgabe.zusammenfassung(), uhr.sekunden());
+        berichte->abschliessen(
+            berichtsLauf(optionen.dateien, optionen.standardEingabe, optionen.streng, plugin, beginn),
+            ausgabe.zusammenfassung(), uhr.sekunden());
     } catch (const io::BerichtsFehler& e) {
         kanal.zeile(std::string("pluvik: ") + e.what());
         return 2;

@@ -87,32 +87,36 @@ private:
 }  // namespace
 
 CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
-    CLI::App* befehl =
-        app.add_subcommand("serve", "Check cases over HTTP: POST /v1/check, POST /v1/batch, a page at /, health, metrics");
+    CLI::App* befehl = app.add_subcommand(
+        "serve", "Check cases over HTTP: POST /v1/check, POST /v1/batch, a page at /, health, metrics");
     http::DienstOptionen& d = o.dienst;
-    befehl->add_option("--listen", d.lauschen,
-                       "Address and port to listen on, IPV4:PORT or [IPV6]:PORT, repeatable; port 0 lets the "
-                       "system choose (default: 127.0.0.1:8080)")
+    befehl
+        ->add_option("--listen", d.lauschen,
+                     "Address and port to listen on, IPV4:PORT or [IPV6]:PORT, repeatable; port 0 lets the "
+                     "system choose (default: 127.0.0.1:8080)")
         ->type_name("ADDR:PORT");
     befehl->add_option("--threads", d.threads, "Threads that serve requests and check cases (default: the cores)")
         ->type_name("N")
         ->check(CLI::Range(1u, 4096u));
-    befehl->add_option("--token-file", d.tokenDatei,
-                       "Bearer tokens, one a line (# comments), at least 16 characters each: every /v1/ request and "
-                       "/metrics must carry one")
+    befehl
+        ->add_option("--token-file", d.tokenDatei,
+                     "Bearer tokens, one a line (# comments), at least 16 characters each: every /v1/ request and "
+                     "/metrics must carry one")
         ->type_name("FILE");
     befehl->add_flag("--ignore-registration", d.ohneRegistrierung,
                      "Check cases whose case type or year the plug-in did not register (else 422)");
     grenzOptionen(*befehl, d.grenzen);
-    befehl->add_option("--max-line", d.maxZeile,
-                       "The longest line of a batch in bytes; a longer one gets its error line (default: 67108864)")
+    befehl
+        ->add_option("--max-line", d.maxZeile,
+                     "The longest line of a batch in bytes; a longer one gets its error line (default: 67108864)")
         ->type_name("BYTES")
         ->check(CLI::PositiveNumber);
     befehl->add_option("--max-batch", d.maxStapel, "The largest batch body in bytes (default: 17179869184)")
         ->type_name("BYTES")
         ->check(CLI::PositiveNumber);
-    befehl->add_option("--max-header", d.maxKopf,
-                       "The longest request line and header fields together, in bytes; past it 431 (default: 65536)")
+    befehl
+        ->add_option("--max-header", d.maxKopf,
+                     "The longest request line and header fields together, in bytes; past it 431 (default: 65536)")
         ->type_name("BYTES")
         ->check(CLI::Range(std::size_t{1024}, std::size_t{16} << 20));
     zeitOption(*befehl, "--header-timeout", d.kopfZeit,
@@ -125,15 +129,19 @@ CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
                "Seconds a kept-alive connection may wait for its next request (default: 30)");
     zeitOption(*befehl, "--drain-timeout", d.abschlussZeit,
                "Seconds after SIGTERM/SIGINT for the requests in flight to finish (default: 30)");
-    befehl->add_option("--max-connections", d.maxVerbindungen,
-                       "Open connections at most; one more gets 503 and is closed (default: 4096)")
+    befehl
+        ->add_option("--max-connections", d.maxVerbindungen,
+                     "Open connections at most; one more gets 503 and is closed (default: 4096)")
         ->type_name("N")
         ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
-    befehl->add_option("--max-in-flight", d.maxImFlug,
-                       "Checks and batches at once at most; past it 503 with Retry-After (default: 1024)")
+    befehl
+        ->add_option("--max-in-flight", d.maxImFlug,
+                     "Checks and batches at once at most; past it 503 with Retry-After (default: 1024)")
         ->type_name("N")
         ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
-    befehl->add_option("--log", o.protokoll, "Access lines on stderr: text, json (one JSON object a line) or none (default: text)")
+    befehl
+        ->add_option("--log", o.protokoll,
+                     "Access lines on stderr: text, json (one JSON object a line) or none (default: text)")
         ->type_name("FORM")
         ->check(CLI::IsMember({"text", "json", "none"}));
     befehl

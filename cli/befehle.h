@@ -19,30 +19,30 @@ namespace pluvik::cli {
 struct CheckOptionen {
     std::vector<std::string> dateien;  // "-" is standard input; with jsonl, none means "-"
     bool json = false;
-    bool jsonl = false;       // every input is JSON Lines, one case per line
-    unsigned jobs = 0;        // cases checked at once; 0: the number of cores (1 with trace or dialog)
-    bool quiet = false;       // no progress line, no summary, no stderr line for a bad line of JSON Lines
-    bool summary = false;     // the summary also when stderr is not a terminal
-    bool exitZero = false;    // 0 also when cases did not pass or lines were bad
+    bool jsonl = false;                 // every input is JSON Lines, one case per line
+    unsigned jobs = 0;                  // cases checked at once; 0: the number of cores (1 with trace or dialog)
+    bool quiet = false;                 // no progress line, no summary, no stderr line for a bad line of JSON Lines
+    bool summary = false;               // the summary also when stderr is not a terminal
+    bool exitZero = false;              // 0 also when cases did not pass or lines were bad
     std::string standardEingabe = "-";  // the name results give standard input
     std::size_t ersteZeile = 1;         // JSON Lines: the number of each input's first line
     std::size_t maxZeile = std::size_t{64} << 20;  // JSON Lines: longer lines are input errors
-    io::Grenzen grenzen;          // what one case document may hold
-    std::string feldformate;  // empty: the bundled table
+    io::Grenzen grenzen;                           // what one case document may hold
+    std::string feldformate;                       // empty: the bundled table
     bool trace = false;
     bool dialog = false;
     bool ohneRegistrierung = false;
-    bool streng = false;      // a case with notices counts as not passed
+    bool streng = false;  // a case with notices counts as not passed
     BerichtsOptionen berichte;
     io::FelderAuswahl felder = io::FelderAuswahl::alle;  // the fields a JSON result echoes
-    std::string plugin;  // empty: next to the executable
+    std::string plugin;                                  // empty: next to the executable
 };
 
 struct ServeOptionen {
     http::DienstOptionen dienst;
     std::string protokoll = "text";  // --log: text, json or none
-    std::string feldformate;  // empty: the bundled table
-    std::string plugin;       // empty: next to the executable
+    std::string feldformate;         // empty: the bundled table
+    std::string plugin;              // empty: next to the executable
 };
 
 struct InfoOptionen {
@@ -65,8 +65,7 @@ struct Anschluss {
 };
 
 // Exit status: 0 every case passed, 1 some case did not, 2 an input could not be used.
-int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler,
-                   Anschluss anschluss = {});
+int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss = {});
 int fuehreInfoAus(const InfoOptionen& optionen, std::ostream& aus, std::ostream& fehler);
 // What each error number means; exit status 2, and nothing on aus, when one is none the catalogue
 // reports (each named on fehler).

@@ -15,7 +15,7 @@ namespace pluvik::cli {
 struct BerichtsOptionen {
     std::string html;  // empty: no HTML report
     std::size_t htmlMax = 10000;
-    std::string csv;   // empty: no CSV report
+    std::string csv;  // empty: no CSV report
 };
 
 // The report files of a run beside its standard output: each case goes in as it is handed on, the

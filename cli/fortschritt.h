@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "stapel/auftrag.h"
 #include "cli/fehler_kanal.h"
+#include "stapel/auftrag.h"
 
 namespace pluvik::cli {
 

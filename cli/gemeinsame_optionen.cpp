@@ -27,9 +27,10 @@ void pluginOption(CLI::App& befehl, std::string& ziel) {
 
 // Every limit is a setting with a generous default; past one a document is an input error.
 void grenzOptionen(CLI::App& befehl, io::Grenzen& grenzen) {
-    befehl.add_option("--max-input", grenzen.maxEingabe,
-                      "The largest case file (or field-format table) in bytes; a larger one is an input error, "
-                      "read no further")
+    befehl
+        .add_option("--max-input", grenzen.maxEingabe,
+                    "The largest case file (or field-format table) in bytes; a larger one is an input error, "
+                    "read no further")
         ->type_name("BYTES")
         ->check(ganzzahl(1, SIZE_MAX))
         ->capture_default_str();
@@ -37,14 +38,16 @@ void grenzOptionen(CLI::App& befehl, io::Grenzen& grenzen) {
         ->type_name("N")
         ->check(ganzzahl(1, io::hoechsteTiefe))
         ->capture_default_str();
-    befehl.add_option("--max-fields", grenzen.maxFelder,
-                      "The most fields of a case; the document may hold " + std::to_string(io::Grenzen::werteNebenFeldern) +
-                          " JSON values besides them")
+    befehl
+        .add_option("--max-fields", grenzen.maxFelder,
+                    "The most fields of a case; the document may hold " +
+                        std::to_string(io::Grenzen::werteNebenFeldern) + " JSON values besides them")
         ->type_name("N")
         ->check(ganzzahl(1, std::size_t{1} << 40))
         ->capture_default_str();
-    befehl.add_option("--max-value", grenzen.maxWert,
-                      "The longest text, field key, member name or number of a case document, in bytes")
+    befehl
+        .add_option("--max-value", grenzen.maxWert,
+                    "The longest text, field key, member name or number of a case document, in bytes")
         ->type_name("BYTES")
         ->check(ganzzahl(1, SIZE_MAX))
         ->capture_default_str();

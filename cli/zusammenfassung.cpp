@@ -54,7 +54,8 @@ std::vector<std::string> Zusammenfassung::zeilen(double sekunden, std::size_t ha
     std::snprintf(puffer, sizeof puffer, "Zeit: %.2f s, %.0f Fälle/s", sekunden, rate);
     std::string zeit = puffer;
     // German decimal comma in the seconds.
-    if (const std::size_t punkt = zeit.find('.'); punkt != std::string::npos && punkt < zeit.find(" s")) zeit[punkt] = ',';
+    if (const std::size_t punkt = zeit.find('.'); punkt != std::string::npos && punkt < zeit.find(" s"))
+        zeit[punkt] = ',';
     zeilen.push_back(std::move(zeit));
     return zeilen;
 }

@@ -50,8 +50,7 @@ inline bool feldVorhanden(std::string_view feld, std::string_view zeile = "01", 
 // The value text; no presence test, so an absent field gives the empty text.
 std::string feldWert(std::string_view feld, std::string_view zeile = "01", std::string_view instanz = "00001");
 // 0 for an absent or empty field.
-std::int64_t feldWertGanzzahl(std::string_view feld, std::string_view zeile = "01",
-                              std::string_view instanz = "00001");
+std::int64_t feldWertGanzzahl(std::string_view feld, std::string_view zeile = "01", std::string_view instanz = "00001");
 double feldWertDezimal(std::string_view feld, std::string_view zeile = "01", std::string_view instanz = "00001");
 // Reports the error at every field of the list ("4001107;4000703"); Zeile "??" and Instanz
 // "?????" mean any.

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "data/trace.h"
 #include "quor/common/text.h"
 #include "quor/data/daten_service.h"
 #include "quor/logger/logger.h"
-#include "data/trace.h"
 
 namespace pluvik {
 
@@ -23,8 +23,17 @@ enum class Normalform { keine, numerisch, dezimal };
 
 Normalform normalformFuer(char buchstabe) {
     switch (buchstabe) {
-        case 'G': case 'M': case 'N': case 'O': case 'U': return Normalform::numerisch;
-        case '%': case 'F': case 'P': case 'R': case 'S': case 'V': return Normalform::dezimal;
+        case 'G':
+        case 'M':
+        case 'N':
+        case 'O':
+        case 'U': return Normalform::numerisch;
+        case '%':
+        case 'F':
+        case 'P':
+        case 'R':
+        case 'S':
+        case 'V': return Normalform::dezimal;
         default: return Normalform::keine;
     }
 }
@@ -58,8 +67,8 @@ bool formalePlausipruefung(const Validierungslauf& lauf) {
     if (jahr < 2008 && dienst != nullptr) {
         for (; feld->istGueltig(); feld->weiter()) {
             if (logger != nullptr && logger->isTraceEnabled())
-                logger->traceDetail("Zeitraum:" + lauf.zeitraum.getText().substr(0, 5) + " Feldkennung: " +
-                                    feld->getKennungText());
+                logger->traceDetail("Zeitraum:" + lauf.zeitraum.getText().substr(0, 5) +
+                                    " Feldkennung: " + feld->getKennungText());
             quor::data::KennzahlMetaInformation info;
             if (!dienst->getKennzahlMetaInformation(feld->getSchluessel(), info)) continue;
             Normalform form = normalformFuer(info.getFeldFormat().get());

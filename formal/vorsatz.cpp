@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/trace.h"
 #include "quor/common/text.h"
 #include "quor/logger/logger.h"
-#include "data/trace.h"
 #include "rules/regelgruppen.h"
 
 namespace pluvik {

@@ -29,12 +29,12 @@ std::array<std::string_view, N> zerlegeEingabe(const std::uint8_t* daten, std::s
 }
 
 // A broken property is a finding like a crash: libFuzzer keeps the input.
-#define PLUVIK_FUZZ_PRUEFE(bedingung)                                                          \
-    do {                                                                                       \
-        if (!(bedingung)) {                                                                    \
+#define PLUVIK_FUZZ_PRUEFE(bedingung)                                                             \
+    do {                                                                                          \
+        if (!(bedingung)) {                                                                       \
             std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #bedingung); \
-            std::abort();                                                                      \
-        }                                                                                      \
+            std::abort();                                                                         \
+        }                                                                                         \
     } while (false)
 
 }  // namespace pluvik::fuzz

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_eingabe.h"
 #include "io/csv_bericht.h"
 #include "io/eingabe_fehler.h"
 #include "io/ergebnis_schreiber.h"
@@ -15,7 +16,6 @@
 #include "io/html_bericht.h"
 #include "io/katalog_werte.h"
 #include "io/meldungs_werte.h"
-#include "fuzz/fuzz_eingabe.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "service/pluvik_validierungs_service.h"
 

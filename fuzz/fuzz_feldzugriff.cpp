@@ -58,8 +58,8 @@ void pruefeUmwandlungen(std::string_view text, std::size_t breite) {
     }
 }
 
-void pruefeFeldzugriff(std::string_view liste, std::string_view zeile, std::string_view instanz,
-                       std::string_view feld, std::string_view wert) {
+void pruefeFeldzugriff(std::string_view liste, std::string_view zeile, std::string_view instanz, std::string_view feld,
+                       std::string_view wert) {
     const quor::data::Unterfallart art(20);
     const quor::data::Veranlagungszeitraum zeitraum(2008, "YYYY");
     quor::data::QuorErklSteuerFall fall(quor::data::Fallkennung({"2801012345678", "", ""}, art, zeitraum), {});

@@ -2,11 +2,11 @@
 // of its own (one thread, small limits, a token), each input on a new connection, sent whole and
 // then the write side shut. The service must answer well-formed HTTP, never 500, and close the
 // connection without waiting for a timeout.
+#include <poll.h>
+#include <unistd.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <boost/beast/http.hpp>
 #include <cerrno>
@@ -151,7 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     std::string antwort;
     const bool zu = tausche(fd, reinterpret_cast<const char*>(daten), groesse, antwort);
     ::close(fd);
-    if (!zu) std::fprintf(stderr, "no close within 10 s; the answer so far (%zu bytes): %.300s\n", antwort.size(), antwort.c_str());
+    if (!zu)
+        std::fprintf(stderr, "no close within 10 s; the answer so far (%zu bytes): %.300s\n", antwort.size(),
+                     antwort.c_str());
     PLUVIK_FUZZ_PRUEFE(zu);
     const unsigned status = ersterStatus(antwort);
     // 500 would be a validation that threw.

@@ -8,9 +8,9 @@
 #include "http/medientyp.h"
 #include "io/eingabe_datei.h"
 #include "io/ergebnis_schreiber.h"
-#include "io/latin1.h"
-#include "io/html_bericht.h"
 #include "io/erklaerung.h"
+#include "io/html_bericht.h"
+#include "io/latin1.h"
 #include "stapel/auftrags_quelle.h"
 
 #ifndef PLUVIK_VERSION
@@ -32,7 +32,8 @@ Antwort fehler(unsigned status, std::string_view text) {
 }
 
 Antwort falscheMethode(std::string_view methode, std::string_view pfad, const char* erlaubt) {
-    Antwort antwort = fehler(405, std::string(pfad) + ": Methode " + std::string(methode) + " nicht erlaubt, nur " + erlaubt);
+    Antwort antwort =
+        fehler(405, std::string(pfad) + ": Methode " + std::string(methode) + " nicht erlaubt, nur " + erlaubt);
     antwort.felder.emplace_back("Allow", erlaubt);
     return antwort;
 }
@@ -65,8 +66,9 @@ Antwort gesundheit(const DienstKontext& kontext) {
     boost::json::object koerper;
     koerper["status"] = endet ? "endet" : "bereit";
     koerper["version"] = PLUVIK_VERSION;
-    koerper["plugin"] = boost::json::object{{"produktVersion", io::latin1NachUtf8(kontext.rahmen.plugin.produktVersion)},
-                                            {"dateiVersion", io::latin1NachUtf8(kontext.rahmen.plugin.fileVersion)}};
+    koerper["plugin"] =
+        boost::json::object{{"produktVersion", io::latin1NachUtf8(kontext.rahmen.plugin.produktVersion)},
+                            {"dateiVersion", io::latin1NachUtf8(kontext.rahmen.plugin.fileVersion)}};
     koerper["laufzeitSekunden"] = static_cast<std::uint64_t>(kontext.laufzeit());
     Antwort antwort;
     // A balancer takes a stopping service out of its rotation.
@@ -218,7 +220,8 @@ Entscheidung entscheideWeg(const AnfrageKopf& kopf, DienstKontext& kontext) {
     }
     if (s[0] == "v1" && s.size() == 2 && s[1] == "health") {
         e.endpunkt = Endpunkt::health;
-        e.antwort = istLesend(kopf.methode) ? gesundheit(kontext) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
+        e.antwort =
+            istLesend(kopf.methode) ? gesundheit(kontext) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
         return e;
     }
     if (s[0] == "v1" && s.size() == 3 && s[1] == "explain") {

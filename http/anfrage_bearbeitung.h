@@ -22,7 +22,7 @@ struct AnfrageKopf {
     std::string_view authorization;
     std::string_view contentType;
     std::string_view accept;
-    std::string_view transferEncoding;  // empty: none
+    std::string_view transferEncoding;    // empty: none
     std::optional<std::uint64_t> laenge;  // Content-Length
     bool chunked = false;
     bool hatKoerper() const { return chunked || !transferEncoding.empty() || laenge.value_or(0) > 0; }
@@ -33,7 +33,7 @@ struct Antwort {
     std::string koerper;
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> felder;  // further header fields
-    bool schliessen = false;  // close the connection after this answer
+    bool schliessen = false;                                  // close the connection after this answer
 };
 
 // A check or batch in flight; past --max-in-flight there is none to take.

@@ -52,8 +52,7 @@ AnfrageZiel zerlegeZiel(std::string_view ziel) {
         ziel = pfadAnfang == std::string_view::npos ? std::string_view("/") : ziel.substr(pfadAnfang);
         break;
     }
-    if (ziel.empty() || ziel.front() != '/')
-        throw ZielFehler("Ziel der Anfrage: ein Pfad wie /v1/check erwartet");
+    if (ziel.empty() || ziel.front() != '/') throw ZielFehler("Ziel der Anfrage: ein Pfad wie /v1/check erwartet");
     const std::size_t fragezeichen = ziel.find('?');
     AnfrageZiel ergebnis;
     ergebnis.pfad = std::string(ziel.substr(0, fragezeichen));
@@ -75,9 +74,9 @@ AnfrageZiel zerlegeZiel(std::string_view ziel) {
         const std::string_view paar = abfrage.substr(0, ende);
         if (!paar.empty()) {
             const std::size_t gleich = paar.find('=');
-            ergebnis.abfrage.emplace_back(dekodiere(paar.substr(0, gleich), true),
-                                          gleich == std::string_view::npos ? std::string()
-                                                                           : dekodiere(paar.substr(gleich + 1), true));
+            ergebnis.abfrage.emplace_back(
+                dekodiere(paar.substr(0, gleich), true),
+                gleich == std::string_view::npos ? std::string() : dekodiere(paar.substr(gleich + 1), true));
         }
         if (ende == std::string_view::npos) break;
         abfrage.remove_prefix(ende + 1);

@@ -16,8 +16,8 @@ public:
 
 // A request target split into its path segments and query parameters, both percent-decoded.
 struct AnfrageZiel {
-    std::string pfad;                     // as sent, without the query
-    std::vector<std::string> segmente;    // "/v1/check/a.json" -> v1, check, a.json
+    std::string pfad;                   // as sent, without the query
+    std::vector<std::string> segmente;  // "/v1/check/a.json" -> v1, check, a.json
     std::vector<std::pair<std::string, std::string>> abfrage;
 
     // The first value of the parameter, if it is there.

@@ -3,13 +3,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
@@ -162,8 +162,9 @@ struct Dienst::Innen {
         antwort.set(bhttp::field::content_type, "application/json");
         antwort.set(bhttp::field::retry_after, "1");
         antwort.keep_alive(false);
-        antwort.body() = fehlerKoerper("Zu viele offene Verbindungen (--max-connections " +
-                                       std::to_string(kontext.optionen.maxVerbindungen) + "); bitte später noch einmal");
+        antwort.body() =
+            fehlerKoerper("Zu viele offene Verbindungen (--max-connections " +
+                          std::to_string(kontext.optionen.maxVerbindungen) + "); bitte später noch einmal");
         antwort.prepare_payload();
         bhttp::write(socket, antwort, ec);
         socket.shutdown(tcp::socket::shutdown_both, ec);
@@ -256,8 +257,10 @@ Dienst::Dienst(const DienstOptionen& optionen, const laden::GeladenesPlugin& plu
     const std::size_t grenze = dateiGrenze();
     if (grenze != SIZE_MAX && optionen.maxVerbindungen + reserve > grenze)
         innen_->kontext.schreibeZeile("pluvik serve: Warnung: --max-connections " +
-                                      std::to_string(optionen.maxVerbindungen) + " liegt über dem, was die Grenze für "
-                                      "offene Dateien (" + std::to_string(grenze) + ") erlaubt");
+                                      std::to_string(optionen.maxVerbindungen) +
+                                      " liegt über dem, was die Grenze für "
+                                      "offene Dateien (" +
+                                      std::to_string(grenze) + ") erlaubt");
 }
 
 Dienst::~Dienst() = default;

@@ -20,8 +20,10 @@ namespace pluvik::http {
 struct DienstKontext {
     DienstKontext(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> z,
                   std::function<void(std::string_view)> zeile)
-        : optionen(o), rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
-          htmlRahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate}, zugang(std::move(z)),
+        : optionen(o),
+          rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
+          htmlRahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
+          zugang(std::move(z)),
           schreibeZeile(std::move(zeile)) {
         htmlRahmen.html = true;
     }
@@ -35,13 +37,11 @@ struct DienstKontext {
     const Seite seite;
     const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     Metriken metriken;
-    std::atomic<bool> endet = false;             // SIGTERM/SIGINT: finish what is in flight, take nothing new
-    std::atomic<std::size_t> verbindungen = 0;   // open
-    std::atomic<std::size_t> pruefungen = 0;     // checks and batches in flight
+    std::atomic<bool> endet = false;            // SIGTERM/SIGINT: finish what is in flight, take nothing new
+    std::atomic<std::size_t> verbindungen = 0;  // open
+    std::atomic<std::size_t> pruefungen = 0;    // checks and batches in flight
 
-    double laufzeit() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    double laufzeit() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 };
 
 }  // namespace pluvik::http

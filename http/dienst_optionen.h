@@ -18,14 +18,14 @@ struct DienstOptionen {
     unsigned threads = 0;               // threads that serve requests and check cases; 0: the cores
     std::string tokenDatei;             // empty: no access control
     bool ohneRegistrierung = false;
-    io::Grenzen grenzen;                // one case document; maxEingabe is also /v1/check's body limit
-    std::size_t maxZeile = std::size_t{64} << 20;        // one line of a batch
-    std::uint64_t maxStapel = std::uint64_t{16} << 30;   // the whole body of a batch
-    std::size_t maxKopf = std::size_t{64} << 10;         // request line and header fields
-    double kopfZeit = 10;        // seconds from a request's first byte (or the accept) to its last header
-    double koerperZeit = 60;     // a check's whole body; each piece of a batch and of an answer
-    double leerlaufZeit = 30;    // a kept-alive connection waiting for its next request
-    double abschlussZeit = 30;   // after SIGTERM/SIGINT, for requests in flight
+    io::Grenzen grenzen;                                // one case document; maxEingabe is also /v1/check's body limit
+    std::size_t maxZeile = std::size_t{64} << 20;       // one line of a batch
+    std::uint64_t maxStapel = std::uint64_t{16} << 30;  // the whole body of a batch
+    std::size_t maxKopf = std::size_t{64} << 10;        // request line and header fields
+    double kopfZeit = 10;       // seconds from a request's first byte (or the accept) to its last header
+    double koerperZeit = 60;    // a check's whole body; each piece of a batch and of an answer
+    double leerlaufZeit = 30;   // a kept-alive connection waiting for its next request
+    double abschlussZeit = 30;  // after SIGTERM/SIGINT, for requests in flight
     std::size_t maxVerbindungen = 4096;
     std::size_t maxImFlug = 1024;  // checks and batches at once; past it 503
     ProtokollForm protokoll = ProtokollForm::text;

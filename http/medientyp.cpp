@@ -1,6 +1,5 @@
 #include "http/medientyp.h"
 
-
 namespace pluvik::http {
 
 namespace {

@@ -130,8 +130,8 @@ std::string Metriken::alsText(double laufzeitSekunden) const {
 
     kopf(aus, "pluvik_meldungen_total", "counter", "Meldungen nach Fehlernummer.");
     for (const auto& [nummer, anzahl] : meldungen)
-        aus += "pluvik_meldungen_total{fehlernummer=\"" + std::to_string(nummer) + "\"} " + std::to_string(anzahl) +
-               "\n";
+        aus +=
+            "pluvik_meldungen_total{fehlernummer=\"" + std::to_string(nummer) + "\"} " + std::to_string(anzahl) + "\n";
 
     kopf(aus, "pluvik_anfragen_in_arbeit", "gauge", "Anfragen, deren Kopf gelesen und deren Antwort nicht fertig ist.");
     aus += "pluvik_anfragen_in_arbeit " + std::to_string(imFlug_.load(std::memory_order_relaxed)) + "\n";

@@ -29,7 +29,10 @@ public:
     void anfrage(Endpunkt endpunkt, unsigned status, double sekunden);
     void fall(const stapel::Erledigt& erledigt);
 
-    void verbindungAuf() { verbindungenOffen_.fetch_add(1, std::memory_order_relaxed); ++verbindungenGesamt_; }
+    void verbindungAuf() {
+        verbindungenOffen_.fetch_add(1, std::memory_order_relaxed);
+        ++verbindungenGesamt_;
+    }
     void verbindungZu() { verbindungenOffen_.fetch_sub(1, std::memory_order_relaxed); }
     void anfrageBeginnt() { imFlug_.fetch_add(1, std::memory_order_relaxed); }
     void anfrageEndet() { imFlug_.fetch_sub(1, std::memory_order_relaxed); }

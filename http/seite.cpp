@@ -21,7 +21,8 @@ constexpr std::string_view beispielMarke = "{{BEISPIELE}}";
 // strings there, so writing it as \u003c keeps "</script>" out of the page.
 std::string beispieleAlsJson() {
     boost::json::array liste;
-    for (const Beispiel& b : beispiele()) liste.push_back(boost::json::object{{"name", b.name}, {"dokument", b.dokument}});
+    for (const Beispiel& b : beispiele())
+        liste.push_back(boost::json::object{{"name", b.name}, {"dokument", b.dokument}});
     const std::string json = boost::json::serialize(liste);
     std::string aus;
     aus.reserve(json.size());

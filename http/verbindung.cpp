@@ -139,8 +139,9 @@ private:
         kopfLeser_->header_limit(static_cast<std::uint32_t>(k_.optionen.maxKopf));
         // Each endpoint sets its own body limit once it is known.
         kopfLeser_->body_limit(boost::none);
-        bhttp::async_read_header(strom_, puffer_, *kopfLeser_,
-                                 [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachKopf(ec); });
+        bhttp::async_read_header(
+            strom_, puffer_, *kopfLeser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachKopf(ec); });
     }
 
     void nachKopf(beast::error_code ec) {
@@ -152,8 +153,8 @@ private:
             if (ec == beast::error::timeout) return abgebrochen(408);
             if (istAbbruch(ec)) return abgebrochen(400);
             if (ec == bhttp::error::header_limit)
-                return antworte(unlesbareAnfrage(431, "Kopf länger als " + std::to_string(k_.optionen.maxKopf) +
-                                                          " Bytes (--max-header)"));
+                return antworte(unlesbareAnfrage(
+                    431, "Kopf länger als " + std::to_string(k_.optionen.maxKopf) + " Bytes (--max-header)"));
             return antworte(unlesbareAnfrage(400, grundFuer(ec)));
         }
         untaetig_ = false;
@@ -255,10 +256,9 @@ private:
         koerper.data = eingang_.data();
         koerper.size = eingang_.size();
         strom_.expires_after(dauer(k_.optionen.koerperZeit));
-        bhttp::async_read_some(strom_, puffer_, *stapelLeser_,
-                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                   self->nachStapelStueck(ec);
-                               });
+        bhttp::async_read_some(
+            strom_, puffer_, *stapelLeser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachStapelStueck(ec); });
     }
 
     void nachStapelStueck(beast::error_code ec) {
@@ -304,11 +304,12 @@ private:
             stapelKopf_->chunked(true);
             stapelSchreiber_.emplace(*stapelKopf_);
             strom_.expires_after(dauer(k_.optionen.koerperZeit));
-            bhttp::async_write_header(strom_, *stapelSchreiber_,
-                                      [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
-                                          if (ec) return self->abgebrochen(200);
-                                          self->schreibeStapel(letztes, abbrechen);
-                                      });
+            bhttp::async_write_header(
+                strom_, *stapelSchreiber_,
+                [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
+                    if (ec) return self->abgebrochen(200);
+                    self->schreibeStapel(letztes, abbrechen);
+                });
             return;
         }
         const auto fertig = [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
@@ -357,9 +358,10 @@ private:
         }
         protokolliere(a.status, bytes);
         strom_.expires_after(dauer(k_.optionen.koerperZeit));
-        bhttp::async_write(strom_, antwort_, [self = shared_from_this(), schliessen](beast::error_code ec, std::size_t) {
-            self->endeAnfrage(schliessen || ec);
-        });
+        bhttp::async_write(strom_, antwort_,
+                           [self = shared_from_this(), schliessen](beast::error_code ec, std::size_t) {
+                               self->endeAnfrage(schliessen || ec);
+                           });
     }
 
     // The answer is out: the next request or the close.

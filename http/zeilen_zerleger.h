@@ -13,8 +13,8 @@ namespace pluvik::http {
 class ZeilenZerleger {
 public:
     struct Zeile {
-        std::size_t nummer;      // from 1
-        std::string_view text;   // valid until the next call
+        std::size_t nummer;     // from 1
+        std::string_view text;  // valid until the next call
         bool zuLang;
     };
 

@@ -16,8 +16,8 @@ struct Zugriff {
     std::string_view methode;  // "-" when the request could not be read
     std::string_view ziel;     // as sent; "-" when unknown
     unsigned status = 0;
-    std::uint64_t bytes = 0;   // of the answer's body
-    double sekunden = 0;       // from the request's complete header until its answer is handed to the socket
+    std::uint64_t bytes = 0;  // of the answer's body
+    double sekunden = 0;      // from the request's complete header until its answer is handed to the socket
 };
 
 // Without the newline. Text: "2026-05-04T10:20:30.123Z 127.0.0.1:54321 POST /v1/check 200 1234 0.421ms";

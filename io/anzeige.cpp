@@ -104,7 +104,8 @@ std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_vie
     const auto fehlendeDazu = [&]() {
         if (fehlende.empty()) return;
         std::string teil = fehlende.front();
-        for (std::size_t i = 1; i < fehlende.size(); ++i) teil += (i + 1 == fehlende.size() ? " und " : ", ") + fehlende[i];
+        for (std::size_t i = 1; i < fehlende.size(); ++i)
+            teil += (i + 1 == fehlende.size() ? " und " : ", ") + fehlende[i];
         teile.push_back(teil + (fehlende.size() == 1 ? " fehlt" : " fehlen"));
         fehlende.clear();
     };

@@ -48,8 +48,8 @@ void schreibe(std::string& aus, const Zeile& z) {
 
 std::string csvZelle(std::string_view text) {
     std::string zelle;
-    const bool formel = !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@') &&
-                        !istZahl(text);
+    const bool formel =
+        !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@') && !istZahl(text);
     if (formel) zelle += '\'';
     zelle += text;
     if (zelle.find_first_of(";\"\r\n") == std::string::npos) return zelle;
@@ -62,7 +62,8 @@ std::string csvZelle(std::string_view text) {
 }
 
 std::string csvKopf() {
-    return std::string("\xEF\xBB\xBF") + "Quelle;Id;Ergebnis;Fehlernummer;Feld;Wert;Herkunft;Text" + std::string(zeilenEnde);
+    return std::string("\xEF\xBB\xBF") + "Quelle;Id;Ergebnis;Fehlernummer;Feld;Wert;Herkunft;Text" +
+           std::string(zeilenEnde);
 }
 
 std::string csvZeilen(const FallErgebnis& e) {
@@ -87,7 +88,8 @@ std::string csvZeilen(const FallErgebnis& e) {
             // The cells hold the first value, the one of the reported field; the text all of them.
             if (werte[0].wert) z.wert = latin1NachUtf8(*werte[0].wert);
             z.herkunft = herkunftText(werte[0].herkunft);
-            const std::string_view eigene = m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung);
+            const std::string_view eigene =
+                m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung);
             if (!z.text.empty()) z.text += ' ';
             z.text += werteKlammer(werte, eigene);
         }
@@ -105,7 +107,8 @@ std::string csvZeilen(const FallErgebnis& e) {
         }
     if (aus.empty()) {
         Zeile z = basis;
-        if (e.zusatz && !e.zusatz->nichtRegistriert.empty()) z.text = "nicht registriert: " + e.zusatz->nichtRegistriert;
+        if (e.zusatz && !e.zusatz->nichtRegistriert.empty())
+            z.text = "nicht registriert: " + e.zusatz->nichtRegistriert;
         schreibe(aus, z);
     }
     return aus;

@@ -1,8 +1,8 @@
 #include "io/eingabe_datei.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -17,7 +17,6 @@ namespace {
 [[noreturn]] void nichtLesbar(const std::string& pfad, const std::string& grund) {
     throw EingabeFehler(EingabeFehler::Art::unlesbar, pfad + ": nicht lesbar: " + grund, "nicht lesbar: " + grund);
 }
-
 
 // Reads no more than one buffer past the limit, so an endless input ends too.
 std::string leseAlles(int fd, const std::string& pfad, std::size_t maxGroesse) {

@@ -9,8 +9,7 @@ namespace pluvik::io {
 // The whole content of the file, or of standard input for "-". Throws EingabeFehler
 // "PATH: cannot read: REASON", or "PATH: input longer than N bytes (--max-input sets the limit)"
 // past maxGroesse bytes.
-std::string leseEingabeDatei(const std::string& pfad,
-                             std::size_t maxGroesse = std::numeric_limits<std::size_t>::max());
+std::string leseEingabeDatei(const std::string& pfad, std::size_t maxGroesse = std::numeric_limits<std::size_t>::max());
 
 // Throws the EingabeFehler of an input longer than maxGroesse bytes.
 [[noreturn]] void zuGross(const std::string& pfad, std::size_t maxGroesse);

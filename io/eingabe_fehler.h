@@ -26,10 +26,14 @@ public:
     // text is the whole line; grund what is wrong without source and position; mitglied the path of
     // the member concerned ("fall.angabeF", "felder.\"40x1\""); zeile and spalte count from 1, 0 when
     // unknown.
-    EingabeFehler(Art art, const std::string& text, std::string grund, std::string mitglied = {},
-                  std::size_t zeile = 0, std::size_t spalte = 0)
-        : std::runtime_error(text), art_(art), grund_(std::move(grund)), mitglied_(std::move(mitglied)),
-          zeile_(zeile), spalte_(spalte) {}
+    EingabeFehler(Art art, const std::string& text, std::string grund, std::string mitglied = {}, std::size_t zeile = 0,
+                  std::size_t spalte = 0)
+        : std::runtime_error(text),
+          art_(art),
+          grund_(std::move(grund)),
+          mitglied_(std::move(mitglied)),
+          zeile_(zeile),
+          spalte_(spalte) {}
 
     Art art() const { return art_; }
     const std::string& grund() const { return grund_; }

@@ -331,13 +331,15 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     const FallZusatz* zusatz = e.zusatz;
     const std::size_t hinweise = zusatz ? zusatz->hinweise.size() : 0;
     std::string text = e.datei;
-    if (zusatz && zusatz->id) text += " (id " + (zusatz->id->istZahl ? zusatz->id->text : jsonZitat(zusatz->id->text)) + ")";
+    if (zusatz && zusatz->id)
+        text += " (id " + (zusatz->id->istZahl ? zusatz->id->text : jsonZitat(zusatz->id->text)) + ")";
     text += bestanden(e) ? ": bestanden" : ": nicht bestanden";
     std::string klammer;
     if (!meldungen.empty())
         klammer = std::to_string(meldungen.size()) + (meldungen.size() == 1 ? " Meldung" : " Meldungen");
     if (hinweise > 0)
-        klammer += (klammer.empty() ? "" : ", ") + std::to_string(hinweise) + (hinweise == 1 ? " Hinweis" : " Hinweise");
+        klammer +=
+            (klammer.empty() ? "" : ", ") + std::to_string(hinweise) + (hinweise == 1 ? " Hinweis" : " Hinweise");
     if (zusatz && !zusatz->nichtRegistriert.empty())
         klammer += (klammer.empty() ? "nicht registriert: " : "; nicht registriert: ") + zusatz->nichtRegistriert;
     if (!klammer.empty()) text += " (" + klammer + ")";
@@ -354,12 +356,14 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
         const std::vector<MeldungsWert>* werte = werteVon(zusatz, i);
         if (werte && !werteNurImText(*werte, beschreibung)) {
             text += ' ';
-            text += werteKlammer(*werte, m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
+            text +=
+                werteKlammer(*werte, m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
         }
         text += '\n';
     }
     if (zusatz)
-        for (const Hinweis& h : zusatz->hinweise) text += "  Hinweis " + latin1NachUtf8(h.feld) + ": " + hinweisText(h) + '\n';
+        for (const Hinweis& h : zusatz->hinweise)
+            text += "  Hinweis " + latin1NachUtf8(h.feld) + ": " + hinweisText(h) + '\n';
     return text;
 }
 

@@ -160,11 +160,16 @@ void zeileText(std::string& text, const Regel& regel, const std::string& einzug)
 
 std::string jahreText(const Jahre& j) {
     std::string text;
-    if (j.von == Jahre::offenUnten && j.bis == Jahre::offenOben) text = "alle Jahre";
-    else if (j.von == Jahre::offenUnten) text = "bis " + std::to_string(j.bis);
-    else if (j.bis == Jahre::offenOben) text = "ab " + std::to_string(j.von);
-    else if (j.von == j.bis) text = "nur " + std::to_string(j.von);
-    else text = std::to_string(j.von) + " bis " + std::to_string(j.bis);
+    if (j.von == Jahre::offenUnten && j.bis == Jahre::offenOben)
+        text = "alle Jahre";
+    else if (j.von == Jahre::offenUnten)
+        text = "bis " + std::to_string(j.bis);
+    else if (j.bis == Jahre::offenOben)
+        text = "ab " + std::to_string(j.von);
+    else if (j.von == j.bis)
+        text = "nur " + std::to_string(j.von);
+    else
+        text = std::to_string(j.von) + " bis " + std::to_string(j.bis);
     for (std::size_t i = 0; i < j.anzahlAusnahmen; ++i)
         text += (i == 0 ? " außer " : i + 1 == j.anzahlAusnahmen ? " und " : ", ") + std::to_string(j.ausnahmen[i]);
     return text;

@@ -66,8 +66,7 @@ constexpr ZeitpunktImKopf kopfZeitpunkte[] = {
 };
 
 constexpr const char* fallListen[] = {"datenLieferant", "vordrucke"};
-constexpr const char* obersteMitglieder[] = {"unterfallart", "zeitraum", "zeitraumFormat", "fall",
-                                             "felder", "id"};
+constexpr const char* obersteMitglieder[] = {"unterfallart", "zeitraum", "zeitraumFormat", "fall", "felder", "id"};
 
 // A member name as it appears in a path: bare when it is a plain word, else quoted.
 // A name of more than this many bytes is shown by its start and its length only.
@@ -89,8 +88,7 @@ std::string zitiert(std::string_view ganz) {
 bool istWort(std::string_view name) {
     if (name.empty()) return false;
     for (const char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-            return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
     return true;
 }
 
@@ -151,8 +149,7 @@ public:
     }
 
     void erwarte(const JsonWert& wert, Art art, const std::string& ort) const {
-        if (wert.art != art)
-            fehler(ort, std::string("muss ") + artName(art) + " sein, ist aber " + artName(wert.art));
+        if (wert.art != art) fehler(ort, std::string("muss ") + artName(art) + " sein, ist aber " + artName(wert.art));
     }
 
     // Member names must be unique in every object of the document.
@@ -163,7 +160,8 @@ public:
         if (mitglieder.size() <= wenige) {
             for (std::size_t i = 1; i < mitglieder.size(); ++i)
                 for (std::size_t j = 0; j < i; ++j)
-                    if (mitglieder[i].name == mitglieder[j].name) fehler(pfad(ort, mitglieder[i].name), "Mitglied doppelt");
+                    if (mitglieder[i].name == mitglieder[j].name)
+                        fehler(pfad(ort, mitglieder[i].name), "Mitglied doppelt");
             return;
         }
         std::set<std::string_view> namen;
@@ -192,15 +190,13 @@ public:
             case Art::ganzzahl:
                 if (wert.ganzzahl >= kleinste && wert.ganzzahl <= groesste) return wert.ganzzahl;
                 break;
-            case Art::grosseGanzzahl:
-                break;
+            case Art::grosseGanzzahl: break;
             case Art::kommazahl:
                 // An integer literal beyond 64 bits arrives as a double too.
                 if (wert.text.find_first_of(".eE") != std::string::npos)
                     fehler(ort, "muss eine ganze Zahl sein, ist aber " + wert.text);
                 break;
-            default:
-                fehler(ort, std::string("muss eine ganze Zahl sein, ist aber ") + artName(wert.art));
+            default: fehler(ort, std::string("muss eine ganze Zahl sein, ist aber ") + artName(wert.art));
         }
         fehler(ort, "die Zahl " + wert.text + " liegt außerhalb von " + std::to_string(kleinste) + " bis " +
                         std::to_string(groesste));
@@ -228,13 +224,20 @@ public:
         const JsonWert* felder = nullptr;
         const JsonWert* id = nullptr;
         for (const auto& [name, wert] : wurzel.mitglieder) {
-            if (name == "unterfallart") unterfallart = &wert;
-            else if (name == "zeitraum") zeitraum = &wert;
-            else if (name == "zeitraumFormat") format = &wert;
-            else if (name == "fall") fall = &wert;
-            else if (name == "felder") felder = &wert;
-            else if (name == "id") id = &wert;
-            else fehler(pfad("", name), unbekannt(name, oberste()));
+            if (name == "unterfallart")
+                unterfallart = &wert;
+            else if (name == "zeitraum")
+                zeitraum = &wert;
+            else if (name == "zeitraumFormat")
+                format = &wert;
+            else if (name == "fall")
+                fall = &wert;
+            else if (name == "felder")
+                felder = &wert;
+            else if (name == "id")
+                id = &wert;
+            else
+                fehler(pfad("", name), unbekannt(name, oberste()));
         }
         if (!unterfallart) fehler("unterfallart", "Pflichtmitglied fehlt");
         if (!zeitraum) fehler("zeitraum", "Pflichtmitglied fehlt");

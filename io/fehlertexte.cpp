@@ -80,7 +80,8 @@ Fehlertexte leseFehlertexte(std::string_view text) {
         const std::size_t doppelpunkt = schluessel.find(':');
         const std::string_view nummerText = schluessel.substr(0, doppelpunkt);
         int fehlernummer = 0;
-        const auto [rest, fehler] = std::from_chars(nummerText.data(), nummerText.data() + nummerText.size(), fehlernummer);
+        const auto [rest, fehler] =
+            std::from_chars(nummerText.data(), nummerText.data() + nummerText.size(), fehlernummer);
         if (fehler != std::errc{} || rest != nummerText.data() + nummerText.size() || fehlernummer <= 0)
             kaputt(nummer, "not a positive error number: " + std::string(nummerText));
         const std::string_view beschreibung = zeile.substr(tab + 1);
@@ -122,7 +123,8 @@ std::string_view meldungsText(const quor::data::Meldung& meldung, const quor::da
     switch (meldung.fehlernummer.nummer) {
         case 40091: return ursacheVon40091(fall);
         case 40020:
-            return ursache(40020, fall.getFallkennung().getVeranlagungszeitraum().getJahr() <= 2001 ? "bis2001" : "ab2002");
+            return ursache(40020,
+                           fall.getFallkennung().getVeranlagungszeitraum().getJahr() <= 2001 ? "bis2001" : "ab2002");
         default: return fehlerText(meldung.fehlernummer.nummer);
     }
 }

@@ -129,7 +129,8 @@ private:
         char buchstabe = ' ';
     };
 
-    char ausPlaetzen(const quor::data::FeldformatTabelle& tabelle, std::uint64_t schluessel, std::string_view feldkennung) {
+    char ausPlaetzen(const quor::data::FeldformatTabelle& tabelle, std::uint64_t schluessel,
+                     std::string_view feldkennung) {
         std::size_t platz = (schluessel * 0x9E3779B97F4A7C15ull) >> (64 - bits);
         while (true) {
             Platz& p = plaetze_[platz];

@@ -1,7 +1,7 @@
 #include "io/html_bericht.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -77,7 +77,8 @@ std::string statusText(HtmlBericht::Ausgang ausgang) {
 }
 
 std::string kopfDesFalls(std::string_view status, std::string_view quelle, const FallId* id) {
-    std::string text = "<h2><span class=\"status\">" + std::string(status) + "</span> " + htmlText(gueltigesUtf8(quelle));
+    std::string text =
+        "<h2><span class=\"status\">" + std::string(status) + "</span> " + htmlText(gueltigesUtf8(quelle));
     if (id) text += " <span class=\"id\">(id " + htmlText(id->text) + ")</span>";
     return text + "</h2>\n";
 }
@@ -132,14 +133,15 @@ std::string uebersicht(const BerichtsSumme& summe, std::size_t mitEinzelheiten, 
     kachel("Eingabefehler", summe.eingabeFehler);
     html += "</ul>\n";
     std::vector<std::pair<int, std::size_t>> rangfolge(summe.faelleJeNummer.begin(), summe.faelleJeNummer.end());
-    std::stable_sort(rangfolge.begin(), rangfolge.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(rangfolge.begin(), rangfolge.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     if (!rangfolge.empty()) {
         html += "<h3>Fälle je Fehlernummer</h3>\n" + balken(rangfolge);
         html += "<table class=\"nummern\"><thead><tr><th class=\"zahl\">Fehlernummer</th><th class=\"zahl\">Fälle</th>"
                 "<th>Beschreibung</th></tr></thead><tbody>\n";
         for (const auto& [nummer, faelle] : rangfolge)
-            html += "<tr><td class=\"zahl\">" + std::to_string(nummer) + "</td><td class=\"zahl\">" + tausender(faelle) +
-                    "</td><td>" + htmlText(fehlerText(nummer)) + "</td></tr>\n";
+            html += "<tr><td class=\"zahl\">" + std::to_string(nummer) + "</td><td class=\"zahl\">" +
+                    tausender(faelle) + "</td><td>" + htmlText(fehlerText(nummer)) + "</td></tr>\n";
         html += "</tbody></table>\n";
     }
     if (summe.faelle > mitEinzelheiten)
@@ -174,8 +176,8 @@ std::string laufTabelle(const BerichtsLauf& lauf, const BerichtsSumme& summe) {
 // A case's section up to its part, with the link that prints it alone.
 std::string abschnittAnfang(BerichtsAusgang ausgang, std::size_t nummer) {
     const std::string anker = "fall-" + std::to_string(nummer);
-    return "<section class=\"fall " + statusText(ausgang) + "\" id=\"" + anker + "\">\n<a class=\"drucklink\" href=\"#" +
-           anker + "\">Nur diesen Fall drucken</a>\n";
+    return "<section class=\"fall " + statusText(ausgang) + "\" id=\"" + anker +
+           "\">\n<a class=\"drucklink\" href=\"#" + anker + "\">Nur diesen Fall drucken</a>\n";
 }
 
 constexpr std::string_view seitenEnde = "</main>\n</body>\n</html>\n";
@@ -185,9 +187,9 @@ std::string seitenAnfang(const BerichtsLauf& lauf, const BerichtsSumme& summe, s
                          std::size_t maxFaelle) {
     return "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<title>Prüfbericht</title>\n<style>" + std::string(stil) + "</style>\n</head>\n<body>\n" +
-           laufTabelle(lauf, summe) + uebersicht(summe, mitEinzelheiten, maxFaelle) +
-           "<main>\n<h2 class=\"nur-bildschirm\">Fälle</h2>\n";
+           "<title>Prüfbericht</title>\n<style>" +
+           std::string(stil) + "</style>\n</head>\n<body>\n" + laufTabelle(lauf, summe) +
+           uebersicht(summe, mitEinzelheiten, maxFaelle) + "<main>\n<h2 class=\"nur-bildschirm\">Fälle</h2>\n";
 }
 
 }  // namespace
@@ -230,8 +232,10 @@ std::string htmlText(std::string_view utf8) {
             case '\'': aus += "&#39;"; break;
             default:
                 // Control characters have no place in HTML text; a NUL would even end it.
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') aus += "&#xFFFD;";
-                else aus += c;
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')
+                    aus += "&#xFFFD;";
+                else
+                    aus += c;
         }
     }
     return aus;
@@ -240,9 +244,11 @@ std::string htmlText(std::string_view utf8) {
 std::string htmlFallTeil(const FallErgebnis& e) {
     const FallZusatz* zusatz = e.zusatz;
     const bool gut = bestanden(e);
-    std::string html = kopfDesFalls(gut ? "bestanden" : "nicht bestanden", e.datei, zusatz && zusatz->id ? &*zusatz->id : nullptr);
+    std::string html =
+        kopfDesFalls(gut ? "bestanden" : "nicht bestanden", e.datei, zusatz && zusatz->id ? &*zusatz->id : nullptr);
     if (zusatz && !zusatz->nichtRegistriert.empty())
-        html += "<p>Nicht registriert: " + htmlText(zusatz->nichtRegistriert) + " (geprüft mit --ignore-registration)</p>\n";
+        html += "<p>Nicht registriert: " + htmlText(zusatz->nichtRegistriert) +
+                " (geprüft mit --ignore-registration)</p>\n";
     const auto& meldungen = e.pruefErgebnis.meldungen();
     if (!meldungen.empty()) {
         // The column of values only where some report has them.
@@ -250,15 +256,19 @@ std::string htmlFallTeil(const FallErgebnis& e) {
         if (zusatz)
             for (const std::vector<MeldungsWert>& w : zusatz->werte) mitWerten = mitWerten || !w.empty();
         html += "<table class=\"meldungen\"><thead><tr><th class=\"zahl\">Fehlernummer</th><th>Beschreibung</th>"
-                "<th>Felder</th>" + std::string(mitWerten ? "<th>Werte</th>" : "") + "</tr></thead><tbody>\n";
+                "<th>Felder</th>" +
+                std::string(mitWerten ? "<th>Werte</th>" : "") + "</tr></thead><tbody>\n";
         for (std::size_t i = 0; i < meldungen.size(); ++i) {
             const quor::data::Meldung& m = meldungen[i];
             std::string felder;
-            for (const quor::data::GemeldetesFeld& f : m.felder) felder += (felder.empty() ? "" : "<br>") + htmlText(feldAnzeige(f));
+            for (const quor::data::GemeldetesFeld& f : m.felder)
+                felder += (felder.empty() ? "" : "<br>") + htmlText(feldAnzeige(f));
             html += "<tr><td class=\"zahl\">" + std::to_string(m.fehlernummer.nummer) + "</td><td>" +
                     htmlText(meldungsText(m, e.fall)) + "</td><td>" + felder + "</td>";
             if (mitWerten)
-                html += "<td>" + (i < zusatz->werte.size() && !zusatz->werte[i].empty() ? werteListe(zusatz->werte[i]) : "") + "</td>";
+                html += "<td>" +
+                        (i < zusatz->werte.size() && !zusatz->werte[i].empty() ? werteListe(zusatz->werte[i]) : "") +
+                        "</td>";
             html += "</tr>\n";
         }
         html += "</tbody></table>\n";
@@ -328,7 +338,8 @@ void HtmlBericht::abschliessen(const BerichtsLauf& lauf, const BerichtsSumme& su
             throw BerichtsFehler(teilPfad_ + ": nicht lesbar: " + systemFehlerText(errno));
         char puffer[1 << 16];
         std::size_t n;
-        while ((n = std::fread(puffer, 1, sizeof puffer, teile_)) > 0) schreibe(seite, std::string_view(puffer, n), muster);
+        while ((n = std::fread(puffer, 1, sizeof puffer, teile_)) > 0)
+            schreibe(seite, std::string_view(puffer, n), muster);
         if (std::ferror(teile_)) throw BerichtsFehler(teilPfad_ + ": nicht lesbar: " + systemFehlerText(errno));
         schreibe(seite, seitenEnde, muster);
         if (std::fclose(seite) != 0) {

@@ -37,8 +37,8 @@ public:
     bool on_array_begin(json::error_code&) { return oeffne(JsonWert::Art::liste); }
     bool on_array_end(std::size_t, json::error_code& ec) { return schliesse(ec); }
     bool on_object_begin(json::error_code&) {
-        if (!imFeldObjekt_ && !felderGesehen_ && offen_.size() == 1 &&
-            offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder") {
+        if (!imFeldObjekt_ && !felderGesehen_ && offen_.size() == 1 && offen_[0].art == JsonWert::Art::objekt &&
+            schluessel_[0] == "felder") {
             imFeldObjekt_ = true;
             felderGesehen_ = true;
             return true;
@@ -246,7 +246,8 @@ std::string jsonFehlerText(const json::error_code& fehler) {
     if (fehler == json::error::illegal_leading_surrogate) return "ungültiges erstes Surrogat in einem \\u-Escape";
     if (fehler == json::error::illegal_trailing_surrogate) return "ungültiges zweites Surrogat in einem \\u-Escape";
     if (fehler == json::error::expected_hex_digit) return "Hexadezimalziffer erwartet";
-    if (fehler == json::error::expected_utf16_escape) return "\\u-Escape für die zweite Hälfte eines Surrogatpaars erwartet";
+    if (fehler == json::error::expected_utf16_escape)
+        return "\\u-Escape für die zweite Hälfte eines Surrogatpaars erwartet";
     return fehler.message();
 }
 
@@ -286,15 +287,15 @@ JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quel
         grund = "kein gültiges JSON: tiefer als " + std::to_string(grenzen.maxTiefe) +
                 " Ebenen verschachtelt (--max-depth setzt die Grenze)";
         art = EingabeFehler::Art::grenze;
-    }
-    else if (fehler)
+    } else if (fehler)
         grund = "kein gültiges JSON: " + jsonFehlerText(fehler);
     else if (gelesen < dokument.size())
         grund = "kein gültiges JSON: Text nach dem Ende des Dokuments";
     if (!grund.empty()) {
         const auto [zeile, spalte] = zeileUndSpalte(dokument, gelesen);
         const std::size_t dateiZeile = ersteZeile + zeile - 1;
-        throw EingabeFehler(art, quelle + ":" + std::to_string(dateiZeile) + ":" + std::to_string(spalte) + ": " + grund,
+        throw EingabeFehler(art,
+                            quelle + ":" + std::to_string(dateiZeile) + ":" + std::to_string(spalte) + ": " + grund,
                             grund, {}, dateiZeile, spalte);
     }
     Aufbau& aufbau = parser.handler();

@@ -105,7 +105,8 @@ std::vector<GelesenesFeld> geleseneFelder(const quor::data::Meldung& meldung, in
 }
 
 const WerteQuelle& katalogWerte() {
-    static const WerteQuelle quelle = [](const quor::data::Meldung& meldung, const quor::data::QuorSteuerFallBase& fall) {
+    static const WerteQuelle quelle = [](const quor::data::Meldung& meldung,
+                                         const quor::data::QuorSteuerFallBase& fall) {
         return geleseneFelder(meldung, fall.getFallkennung().getVeranlagungszeitraum().getJahr());
     };
     return quelle;

@@ -128,7 +128,8 @@ std::vector<std::vector<MeldungsWert>> werteDerMeldungen(const quor::data::Pruef
     if (!quelle || ergebnis.meldungen().empty()) return werte;
     FeldSuche suche(fall);
     werte.reserve(ergebnis.meldungen().size());
-    for (const quor::data::Meldung& m : ergebnis.meldungen()) werte.push_back(werteDerFelder(quelle(m, fall), suche, formate));
+    for (const quor::data::Meldung& m : ergebnis.meldungen())
+        werte.push_back(werteDerFelder(quelle(m, fall), suche, formate));
     return werte;
 }
 

@@ -23,8 +23,7 @@ int tageImMonat(int jahr, int monat) {
 }  // namespace
 
 std::optional<quor::common::QuorDate> leseZeitpunkt(std::string_view text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     const int jahr = ziffern(text, 0, 4);
     const int monat = ziffern(text, 5, 2);
@@ -32,8 +31,8 @@ std::optional<quor::common::QuorDate> leseZeitpunkt(std::string_view text) {
     const int stunde = ziffern(text, 11, 2);
     const int minute = ziffern(text, 14, 2);
     const int sekunde = ziffern(text, 17, 2);
-    if (jahr < 1 || monat < 1 || monat > 12 || tag < 1 || tag > tageImMonat(jahr, monat) ||
-        stunde < 0 || stunde > 23 || minute < 0 || minute > 59 || sekunde < 0 || sekunde > 59)
+    if (jahr < 1 || monat < 1 || monat > 12 || tag < 1 || tag > tageImMonat(jahr, monat) || stunde < 0 || stunde > 23 ||
+        minute < 0 || minute > 59 || sekunde < 0 || sekunde > 59)
         return std::nullopt;
     return quor::common::QuorDate(jahr, monat, tag, stunde, minute, sekunde);
 }

@@ -2,8 +2,8 @@
 
 #include <elf.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -36,7 +36,8 @@ std::optional<std::string> pruefe(int fd, std::uint64_t groesse) {
     if (std::memcmp(kopf.e_ident, ELFMAG, SELFMAG) != 0 || kopf.e_ident[EI_CLASS] != ELFCLASS64) return std::nullopt;
     if (kopf.e_phentsize != sizeof(Elf64_Phdr)) return std::nullopt;
     const std::uint64_t tabellenEnde = kopf.e_phoff + std::uint64_t{kopf.e_phnum} * sizeof(Elf64_Phdr);
-    if (kopf.e_phoff > groesse || tabellenEnde > groesse) return zuKurz(tabellenEnde, groesse, "die Programmkopf-Tabelle");
+    if (kopf.e_phoff > groesse || tabellenEnde > groesse)
+        return zuKurz(tabellenEnde, groesse, "die Programmkopf-Tabelle");
     std::vector<Elf64_Phdr> segmente(kopf.e_phnum);
     if (!segmente.empty() && !liesAn(fd, segmente.data(), segmente.size() * sizeof(Elf64_Phdr), kopf.e_phoff))
         return std::nullopt;

@@ -24,11 +24,13 @@ constexpr std::size_t versionsPuffer = 256;
 class Bibliothek {
 public:
     explicit Bibliothek(const std::string& pfad) : pfad_(pfad) {
-        if (auto grund = pluginDateiFehler(pfad)) throw PluginFehler("Plug-in " + pfad + " lässt sich nicht laden: " + *grund);
+        if (auto grund = pluginDateiFehler(pfad))
+            throw PluginFehler("Plug-in " + pfad + " lässt sich nicht laden: " + *grund);
         handle_ = ::dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
             const char* grund = ::dlerror();
-            throw PluginFehler("Plug-in " + pfad + " lässt sich nicht laden: " + (grund ? grund : "unbekannter Fehler"));
+            throw PluginFehler("Plug-in " + pfad +
+                               " lässt sich nicht laden: " + (grund ? grund : "unbekannter Fehler"));
         }
     }
 
@@ -112,7 +114,8 @@ GeladenesPlugin ladePlugin(const std::string& pfad) {
     } catch (const std::exception& e) {
         throw PluginFehler(pfad + ": die Dienst-Fabrik " + fabrikName + " ist gescheitert: " + e.what());
     }
-    if (!plugin.service) throw PluginFehler(pfad + ": die Dienst-Fabrik " + fabrikName + " hat keinen Dienst geliefert");
+    if (!plugin.service)
+        throw PluginFehler(pfad + ": die Dienst-Fabrik " + fabrikName + " hat keinen Dienst geliefert");
     return plugin;
 }
 

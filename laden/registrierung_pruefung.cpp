@@ -18,8 +18,8 @@ std::optional<std::string> registrierungsFehler(const quor::common::QuorUaVzServ
     if (!zeitraeume) return "Unterfallart " + unterfallartText(unterfallart) + " ist vom Plug-in nicht registriert";
     for (const quor::data::Veranlagungszeitraum& registriert : *zeitraeume)
         if (registriert.getJahr() == zeitraum.getJahr()) return std::nullopt;
-    return "das Jahr " + std::to_string(zeitraum.getJahr()) + " ist für Unterfallart " + unterfallartText(unterfallart) +
-           " nicht registriert";
+    return "das Jahr " + std::to_string(zeitraum.getJahr()) + " ist für Unterfallart " +
+           unterfallartText(unterfallart) + " nicht registriert";
 }
 
 }  // namespace pluvik::laden

@@ -31,7 +31,8 @@ constexpr std::string_view firmenZusaetze[] = {
     "GBR",
     "GDBR",
     "GEBR.",
-    "GEBR\xDC" "DER",
+    "GEBR\xDC"
+    "DER",
     "GEMEINDE",
     "GEMEINSCHAFT",
     "GMBH",
@@ -58,9 +59,12 @@ constexpr std::string_view firmenZusaetze[] = {
     "STEUERBERATER",
     "STEUERBERATUNGSGESELLSCHAFT",
     "STUDIO",
-    "S\xDC" "DBAYERISCHE",
-    "S\xDC" "DDEUTSCHE",
-    "S\xDC" "DMILCH",
+    "S\xDC"
+    "DBAYERISCHE",
+    "S\xDC"
+    "DDEUTSCHE",
+    "S\xDC"
+    "DMILCH",
     "TERRA",
     "TERRAPLAN",
     "THESAURUS",

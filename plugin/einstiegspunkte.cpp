@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "data/trace.h"
 #include "plugin/registrierung.h"
 #include "quor/logger/logger.h"
 #include "service/pluvik_validierungs_service.h"
-#include "data/trace.h"
 
 namespace {
 

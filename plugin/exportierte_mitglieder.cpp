@@ -36,7 +36,8 @@ PLUVIK_EXPORT_MITGLIED(w1, &QuorValidierungsServiceErweiterung::getVorbedingunge
 PLUVIK_EXPORT_MITGLIED(w2, &QuorValidierungsServiceErweiterung::getNachbedingungen);
 PLUVIK_EXPORT_MITGLIED(a1, &Abhaengigkeit::getTyp);
 PLUVIK_EXPORT_MITGLIED(a2, &Abhaengigkeit::operator==);
-PLUVIK_EXPORT_MITGLIED(a3, static_cast<Abhaengigkeit& (Abhaengigkeit::*)(const Abhaengigkeit&)>(&Abhaengigkeit::operator=));
+PLUVIK_EXPORT_MITGLIED(a3,
+                       static_cast<Abhaengigkeit& (Abhaengigkeit::*)(const Abhaengigkeit&)>(&Abhaengigkeit::operator=));
 PLUVIK_EXPORT_MITGLIED(b1, &Bedingung::getTyp);
 PLUVIK_EXPORT_MITGLIED(b2, static_cast<Bedingung& (Bedingung::*)(const Bedingung&)>(&Bedingung::operator=));
 PLUVIK_EXPORT_MITGLIED(x1, &PluginInitException::what);

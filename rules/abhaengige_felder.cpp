@@ -44,13 +44,15 @@ void pruefePaar4002203(RegelKontext& k, Regeln) {
 // 40019: the host's sum check; the host is handed the list text with its closing comma.
 void pruefeSumme4002807(RegelKontext& k, Regeln) {
     const quor::data::FeldSchluesselListe zeilenFelder("4002801;4002802;4002803;4002804;4002805;4002806,");
-    pruefeSummeAngegeben(*aktuellerSteuerfall, *aktuellesPruefErgebnis, 40019, k.fehlerFlag, "4002807", zeilenFelder,
-                         1, 1, 5);
+    pruefeSummeAngegeben(*aktuellerSteuerfall, *aktuellesPruefErgebnis, 40019, k.fehlerFlag, "4002807", zeilenFelder, 1,
+                         1, 5);
 }
 
 constexpr CodeAnlass ausserhalb = CodeAnlass::ausserhalb;
 constexpr CodeAnlass innerhalb = CodeAnlass::innerhalb;
 
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Regel abhaengigeFelder[] = {
     {40390, nur(2003),         CodeRegel{"4004913", mengeAMit11Bis19Und92}},
     {40400, ab(2003),          Verfahren{pruefeFeld4004913, meldet({"4004913"}).liestAuch({"4001401", "4001501"})}},
@@ -86,6 +88,7 @@ constexpr Regel abhaengigeFelder[] = {
                                                          inZeilen("4002805", 1, 5), inZeilen("4002806", 1, 5)})
                                              .alsFeldFehler()}},
 };
+// clang-format on
 
 }  // namespace
 

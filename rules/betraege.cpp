@@ -37,6 +37,8 @@ void pruefeObergrenze4004411(RegelKontext& k, Regeln zeilen) {
 using Vergleich = GewichteteSumme::Vergleich;
 using Fehlen = BetraegeOhneZeitraum::Fehlen;
 
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Regel betraege[] = {
     {40020,  jahre(1999, 2001), GewichteteSumme{Vergleich::ungefaehrGleich}},
     {40020,  ab(2002),          GewichteteSumme{Vergleich::bisFuenf}},
@@ -71,6 +73,7 @@ constexpr Regel betraege[] = {
                                           meldet({"4004411"}).liestAuch({"4004412", "4004410"}), Aufruf::jedesJahr}},
     {40030,  alleJahre,         Voraussetzung{"4001401", "4004301"}},
 };
+// clang-format on
 
 }  // namespace
 

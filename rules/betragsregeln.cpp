@@ -86,7 +86,7 @@ void GewichteteSumme::beschreibe(Beschreibung& b) const {
 void BetraegeOhneZeitraum::pruefe(RegelKontext& k, int fehler) const {
     if (!einFeldVorhanden(betragsTabelle, instanz)) return;
     const bool feuert = fehlen == Fehlen::alle ? alleFelderVorhandenGleich(zeitraumfelder, 1, 1, false)
-                                   : irgendeinFeldVorhandenGleich(zeitraumfelder, 1, 1, false);
+                                               : irgendeinFeldVorhandenGleich(zeitraumfelder, 1, 1, false);
     if (!feuert) return;
     k.setzeFehler();
     meldeAnVorhandenenZeilen(betragsTabelle, instanz, fehler);

@@ -17,10 +17,18 @@ namespace pluvik {
 inline constexpr int letzteZeile = 99;
 
 // The amount fields of the declaration, in ascending order, with their rows.
-inline constexpr std::array<Tabellenfeld, 12> betragsTabelle{{
-    {"4003501", 1}, {"4003601", 1}, {"4003701", letzteZeile}, {"4003702", 1},
-    {"4003801", 1}, {"4004011", 1}, {"4004111", 1},           {"4004211", 1},
-    {"4004302", letzteZeile}, {"4004311", 1}, {"4004312", 1}, {"4004411", 1}}};
+inline constexpr std::array<Tabellenfeld, 12> betragsTabelle{{{"4003501", 1},
+                                                              {"4003601", 1},
+                                                              {"4003701", letzteZeile},
+                                                              {"4003702", 1},
+                                                              {"4003801", 1},
+                                                              {"4004011", 1},
+                                                              {"4004111", 1},
+                                                              {"4004211", 1},
+                                                              {"4004302", letzteZeile},
+                                                              {"4004311", 1},
+                                                              {"4004312", 1},
+                                                              {"4004411", 1}}};
 static_assert(std::is_sorted(betragsTabelle.begin(), betragsTabelle.end(),
                              [](const Tabellenfeld& a, const Tabellenfeld& b) { return a.feld < b.feld; }));
 

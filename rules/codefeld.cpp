@@ -21,6 +21,8 @@ void pruefeCode4004410(RegelKontext& k, Regeln) {
 constexpr CodeAnlass ausserhalb = CodeAnlass::ausserhalb;
 constexpr CodeAnlass innerhalb = CodeAnlass::innerhalb;
 
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Regel codefeldRegelnTabelle[] = {
     {40379, ab(2004),          CodeRegel{"4001302", mengeBMit11}},
     {40389, ab(2009),          PflichtpaarBeiMengeC{"4001005", "4001006"}},
@@ -44,6 +46,7 @@ constexpr Regel codefeldRegelnTabelle[] = {
     {40332, jahre(2001, 2008), CodeRegel{"4004901", mengeAOhne99, ausserhalb, CodeMeldung::amFeldWennVorhanden}},
     {40333, ab(2001),          Voraussetzung{"4004301", "4001401"}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -68,8 +68,8 @@ private:
 };
 
 // The code sets A, B and C of 4000501 and the codes 11 to 19 beside them (there is no 17 or 18).
-inline constexpr Codeliste mengeA{"mengeA", {31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79,
-                                             81, 82, 91, 99}};
+inline constexpr Codeliste mengeA{"mengeA",
+                                  {31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79, 81, 82, 91, 99}};
 inline constexpr Codeliste mengeB{"mengeB", {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 92, 99}};
 inline constexpr Codeliste mengeC = mengeB.ohne("mengeC", {99});
 inline constexpr Codeliste codes11Bis19{"codes11Bis19", {11, 12, 13, 14, 15, 16, 19}};
@@ -85,8 +85,8 @@ inline constexpr Codeliste mengeAOhne99 = mengeA.ohne("mengeAOhne99", {99});
 inline constexpr Codeliste mengeAOhne81Und82 = mengeA.ohne("mengeAOhne81Und82", {81, 82});
 inline constexpr Codeliste mengeAOhne41Bis82 =
     mengeA.ohne("mengeAOhne41Bis82", {41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79, 81, 82});
-inline constexpr Codeliste mengeAMit11Bis19Und92 = mengeA.mit("mengeAMit11Bis19Und92", codes11Bis19)
-                                                       .mit("mengeAMit11Bis19Und92", {92});
+inline constexpr Codeliste mengeAMit11Bis19Und92 =
+    mengeA.mit("mengeAMit11Bis19Und92", codes11Bis19).mit("mengeAMit11Bis19Und92", {92});
 inline constexpr Codeliste codes32Und99{"codes32Und99", {32, 99}};
 
 // The header's Vorsatz codes the header check allows.

@@ -14,12 +14,8 @@ void CodeRegel::pruefe(RegelKontext& k, int fehler) const {
     if (drin != (anlass == CodeAnlass::innerhalb)) return;
     k.setzeFehler();
     switch (meldung) {
-        case CodeMeldung::amFeld:
-            meldeFehler(feld, fehler);
-            break;
-        case CodeMeldung::amFeldWennVorhanden:
-            meldeWennVorhanden(feld, "01", "00001", fehler);
-            break;
+        case CodeMeldung::amFeld: meldeFehler(feld, fehler); break;
+        case CodeMeldung::amFeldWennVorhanden: meldeWennVorhanden(feld, "01", "00001", fehler); break;
         case CodeMeldung::amFeldUndCodefeld:
             meldeFehler(feld, fehler);
             meldeFehler(codefeld, fehler);
@@ -29,15 +25,9 @@ void CodeRegel::pruefe(RegelKontext& k, int fehler) const {
 
 void CodeRegel::beschreibe(Beschreibung& b) const {
     switch (meldung) {
-        case CodeMeldung::amFeld:
-            b.meldet = {feld};
-            break;
-        case CodeMeldung::amFeldWennVorhanden:
-            b.meldet = {wennVorhanden(feld)};
-            break;
-        case CodeMeldung::amFeldUndCodefeld:
-            b.meldet = {feld, codefeld};
-            break;
+        case CodeMeldung::amFeld: b.meldet = {feld}; break;
+        case CodeMeldung::amFeldWennVorhanden: b.meldet = {wennVorhanden(feld)}; break;
+        case CodeMeldung::amFeldUndCodefeld: b.meldet = {feld, codefeld}; break;
     }
     b.liest = {codefeld};
     b.code = codeIn(liste, anlass);

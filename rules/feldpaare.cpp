@@ -103,6 +103,8 @@ void pruefeFelderOhne4000606(RegelKontext& k, Regeln) {
     meldeVorhandene({"4005101", "4005201"}, 40167);
 }
 
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Regel feldpaare[] = {
     {40087, ab(2001),          Ausschluss{"4001004", "4001102"}},
     {40082, alleJahre,         AlleOderKeines{{"4001102", "4001103", "4001104", "4001105"}}},
@@ -143,6 +145,7 @@ constexpr Regel feldpaare[] = {
                                              .liestAuch({"4000606"})}},
     {40168, ab(2008),          Ausschluss{"4002202", "4002203"}},
 };
+// clang-format on
 
 }  // namespace
 

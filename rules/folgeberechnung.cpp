@@ -72,8 +72,7 @@ void berechneSpaltensumme(const Spaltensumme& gruppe) {
     bool darstellbar = true;
     for (int zeile = 1; zeile <= 99; ++zeile) {
         if (!zielLeerQuelleDa(ziel, ersteZeile, quelle, zeile)) continue;
-        if (!addiere(summe, quellSummeWennZielLeer(ziel, ersteZeile, quelle, zeile, darstellbar)))
-            darstellbar = false;
+        if (!addiere(summe, quellSummeWennZielLeer(ziel, ersteZeile, quelle, zeile, darstellbar))) darstellbar = false;
         gefunden = true;
     }
     if (gefunden && darstellbar && summe >= gruppe.kleinsteSumme && summe <= groessteSumme)
@@ -114,14 +113,20 @@ struct Berechnung {
     Jahre jahre;
     void (*berechne)();
 };
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Berechnung ersteBerechnung[] = {
     {alleJahre, berechneS1},
     {ab(2002), berechneS2},
 };
+// clang-format on
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Berechnung zweiteBerechnung[] = {
     {jahre(2008, 2009), setzeMerkmal},
     {jahre(1999, 2009), berechneGewichteteSumme},
 };
+// clang-format on
 
 void berechne(std::span<const Berechnung> gruppen, int jahr) {
     for (const Berechnung& gruppe : gruppen)

@@ -49,10 +49,11 @@ void pruefeGruppe4001107(RegelKontext& k, Regeln) {
     const quor::data::FeldSchluesselListe gruppe("4001107;4000703;4001108;4001109");
     if (!teilweiseVorhanden(*aktuellerSteuerfall, gruppe, 1, 1)) return;
     k.setzeFehler();
-    for (std::string_view feld : {"4001107", "4000703", "4001108", "4001109"})
-        meldeFeldFehlerAmFall(feld, 40095);
+    for (std::string_view feld : {"4001107", "4000703", "4001108", "4001109"}) meldeFeldFehlerAmFall(feld, 40095);
 }
 
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Regel grunddaten[] = {
     {190030, jahre(2004, 2008), NurBeiAngabeB{"4001616", 200}},
     {190030, jahre(2004, 2008), NurBeiAngabeB{"4001617", 200}},
@@ -79,6 +80,7 @@ constexpr Regel grunddaten[] = {
     {40095,  ab(2009),          Verfahren{pruefeGruppe4001107,
                                           meldet({"4001107", "4000703", "4001108", "4001109"}).alsFeldFehler()}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "data/zeilen.h"
-#include "rules/codelisten.h"
 #include "quor/data/zaehlung.h"
+#include "rules/codelisten.h"
 
 namespace pluvik {
 
@@ -52,14 +52,12 @@ bool ungefaehrGleich(double a, double b) {
     return a > b - toleranz && a < b + toleranz;
 }
 
-bool meldeWennVorhanden(std::string_view feld, std::string_view zeile,
-                        std::string_view instanz, int fehler) {
+bool meldeWennVorhanden(std::string_view feld, std::string_view zeile, std::string_view instanz, int fehler) {
     if (!feldVorhanden(feld, zeile, instanz)) return false;
     return meldeFehler(feld, zeile, instanz, fehler);
 }
 
-void feldWertLesen(std::string_view feld, std::string_view zeile,
-                   std::string_view instanz, std::string& ziel) {
+void feldWertLesen(std::string_view feld, std::string_view zeile, std::string_view instanz, std::string& ziel) {
     ziel = feldWert(feld, zeile, instanz);
 }
 
@@ -105,17 +103,16 @@ void meldeAnVorhandenenZeilen(FeldTabelle tabelle, std::string_view instanz, int
     meldeAnVorhandenen(tabelle, instanz, fehler);
 }
 
-bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,
-                        const quor::data::FeldSchluesselListe& liste, unsigned zeile, unsigned instanz) {
+bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte, const quor::data::FeldSchluesselListe& liste,
+                        unsigned zeile, unsigned instanz) {
     unsigned long anzahl = quor::data::getAnzahl(werte, liste, zeile, instanz);
     if (anzahl == 0) return false;
     return anzahl < quor::data::getAlle(werte, liste, zeile, instanz);
 }
 
-bool pruefeSummeAngegeben(const quor::data::QuorSteuerFallBase& werte, quor::data::PruefErgebnis& ergebnis,
-                          int fehler, int& flag, const std::string& summenfeld,
-                          const quor::data::FeldSchluesselListe& liste, unsigned instanz, unsigned von,
-                          unsigned bis) {
+bool pruefeSummeAngegeben(const quor::data::QuorSteuerFallBase& werte, quor::data::PruefErgebnis& ergebnis, int fehler,
+                          int& flag, const std::string& summenfeld, const quor::data::FeldSchluesselListe& liste,
+                          unsigned instanz, unsigned von, unsigned bis) {
     if (quor::data::checkSummeNichtAngegeben(werte, summenfeld, liste, instanz, von, bis)) return true;
     // The same kind as every other rule report, so that all reports look alike.
     ergebnis.addFeldFehler(quor::data::Fehlerart(1), quor::data::Fehlernummer(fehler), 0, summenfeld,
@@ -125,8 +122,8 @@ bool pruefeSummeAngegeben(const quor::data::QuorSteuerFallBase& werte, quor::dat
 }
 
 bool meldeFehlerListe(quor::data::PruefErgebnis& ergebnis, const quor::data::Fehlerart& art,
-                      const quor::data::Fehlernummer& nummer, const quor::data::FeldSchluesselListe& liste,
-                      int instanz, int zeile, const std::string& text) {
+                      const quor::data::Fehlernummer& nummer, const quor::data::FeldSchluesselListe& liste, int instanz,
+                      int zeile, const std::string& text) {
     return ergebnis.addFeldlistenFehler(art, nummer, liste, 0, instanz, zeile, text);
 }
 

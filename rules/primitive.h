@@ -35,10 +35,8 @@ using gemeinsam::istZiffer;
 // a lies strictly within b - 0.001 and b + 0.001.
 bool ungefaehrGleich(double a, double b);
 
-bool meldeWennVorhanden(std::string_view feld, std::string_view zeile,
-                        std::string_view instanz, int fehler);
-void feldWertLesen(std::string_view feld, std::string_view zeile,
-                   std::string_view instanz, std::string& ziel);
+bool meldeWennVorhanden(std::string_view feld, std::string_view zeile, std::string_view instanz, int fehler);
+void feldWertLesen(std::string_view feld, std::string_view zeile, std::string_view instanz, std::string& ziel);
 
 // Every (field, row) pair of the table is asked, also after the first hit.
 bool einFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
@@ -77,15 +75,14 @@ inline bool alleFelderVorhandenGleich(const FeldListe& liste, std::string_view z
 }
 
 // Some, but not all, of the listed fields are given.
-bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte,
-                        const quor::data::FeldSchluesselListe& liste, unsigned zeile, unsigned instanz);
+bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte, const quor::data::FeldSchluesselListe& liste,
+                        unsigned zeile, unsigned instanz);
 // Reports fehler at the sum field and sets flag to 1 when the host's sum check fails.
-bool pruefeSummeAngegeben(const quor::data::QuorSteuerFallBase& werte, quor::data::PruefErgebnis& ergebnis,
-                          int fehler, int& flag, const std::string& summenfeld,
-                          const quor::data::FeldSchluesselListe& liste, unsigned instanz, unsigned von,
-                          unsigned bis);
+bool pruefeSummeAngegeben(const quor::data::QuorSteuerFallBase& werte, quor::data::PruefErgebnis& ergebnis, int fehler,
+                          int& flag, const std::string& summenfeld, const quor::data::FeldSchluesselListe& liste,
+                          unsigned instanz, unsigned von, unsigned bis);
 bool meldeFehlerListe(quor::data::PruefErgebnis& ergebnis, const quor::data::Fehlerart& art,
-                      const quor::data::Fehlernummer& nummer, const quor::data::FeldSchluesselListe& liste,
-                      int instanz, int zeile, const std::string& text);
+                      const quor::data::Fehlernummer& nummer, const quor::data::FeldSchluesselListe& liste, int instanz,
+                      int zeile, const std::string& text);
 
 }  // namespace pluvik

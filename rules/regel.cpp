@@ -21,7 +21,9 @@ bool aufzurufen(Regeln zeilen, int jahr) {
 }
 
 template <typename T>
-concept Baustein = requires(const T& form, RegelKontext& k) { form.pruefe(k, 0); };
+concept Baustein = requires(const T& form, RegelKontext& k) {
+    form.pruefe(k, 0);
+};
 
 }  // namespace
 

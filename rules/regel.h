@@ -16,11 +16,11 @@ namespace pluvik {
 
 // The shape of a row: one of the building blocks with its fields, a named function, or a step of
 // the header check.
-using Form = std::variant<Ausschluss, AusschlussAmFall, AlleOderKeines, Voraussetzung, Pflichtangabe, FuenfZiffern,
-                          NurBeiAngabeB, Prozentsatz, CodeRegel, ZweistelligerCode, TextCodeAusserhalbB,
-                          PflichtpaarBeiMengeC, Zeilensumme, ZeilenVoraussetzung, Mindestbetrag, GewichteteSumme,
-                          BetraegeOhneZeitraum, OhneBetraege, BetragMitAlternative, VolleHunderter, EineAlternative,
-                          Verfahren, Vorsatzschritt, Formulartest>;
+using Form =
+    std::variant<Ausschluss, AusschlussAmFall, AlleOderKeines, Voraussetzung, Pflichtangabe, FuenfZiffern,
+                 NurBeiAngabeB, Prozentsatz, CodeRegel, ZweistelligerCode, TextCodeAusserhalbB, PflichtpaarBeiMengeC,
+                 Zeilensumme, ZeilenVoraussetzung, Mindestbetrag, GewichteteSumme, BetraegeOhneZeitraum, OhneBetraege,
+                 BetragMitAlternative, VolleHunderter, EineAlternative, Verfahren, Vorsatzschritt, Formulartest>;
 
 // One row of the catalogue: the error number, the years it applies in, and its shape.
 struct Regel {

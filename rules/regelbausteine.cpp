@@ -19,9 +19,7 @@ void Ausschluss::pruefe(RegelKontext& k, int fehler) const {
     meldeFehler(zweites, fehler);
 }
 
-void Ausschluss::beschreibe(Beschreibung& b) const {
-    b.meldet = {erstes, zweites};
-}
+void Ausschluss::beschreibe(Beschreibung& b) const { b.meldet = {erstes, zweites}; }
 
 void AusschlussAmFall::pruefe(RegelKontext& k, int fehler) const {
     if (!hatFeldAmFall(erstes) || !hatFeldAmFall(zweites)) return;
@@ -30,9 +28,7 @@ void AusschlussAmFall::pruefe(RegelKontext& k, int fehler) const {
     meldeFeldlistenFehlerAmFall(zweites, fehler);
 }
 
-void AusschlussAmFall::beschreibe(Beschreibung& b) const {
-    b.meldet = {erstes, zweites};
-}
+void AusschlussAmFall::beschreibe(Beschreibung& b) const { b.meldet = {erstes, zweites}; }
 
 void AlleOderKeines::pruefe(RegelKontext& k, int fehler) const {
     std::size_t vorhanden = 0;
@@ -78,9 +74,7 @@ void FuenfZiffern::pruefe(RegelKontext& k, int fehler) const {
     meldeFehler(feld, fehler);
 }
 
-void FuenfZiffern::beschreibe(Beschreibung& b) const {
-    b.meldet = {feld};
-}
+void FuenfZiffern::beschreibe(Beschreibung& b) const { b.meldet = {feld}; }
 
 void NurBeiAngabeB::pruefe(RegelKontext& k, int fehler) const {
     if (!feldVorhanden(feld)) return;
@@ -102,9 +96,7 @@ void Prozentsatz::pruefe(RegelKontext& k, int fehler) const {
     meldeFehler(feld, fehler);
 }
 
-void Prozentsatz::beschreibe(Beschreibung& b) const {
-    b.meldet = {feld};
-}
+void Prozentsatz::beschreibe(Beschreibung& b) const { b.meldet = {feld}; }
 
 void meldeVorhandene(std::initializer_list<std::string_view> felder, int fehler) {
     for (std::string_view feld : felder) meldeWennVorhanden(feld, "01", "00001", fehler);

@@ -6,13 +6,13 @@
 // in the order they run.
 namespace pluvik {
 
-Regeln vorsatzRegeln();       // vorsatzregeln.cpp, run by formal/vorsatz before the catalogue
-Regeln grunddatenRegeln();    // grunddaten.cpp
-Regeln feldpaarRegeln();      // feldpaare.cpp
-Regeln zeilengruppenRegeln(); // zeilengruppe.cpp
-Regeln betragsRegeln();       // betraege.cpp
-Regeln codefeldRegeln();      // codefeld.cpp
-Regeln abhaengigeRegeln();    // abhaengige_felder.cpp
+Regeln vorsatzRegeln();        // vorsatzregeln.cpp, run by formal/vorsatz before the catalogue
+Regeln grunddatenRegeln();     // grunddaten.cpp
+Regeln feldpaarRegeln();       // feldpaare.cpp
+Regeln zeilengruppenRegeln();  // zeilengruppe.cpp
+Regeln betragsRegeln();        // betraege.cpp
+Regeln codefeldRegeln();       // codefeld.cpp
+Regeln abhaengigeRegeln();     // abhaengige_felder.cpp
 
 void pruefeGrunddaten(RegelKontext& k);
 void pruefeFeldpaare(RegelKontext& k);

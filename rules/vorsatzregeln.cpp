@@ -22,6 +22,8 @@ namespace {
 using Danach = Vorsatzschritt::Danach;
 
 // The decision table of the header check, in the order of its steps.
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Regel vorsatzTabelle[] = {
     {10065, nur(2002),  Vorsatzschritt{{10}, vorsatzCodes1Bis8, Danach::formulartest}},
     {10066, ab(2003),   Vorsatzschritt{{10}, vorsatzCodes1Und4, Danach::formulartest}},
@@ -31,6 +33,7 @@ constexpr Regel vorsatzTabelle[] = {
     // Also for a case of case type 10 in the years no step above takes.
     {4,     alleJahre,  Formulartest{{10}, "ESt1A"}},
 };
+// clang-format on
 
 }  // namespace
 

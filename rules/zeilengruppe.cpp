@@ -6,6 +6,8 @@ namespace pluvik {
 
 namespace {
 
+// The rows are aligned as the catalogue's columns.
+// clang-format off
 constexpr Regel zeilengruppe[] = {
     {40001, alleJahre,         BetragMitAlternative{1}},
     {40002, alleJahre,         BetragMitAlternative{2}},
@@ -23,6 +25,7 @@ constexpr Regel zeilengruppe[] = {
     {40014, alleJahre,         EineAlternative{4}},
     {40015, alleJahre,         EineAlternative{5}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -16,7 +16,7 @@ struct Alternative {
     std::string_view feld;
     double gewicht;
 };
-inline constexpr std::array<Alternative, 5> alternativen{{
-    {"4002802", 1.0}, {"4002803", 1.4}, {"4002804", 2.5}, {"4002805", 4.0}, {"4002806", 6.0}}};
+inline constexpr std::array<Alternative, 5> alternativen{
+    {{"4002802", 1.0}, {"4002803", 1.4}, {"4002804", 2.5}, {"4002805", 4.0}, {"4002806", 6.0}}};
 
 }  // namespace pluvik

@@ -50,9 +50,7 @@ void VolleHunderter::pruefe(RegelKontext& k, int fehler) const {
     meldeFehler(zeilenBetrag, zeilenText(zeile), instanz, fehler);
 }
 
-void VolleHunderter::beschreibe(Beschreibung& b) const {
-    b.meldet = {inZeile(zeilenBetrag, zeile)};
-}
+void VolleHunderter::beschreibe(Beschreibung& b) const { b.meldet = {inZeile(zeilenBetrag, zeile)}; }
 
 void EineAlternative::pruefe(RegelKontext& k, int fehler) const {
     if (zaehleAlternativen(zeile) <= 1) return;

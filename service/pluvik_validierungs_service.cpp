@@ -14,9 +14,11 @@ PluvikValidierungsService::PluvikValidierungsService()
 
 PluvikValidierungsService::~PluvikValidierungsService() = default;
 
-quor::service::quor_check_result_t PluvikValidierungsService::validate(
-    quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
-    const quor::data::Veranlagungszeitraum& zeitraum, quor::data::PruefErgebnis& ergebnis, long, void*) {
+quor::service::quor_check_result_t PluvikValidierungsService::validate(quor::data::QuorSteuerFallBase& fall,
+                                                                       const quor::data::Unterfallart& art,
+                                                                       const quor::data::Veranlagungszeitraum& zeitraum,
+                                                                       quor::data::PruefErgebnis& ergebnis, long,
+                                                                       void*) {
     traceEintritt(logger_, "QuorCheck.validate");
     // The host's two further arguments carry nothing the run needs.
     if (fuehreValidierungDurch(fall, art, zeitraum, ergebnis)) {

@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "data/dbendsv.h"
-#include "data/validierungslauf.h"
 #include "data/feldzugriff.h"
+#include "data/trace.h"
+#include "data/validierungslauf.h"
 #include "formal/formale_plausi.h"
 #include "formal/vorsatz.h"
 #include "ordnungsbegriff/ordnungsbegriff.h"
@@ -15,7 +16,6 @@
 #include "rules/folgeberechnung.h"
 #include "rules/logische_plausipruefung.h"
 #include "service/interne_werte.h"
-#include "data/trace.h"
 
 namespace pluvik {
 
@@ -49,8 +49,9 @@ public:
     void zeige(std::string_view label, std::string_view text, short prozent) const {
         if (!offen_) return;
         const std::string b = " ";
-        quor::common::updateDialog("Plausibilit\xE4tspr\xFC" "fung", b, b, b, b, b, b, b, std::string(label),
-                                   std::string(text), prozent, 100);
+        quor::common::updateDialog("Plausibilit\xE4tspr\xFC"
+                                   "fung",
+                                   b, b, b, b, b, b, b, std::string(label), std::string(text), prozent, 100);
     }
     void schliesse() {
         if (offen_) quor::common::closeDialog();
@@ -64,8 +65,7 @@ private:
 }  // namespace
 
 bool fuehreValidierungDurch(quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
-                            const quor::data::Veranlagungszeitraum& zeitraum,
-                            quor::data::PruefErgebnis& ergebnis) {
+                            const quor::data::Veranlagungszeitraum& zeitraum, quor::data::PruefErgebnis& ergebnis) {
     trace("Check Vorsatz");
     aktuellerSteuerfall = &fall;
     aktuellesPruefErgebnis = &ergebnis;
@@ -88,19 +88,31 @@ bool fuehreValidierungDurch(quor::data::QuorSteuerFallBase& fall, const quor::da
     lauf.schluessel = bildeOrdnungsbegriffSchluessel(fall);
     bool bestanden = true;
 
-    dialog.zeige("Status :", "Grundangaben gepr\xFC" "ft. Pr\xFC" "fung auf doppelte Angaben ...", 5);
+    dialog.zeige("Status :",
+                 "Grundangaben gepr\xFC"
+                 "ft. Pr\xFC"
+                 "fung auf doppelte Angaben ...",
+                 5);
     trace("Grundangaben wurden geprueft");
-    dialog.zeige("Status:", "Formale Pr\xFC" "fung ...", 25);
+    dialog.zeige("Status:",
+                 "Formale Pr\xFC"
+                 "fung ...",
+                 25);
     trace("Pruefung auf formale Plausibilitaet");
     formalePlausipruefung(lauf);
     trace("Pruefung auf formale Plausibilitaet: Fehlerfrei beendet.");
 
-    dialog.zeige("Status:", "Logische Pr\xFC" "fung ...", 55);
+    dialog.zeige("Status:",
+                 "Logische Pr\xFC"
+                 "fung ...",
+                 55);
     trace("Pruefung auf logische Plausibilitaet", jahressteuern);
     if (lauf.jahrDesTexts > 2004) ersteFolgeberechnung(lauf);
-    trace("Start Pr\xFC" "fung GewSt");
+    trace("Start Pr\xFC"
+          "fung GewSt");
     if (logischePlausipruefung(lauf)) bestanden = false;
-    trace("Ende Pr\xFC" "fung GewSt");
+    trace("Ende Pr\xFC"
+          "fung GewSt");
 
     dialog.zeige("Status", "Setzen interner Daten ...", 80);
     trace("Setzen von internen Werten", jahressteuern);

@@ -40,14 +40,14 @@ struct Auftrag {
 struct Erledigt {
     enum class Ausgang { bestanden, nichtBestanden, eingabeFehler };
     Ausgang ausgang = Ausgang::eingabeFehler;
-    std::string aus;          // complete lines for standard output
-    std::string fehler;       // a line for stderr (without "pluvik: "), empty when there is none
-    bool fehlerImErgebnis = false;  // the error is also a result line in aus
-    std::vector<int> fehlernummern;  // every report, in order
-    std::size_t hinweise = 0;        // notices: input values their field's format cannot read
+    std::string aus;                                 // complete lines for standard output
+    std::string fehler;                              // a line for stderr (without "pluvik: "), empty when there is none
+    bool fehlerImErgebnis = false;                   // the error is also a result line in aus
+    std::vector<int> fehlernummern;                  // every report, in order
+    std::size_t hinweise = 0;                        // notices: input values their field's format cannot read
     std::optional<io::EingabeFehler> eingabefehler;  // what made the case unusable, when it was
-    std::string html;  // with an HTML report: the case's part of it
-    std::string csv;   // with a CSV report: the case's lines
+    std::string html;                                // with an HTML report: the case's part of it
+    std::string csv;                                 // with a CSV report: the case's lines
 
     // As new, keeping the room of the texts.
     void leeren() {

@@ -21,12 +21,13 @@ int validiere(const std::string& quelle, const PruefRahmen& rahmen, io::Gelesene
     if (auto grund = laden::registrierungsFehler(*rahmen.plugin.erweiterung, gelesen.unterfallart, gelesen.zeitraum)) {
         if (!rahmen.ohneRegistrierung)
             throw io::EingabeFehler(io::EingabeFehler::Art::nichtRegistriert,
-                                    quelle + ": " + *grund + " (--ignore-registration prüft den Fall trotzdem)", *grund);
+                                    quelle + ": " + *grund + " (--ignore-registration prüft den Fall trotzdem)",
+                                    *grund);
         zusatz.nichtRegistriert = *grund;
     }
     try {
-        return rahmen.plugin.service->validate(*gelesen.fall, gelesen.unterfallart, gelesen.zeitraum, pruefErgebnis,
-                                               0, nullptr);
+        return rahmen.plugin.service->validate(*gelesen.fall, gelesen.unterfallart, gelesen.zeitraum, pruefErgebnis, 0,
+                                               nullptr);
     } catch (const std::exception& e) {
         throw io::EingabeFehler(io::EingabeFehler::Art::validierung,
                                 quelle + ": die Prüfung hat eine Ausnahme ausgelöst: " + e.what(), e.what());
@@ -56,8 +57,8 @@ void eingabeFehler(const std::string& quelle, bool istZeile, bool alsJson, const
 // JSON Lines is always written as JSON. An input error is a result line too when fehlerAlsJson is
 // set.
 template <typename Lesen>
-void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const PruefRahmen& rahmen,
-            Erledigt& erledigt, Lesen&& lies) {
+void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const PruefRahmen& rahmen, Erledigt& erledigt,
+            Lesen&& lies) {
     try {
         io::GelesenerFall gelesen = lies();
         quor::data::PruefErgebnis pruefErgebnis;
@@ -69,8 +70,8 @@ void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const 
         zusatz.hinweise = io::findeHinweise(*gelesen.fall, formate);
         if (rahmen.werte) zusatz.werte = io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, *rahmen.werte, formate);
 
-        const io::FallErgebnis ergebnis{quelle,  code,     *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei",
-                                        &zusatz, rahmen.felder};
+        const io::FallErgebnis ergebnis{
+            quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei", &zusatz, rahmen.felder};
         erledigt.ausgang = io::bestanden(ergebnis) ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
         if (istZeile || rahmen.json) {
             io::haengeErgebnisAlsJsonAn(erledigt.aus, ergebnis);
@@ -81,7 +82,8 @@ void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const 
         erledigt.hinweise = zusatz.hinweise.size();
         if (rahmen.html) erledigt.html = io::htmlFallTeil(ergebnis);
         if (rahmen.csv) erledigt.csv = io::csvZeilen(ergebnis);
-        for (const quor::data::Meldung& m : pruefErgebnis.meldungen()) erledigt.fehlernummern.push_back(m.fehlernummer.nummer);
+        for (const quor::data::Meldung& m : pruefErgebnis.meldungen())
+            erledigt.fehlernummern.push_back(m.fehlernummer.nummer);
     } catch (const io::EingabeFehler& e) {
         eingabeFehler(quelle, istZeile, fehlerAlsJson, rahmen, e, erledigt);
     }

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "stapel/auftrag.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/grenzen.h"
 #include "io/hinweise.h"
 #include "io/katalog_werte.h"
 #include "io/meldungs_werte.h"
 #include "laden/plugin_lader.h"
+#include "stapel/auftrag.h"
 
 namespace pluvik::stapel {
 
@@ -17,15 +17,15 @@ struct PruefRahmen {
     const laden::GeladenesPlugin& plugin;
     bool json = false;               // whole files: JSON result lines instead of text
     bool ohneRegistrierung = false;  // also cases whose case type or year the plug-in did not register
-    io::Grenzen grenzen{};               // what one case document may hold
+    io::Grenzen grenzen{};           // what one case document may hold
     // The field-format table in force, for the notices (none: the bundled one).
     const io::Feldformate* feldformate = nullptr;
     bool streng = false;  // a case with notices counts as not passed
     // Which fields each report's rule reads, for the values behind it: the catalogue's registry
     // unless a front end names another (none: no values).
     const io::WerteQuelle* werte = &io::katalogWerte();
-    bool html = false;  // also the case's part of the HTML report
-    bool csv = false;   // also the case's lines of the CSV report
+    bool html = false;                                   // also the case's part of the HTML report
+    bool csv = false;                                    // also the case's lines of the CSV report
     io::FelderAuswahl felder = io::FelderAuswahl::alle;  // the fields a JSON result echoes
 };
 

@@ -1,7 +1,7 @@
 #include "stapel/auftrags_quelle.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include "io/eingabe_fehler.h"
 #include "stapel/zeilen_leser.h"
@@ -48,7 +48,6 @@ private:
     std::size_t naechste_ = 0;
 };
 
-
 // The total size when every input is a regular file.
 std::optional<std::uint64_t> gesamtGroesse(const std::vector<std::string>& dateien) {
     std::uint64_t summe = 0;
@@ -64,7 +63,9 @@ std::optional<std::uint64_t> gesamtGroesse(const std::vector<std::string>& datei
 class ZeilenAuftraege : public AuftragsQuelle {
 public:
     ZeilenAuftraege(std::vector<std::string> dateien, Benennung benennung, std::size_t maxZeile)
-        : dateien_(std::move(dateien)), benennung_(std::move(benennung)), maxZeile_(maxZeile),
+        : dateien_(std::move(dateien)),
+          benennung_(std::move(benennung)),
+          maxZeile_(maxZeile),
           gesamt_(gesamtGroesse(dateien_)) {}
 
     bool naechster(Auftrag& auftrag) override {
@@ -120,9 +121,7 @@ public:
         }
     }
 
-    Umfang umfang() const override {
-        return Umfang{fertigeBytes_ + (leser_ ? leser_->verbraucht() : 0), gesamt_};
-    }
+    Umfang umfang() const override { return Umfang{fertigeBytes_ + (leser_ ? leser_->verbraucht() : 0), gesamt_}; }
 
 private:
     void oeffne() {

@@ -72,8 +72,7 @@ public:
     };
 
     Ring(std::size_t bloecke, std::size_t jeBlock, unsigned parallel, const Bearbeitung& bearbeite)
-        : bloecke_(bloecke), schub_(std::max<std::size_t>(1, bloecke / 4)), parallel_(parallel),
-          bearbeite_(bearbeite) {
+        : bloecke_(bloecke), schub_(std::max<std::size_t>(1, bloecke / 4)), parallel_(parallel), bearbeite_(bearbeite) {
         for (Block& block : bloecke_) block.faelle.resize(jeBlock);
     }
 
@@ -240,8 +239,7 @@ void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBl
     Ring ring(auftraegeImFlug(parallel) / jeBlock, jeBlock, parallel, bearbeite);
     bool offen = true;
     while (true) {
-        while (ring.gibAb(abgabe)) {
-        }
+        while (ring.gibAb(abgabe)) {}
         if (offen && !ring.voll()) {
             // A producer that waits for the answers before it sends more would otherwise wait
             // forever.

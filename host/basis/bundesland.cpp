@@ -12,14 +12,22 @@ namespace {
 // Indexed by the official key minus 1; built on first use, so no other static depends on it.
 const Bundesland& land(int kennung) {
     static const Bundesland laender[16] = {
-        {1, "SH", "Schleswig-Holstein"},     {2, "HH", "Hamburg"},
-        {3, "NI", "Niedersachsen"},          {4, "HB", "Bremen"},
-        {5, "NW", "Nordrhein-Westfalen"},    {6, "HE", "Hessen"},
-        {7, "RP", "Rheinland-Pfalz"},        {8, "BW", "Baden-W\xFCrttemberg"},
-        {9, "BY", "Bayern"},                 {10, "SL", "Saarland"},
-        {11, "BE", "Berlin"},                {12, "BB", "Brandenburg"},
-        {13, "MV", "Mecklenburg-Vorpommern"}, {14, "SN", "Sachsen"},
-        {15, "ST", "Sachsen-Anhalt"},        {16, "TH", "Th\xFCringen"},
+        {1, "SH", "Schleswig-Holstein"},
+        {2, "HH", "Hamburg"},
+        {3, "NI", "Niedersachsen"},
+        {4, "HB", "Bremen"},
+        {5, "NW", "Nordrhein-Westfalen"},
+        {6, "HE", "Hessen"},
+        {7, "RP", "Rheinland-Pfalz"},
+        {8, "BW", "Baden-W\xFCrttemberg"},
+        {9, "BY", "Bayern"},
+        {10, "SL", "Saarland"},
+        {11, "BE", "Berlin"},
+        {12, "BB", "Brandenburg"},
+        {13, "MV", "Mecklenburg-Vorpommern"},
+        {14, "SN", "Sachsen"},
+        {15, "ST", "Sachsen-Anhalt"},
+        {16, "TH", "Th\xFCringen"},
     };
     return laender[kennung - 1];
 }

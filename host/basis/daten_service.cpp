@@ -12,8 +12,7 @@ std::shared_ptr<const FeldformatTabelle> gesetzteTabelle;
 
 // The bundled table lives as long as the process; the pointer must not delete it.
 std::shared_ptr<const FeldformatTabelle> gebuendelteTabelle() {
-    return std::shared_ptr<const FeldformatTabelle>(&FeldformatTabelle::standard(),
-                                                    [](const FeldformatTabelle*) {});
+    return std::shared_ptr<const FeldformatTabelle>(&FeldformatTabelle::standard(), [](const FeldformatTabelle*) {});
 }
 
 std::shared_ptr<const FeldformatTabelle> aktuelleTabelle() {

@@ -257,7 +257,7 @@ const std::string& QuorSteuerFallBase::FeldAblage::eingabeWertAn(std::size_t pos
 // The query nearly every rule makes, a seven-character Feldkennung at Instanz 1 and Zeile 1..99,
 // answered without a call; false for any other query, which the general search answers.
 inline bool QuorSteuerFallBase::FeldAblage::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
-                                    std::uint32_t& position) const {
+                                                        std::uint32_t& position) const {
     if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile)) return false;
     const std::uint32_t id = kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
     if (id == kein) {
@@ -296,7 +296,7 @@ inline const std::string& QuorSteuerFallBase::FeldAblage::wert(const QuorSteuerF
 }
 
 inline bool QuorSteuerFallBase::FeldAblage::hatFeld(const QuorSteuerFallBase& fall, const char* feldkennung,
-                                                     int instanz, int zeile) {
+                                                    int instanz, int zeile) {
     if (feldkennung == nullptr) return false;
     const std::string_view text(feldkennung);
     std::uint32_t position = kein;
@@ -305,7 +305,7 @@ inline bool QuorSteuerFallBase::FeldAblage::hatFeld(const QuorSteuerFallBase& fa
 }
 
 inline bool QuorSteuerFallBase::FeldAblage::istFeldVorhanden(const QuorSteuerFallBase& fall, int reserviert,
-                                                              std::string_view feldkennung, int instanz, int zeile) {
+                                                             std::string_view feldkennung, int instanz, int zeile) {
     if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile))
         return vorhandenAllgemein(fall, reserviert, feldkennung, instanz, zeile);
     const FeldAblage& ablage = von(fall);

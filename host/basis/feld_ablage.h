@@ -23,7 +23,7 @@ public:
     ~FeldAblage();
 
     // The store in the case's room.
-    static FeldAblage& von(QuorSteuerFallBase& fall) {
+    static FeldAblage& von(QuorSteuerFallBase & fall) {
         return *std::launder(reinterpret_cast<FeldAblage*>(fall.ablage_));
     }
     static const FeldAblage& von(const QuorSteuerFallBase& fall) {
@@ -33,7 +33,7 @@ public:
     void reserviere(std::size_t felder);
     // Copies or moves the texts as the caller hands them, the Feldkennung only for a new field.
     template <typename KennungsText, typename WertText>
-    void speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert);
+    void speichere(KennungsText && feldkennung, int instanz, int zeile, WertText&& wert);
     // Shaped like the case's members of the same name, so that the queries that need the
     // general search hand on to it with the case's own arguments.
     static const std::string& wert(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,
@@ -110,7 +110,7 @@ private:
     std::uint32_t kennungId(std::string_view feldkennung) const;
     std::uint32_t langeKennungId(std::string_view feldkennung) const;
     // For a seven-character Feldkennung, platz becomes its slot.
-    std::uint32_t neueKennungId(std::string_view feldkennung, std::size_t& platz);
+    std::uint32_t neueKennungId(std::string_view feldkennung, std::size_t & platz);
     // Both keep the table a power of two in size; fuegeKurzEin answers the slot it filled.
     std::size_t fuegeKurzEin(KurzeKennung neu);
     void vergroessereKurzeTabelle(std::size_t groesse);
@@ -128,7 +128,7 @@ private:
     static const std::string& wertAllgemein(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,
                                             int zeile);
     template <typename WertText>
-    void ueberschreibe(std::uint32_t position, WertText&& wert);
+    void ueberschreibe(std::uint32_t position, WertText && wert);
 
     std::vector<Eintrag> eintraege_;
     std::vector<Kennung> kennungen_;

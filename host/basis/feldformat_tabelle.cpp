@@ -42,7 +42,8 @@ FeldformatTabelle FeldformatTabelle::leseText(std::string_view text, const std::
         const std::vector<std::string_view> teile = spalten(zeile);
         if (teile.size() != 3) fehler(quelle, nummer, "erwartet 3 durch Tabulatoren getrennte Spalten");
         const std::string kennung(teile[0]);
-        if (!nurZiffern(kennung)) fehler(quelle, nummer, "Feldkennung \"" + kennung + "\" besteht nicht nur aus Ziffern");
+        if (!nurZiffern(kennung))
+            fehler(quelle, nummer, "Feldkennung \"" + kennung + "\" besteht nicht nur aus Ziffern");
         if (teile[1].size() != 1)
             fehler(quelle, nummer, "Formatbuchstabe \"" + std::string(teile[1]) + "\" ist nicht genau ein Zeichen");
         if (teile[2] != "0" && teile[2] != "1")

@@ -13,8 +13,8 @@ void PruefErgebnis::addFehler(const Fehlerart& art, const Fehlernummer& nummer, 
     meldungen_.push_back(Meldung{MeldungsArt::fall, art, nummer, {}, text});
 }
 
-bool PruefErgebnis::addFeldFehler(const Fehlerart& art, const Fehlernummer& nummer, int,
-                                  const std::string& feldkennung, int instanz, int zeile, const std::string& text) {
+bool PruefErgebnis::addFeldFehler(const Fehlerart& art, const Fehlernummer& nummer, int, const std::string& feldkennung,
+                                  int instanz, int zeile, const std::string& text) {
     meldungen_.push_back(Meldung{MeldungsArt::feld, art, nummer, {GemeldetesFeld{feldkennung, zeile, instanz}}, text});
     return true;
 }

@@ -29,18 +29,17 @@ int zeige(const std::string& zeile) {
 
 }  // namespace
 
-int initDialog(const std::string&, const std::string&, const std::string&, const std::string&,
-               const std::string&, const std::string&, const std::string&, const std::string&,
-               const std::string&, const std::string&, short, short) {
+int initDialog(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+               const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+               short, short) {
     return zeige("Dialog init");
 }
 
-int updateDialog(const std::string& titel, const std::string&, const std::string&,
+int updateDialog(const std::string& titel, const std::string&, const std::string&, const std::string&,
                  const std::string&, const std::string&, const std::string&, const std::string&,
-                 const std::string&, const std::string& statusLabel, const std::string& statusText,
-                 short prozent, short maximum) {
-    return zeige("Dialog update " + titel + " | " + statusLabel + " " + statusText + " | " +
-                 std::to_string(prozent) + "/" + std::to_string(maximum));
+                 const std::string& statusLabel, const std::string& statusText, short prozent, short maximum) {
+    return zeige("Dialog update " + titel + " | " + statusLabel + " " + statusText + " | " + std::to_string(prozent) +
+                 "/" + std::to_string(maximum));
 }
 
 int closeDialog() { return zeige("Dialog close"); }

@@ -87,8 +87,7 @@ void Logger::traceDetail(const std::string& text) {
 }
 
 // Written whatever the trace flag says: callers of traceMessage do not ask isTraceEnabled.
-void Logger::traceMessage(const std::string& kategorie, int nummer1, const std::string& text,
-                          int nummer2) {
+void Logger::traceMessage(const std::string& kategorie, int nummer1, const std::string& text, int nummer2) {
     if (stumm_.load()) return;
     schreibe("[" + name_ + "] " + kategorie + " " + std::to_string(nummer1) + " " + text + " " +
              std::to_string(nummer2));

@@ -84,8 +84,7 @@ std::string formatFloat(std::string_view text) {
     const std::string_view betrag = ohneVorzeichen(zahl);
     const std::size_t trenner = trennerStelle(betrag);
     const std::string_view ganz = betrag.substr(0, trenner);
-    const std::string_view bruch =
-        trenner == std::string_view::npos ? std::string_view() : betrag.substr(trenner + 1);
+    const std::string_view bruch = trenner == std::string_view::npos ? std::string_view() : betrag.substr(trenner + 1);
 
     std::string ziffern(ganz);
     ziffern += bruch.substr(0, 2);

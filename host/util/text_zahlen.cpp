@@ -86,8 +86,7 @@ double string2Double(std::string_view text) {
         zahl += teile.bruch;
     }
     double wert = 0.0;
-    const auto [ende, fehler] =
-        std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert, std::chars_format::fixed);
+    const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert, std::chars_format::fixed);
     (void)ende;
     if (fehler == std::errc::result_out_of_range) {
         // Out of range with a non-zero whole part is too large; otherwise it is too small.
@@ -109,8 +108,8 @@ std::string double2String(double value, int decimals) {
     if (decimals > hoechsteStellen) decimals = hoechsteStellen;
     // The largest double has 309 whole digits.
     char puffer[320 + hoechsteStellen];
-    const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, value,
-                                              std::chars_format::fixed, decimals);
+    const auto [ende, fehler] =
+        std::to_chars(puffer, puffer + sizeof puffer, value, std::chars_format::fixed, decimals);
     if (fehler != std::errc()) return std::string();
     std::string text(puffer, ende);
     // A negative value that rounds to zero reads as zero, not "-0,00".

@@ -9,12 +9,8 @@ namespace {
 
 // Latin-1 keeps its upper-case letters 0x20 below the lower-case ones; 0xD7 and 0xF7 are the
 // multiplication and division signs in the middle of those stretches.
-bool istKlein(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
-}
-bool istGross(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
-}
+bool istKlein(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7); }
+bool istGross(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
 
 }  // namespace
 
@@ -43,13 +39,11 @@ std::string removeSpecialChars(std::string_view text, char zeichen) {
 }
 
 // An empty pattern occurs nowhere, so the text stays as it is.
-std::string replacePattern(std::string_view text, std::string_view muster,
-                           std::string_view ersatz) {
+std::string replacePattern(std::string_view text, std::string_view muster, std::string_view ersatz) {
     if (muster.empty()) return std::string(text);
     std::string ergebnis;
     std::size_t pos = 0;
-    for (std::size_t fund; (fund = text.find(muster, pos)) != std::string_view::npos;
-         pos = fund + muster.size()) {
+    for (std::size_t fund; (fund = text.find(muster, pos)) != std::string_view::npos; pos = fund + muster.size()) {
         ergebnis.append(text, pos, fund - pos);
         ergebnis.append(ersatz);
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <boost/json.hpp>
 #include <algorithm>
 #include <atomic>
+#include <boost/json.hpp>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -59,8 +59,7 @@ TEST(CSchnittstelle, JederFallWieDerBefehlIhnSchreibt) {
     std::size_t ergebnisse = 0, fehler = 0;
     for (const bool ohneRegistrierung : {false, true}) {
         for (const std::string& datei : alleFallDateien()) {
-            const CPruefer pruefer(
-                optionen({{"datei", datei}, {"ignoreRegistration", ohneRegistrierung}}).c_str());
+            const CPruefer pruefer(optionen({{"datei", datei}, {"ignoreRegistration", ohneRegistrierung}}).c_str());
             ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();
             std::vector<std::string> schalter;
             if (ohneRegistrierung) schalter.push_back("--ignore-registration");
@@ -219,7 +218,8 @@ TEST(CSchnittstelle, AchtThreadsAufEinemPrueferGebenDieErgebnisseEinesThreads) {
 }
 
 // pluvik_pruefen_viele's codes and results, split at the lengths it gives.
-std::vector<CAntwort> pruefeViele(const CPruefer& pruefer, const std::vector<std::string>& dokumente, unsigned threads) {
+std::vector<CAntwort> pruefeViele(const CPruefer& pruefer, const std::vector<std::string>& dokumente,
+                                  unsigned threads) {
     std::vector<const char*> zeiger;
     std::vector<std::size_t> laengen;
     for (const std::string& d : dokumente) {

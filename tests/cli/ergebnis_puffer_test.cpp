@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -107,9 +107,10 @@ TEST(ErgebnisPuffer, SchreibfehlerNennenDenGrund) {
         bool zeilenweise;
         std::string text;
     };
-    for (const Fall& f : {Fall{voll, false, "die Ergebnisse lassen sich nicht schreiben: kein Platz mehr auf dem Gerät"},
-                          Fall{voll, true, "die Ergebnisse lassen sich nicht schreiben: kein Platz mehr auf dem Gerät"},
-                          Fall{9999, false, "die Ergebnisse lassen sich nicht schreiben: ungültiger Dateideskriptor"}}) {
+    for (const Fall& f :
+         {Fall{voll, false, "die Ergebnisse lassen sich nicht schreiben: kein Platz mehr auf dem Gerät"},
+          Fall{voll, true, "die Ergebnisse lassen sich nicht schreiben: kein Platz mehr auf dem Gerät"},
+          Fall{9999, false, "die Ergebnisse lassen sich nicht schreiben: ungültiger Dateideskriptor"}}) {
         SCOPED_TRACE(f.text);
         ErgebnisPuffer puffer(f.fd, strom, f.zeilenweise);
         try {

@@ -25,7 +25,9 @@ TEST(FeldformateLaden, FehlerNennenDateiZeileUndGrund) {
         {"40x3701\tN\t0\n", ":1: Feldkennung \"40x3701\" besteht nicht nur aus Ziffern"},
         {"# a\n4003701\tNN\t0\n", ":2: Formatbuchstabe \"NN\" ist nicht genau ein Zeichen"},
         {"4003701\tN\t2\n", ":1: führende Nullen \"2\" ist weder 0 noch 1"},
-        {"\xEF\xBB\xBF" "4003701\tN\t0\n4003701\tA\t1\n", ":2: Feldkennung 4003701 doppelt (zuerst in Zeile 1)"},
+        {"\xEF\xBB\xBF"
+         "4003701\tN\t0\n4003701\tA\t1\n",
+         ":2: Feldkennung 4003701 doppelt (zuerst in Zeile 1)"},
     };
     const std::string pfad = ::testing::TempDir() + "pluvik_feldformate_laden.tsv";
     for (const Fall& f : faelle) {

@@ -43,7 +43,8 @@ TEST(Fortschritt, ZeichnetHoechstensImAbstand) {
     fortschritt.fall(0.2, stapel::Umfang{});
     fortschritt.fall(0.3, stapel::Umfang{});
     fortschritt.ende();
-    EXPECT_EQ(aus.str(), loeschen + "pluvik: 1 Fall, 100 Fälle/s" + loeschen + "pluvik: 4 Fälle, 13 Fälle/s" + loeschen);
+    EXPECT_EQ(aus.str(),
+              loeschen + "pluvik: 1 Fall, 100 Fälle/s" + loeschen + "pluvik: 4 Fälle, 13 Fälle/s" + loeschen);
 }
 
 // A line clears a visible progress line first; without one it is written as it is.

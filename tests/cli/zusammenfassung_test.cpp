@@ -45,8 +45,9 @@ TEST(Zusammenfassung, ZaehltUndZeigtDieHaeufigstenNummern) {
 TEST(Zusammenfassung, OhneMeldungenUndOhneZeit) {
     Zusammenfassung z;
     z.zaehle(erledigt(stapel::Erledigt::Ausgang::bestanden));
-    EXPECT_EQ(z.zeilen(0.0), (std::vector<std::string>{"Zusammenfassung: 1 Fall, 1 bestanden, 0 nicht bestanden, 0 Eingabefehler",
-                                                      "Zeit: 0,00 s, 0 Fälle/s"}));
+    EXPECT_EQ(z.zeilen(0.0),
+              (std::vector<std::string>{"Zusammenfassung: 1 Fall, 1 bestanden, 0 nicht bestanden, 0 Eingabefehler",
+                                        "Zeit: 0,00 s, 0 Fälle/s"}));
 }
 
 TEST(Zusammenfassung, ZaehltFaelleMitHinweisen) {
@@ -56,7 +57,8 @@ TEST(Zusammenfassung, ZaehltFaelleMitHinweisen) {
     z.zaehle(mitHinweis);
     z.zaehle(erledigt(stapel::Erledigt::Ausgang::bestanden));
     EXPECT_EQ(z.mitHinweisen(), 1u);
-    EXPECT_EQ(z.zeilen(0.0)[0], "Zusammenfassung: 2 Fälle, 1 bestanden, 1 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
+    EXPECT_EQ(z.zeilen(0.0)[0],
+              "Zusammenfassung: 2 Fälle, 1 bestanden, 1 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
 }
 
 }  // namespace

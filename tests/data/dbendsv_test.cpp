@@ -25,7 +25,10 @@ TEST(DBEndsV, KopfdatenAnIhrenOffsets) {
     kopf.angabeD = "D";
     kopf.angabeM = "M7";
     kopf.ersterZeitpunkt = QuorDate(2009, 5, 4, 10, 20, 30);
-    kopf.datenLieferant = {"Name", "Stra\xDF" "e", "12345", "Ort"};
+    kopf.datenLieferant = {"Name",
+                           "Stra\xDF"
+                           "e",
+                           "12345", "Ort"};
     auto fall = test::baueFall(2008, {}, kopf, 20, "27010123456789ab");
     DBEndsV satz;
     std::memset(satz.daten, 'x', DBEndsV::groesse);
@@ -45,7 +48,8 @@ TEST(DBEndsV, KopfdatenAnIhrenOffsets) {
     EXPECT_EQ(feld(satz, DBEndsV::zeit2), "000000");
     EXPECT_EQ(feld(satz, DBEndsV::angabeB), "200");
     EXPECT_EQ(feld(satz, DBEndsV::lieferant1), "Name");
-    EXPECT_EQ(feld(satz, DBEndsV::lieferant2), "Stra\xDF" "e");
+    EXPECT_EQ(feld(satz, DBEndsV::lieferant2), "Stra\xDF"
+                                               "e");
     EXPECT_EQ(feld(satz, DBEndsV::lieferant3), "12345");
     EXPECT_EQ(feld(satz, DBEndsV::lieferant4), "Ort");
     EXPECT_EQ(feld(satz, DBEndsV::angabeM), "M7");

@@ -14,8 +14,11 @@ using quor::data::PruefErgebnis;
 class Feldzugriff : public ::testing::Test {
 protected:
     void SetUp() override {
-        fall = test::baueFall(2008, {{"4001616", "1"}, {"4003701/3", "00042"}, {"4003701/7", ""},
-                                     {"4002801/2", "12.5"}, {"0200003/12/2", "abc"}});
+        fall = test::baueFall(2008, {{"4001616", "1"},
+                                     {"4003701/3", "00042"},
+                                     {"4003701/7", ""},
+                                     {"4002801/2", "12.5"},
+                                     {"0200003/12/2", "abc"}});
         aktuellerSteuerfall = fall.get();
         aktuellesPruefErgebnis = &ergebnis;
     }
@@ -73,7 +76,9 @@ TEST_F(Feldzugriff, MeldeFehlerMitListeUndJokern) {
     EXPECT_EQ(liste.fehlernummer.text, "40095");
     EXPECT_EQ(test::meldungen(ergebnis),
               (std::vector<std::string>{"40095 4001107/1/1 4000703/1/1 4001108/1/1 4001109/1/1",
-                                        "40090 ???????" "/-1/-1", "40001 4002801/0/0"}));
+                                        "40090 ???????"
+                                        "/-1/-1",
+                                        "40001 4002801/0/0"}));
 }
 
 TEST(FeldSchluessel, ZusatzNummerMinusEinsGleichNull) {

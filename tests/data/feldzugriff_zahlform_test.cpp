@@ -21,10 +21,10 @@ using quor::data::FeldSchluessel;
 class FragenderFall : public quor::data::QuorErklSteuerFall {
 public:
     FragenderFall()
-        : QuorErklSteuerFall(quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{"2801012345678", "", ""},
-                                                     quor::data::Unterfallart(20),
-                                                     quor::data::Veranlagungszeitraum(2008, "YYYY")),
-                             test::basisKopf()) {}
+        : QuorErklSteuerFall(
+              quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{"2801012345678", "", ""},
+                                      quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2008, "YYYY")),
+              test::basisKopf()) {}
 
     bool istFeldVorhanden(int reserviert, std::string_view feld, int instanz, int zeile) const override {
         fragen.push_back("v " + adresse(feld, instanz, zeile));
@@ -67,13 +67,31 @@ TEST(FeldzugriffKoordinate, WieString2LongInnerhalbVonInt) {
         const char* text;
         int zahl;
     } faelle[] = {
-        {"01", 1},          {"09", 9},        {"10", 10},       {"99", 99},
-        {"00", 0},          {"00001", 1},     {"00002", 2},     {"1", 1},
-        {"001", 1},         {"", 0},          {"?", 0},         {"??", 0},
-        {"?????", 0},       {"+3", 3},        {" 7", 7},        {"-5", -5},
-        {"1x", 1},          {"x1", 0},        {"0000000001", 1}, {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX}, {"99999999999999999999", INT_MAX}, {"-2147483648", INT_MIN},
-        {"-2147483649", INT_MIN}, {"123456789", 123456789},
+        {"01", 1},
+        {"09", 9},
+        {"10", 10},
+        {"99", 99},
+        {"00", 0},
+        {"00001", 1},
+        {"00002", 2},
+        {"1", 1},
+        {"001", 1},
+        {"", 0},
+        {"?", 0},
+        {"??", 0},
+        {"?????", 0},
+        {"+3", 3},
+        {" 7", 7},
+        {"-5", -5},
+        {"1x", 1},
+        {"x1", 0},
+        {"0000000001", 1},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"99999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN},
+        {"123456789", 123456789},
     };
     for (const auto& f : faelle) EXPECT_EQ(koordinate(f.text), f.zahl) << '"' << f.text << '"';
 }

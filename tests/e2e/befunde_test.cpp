@@ -29,14 +29,15 @@ TEST(PluvikBefunde, HinweiseFuerUnlesbareWerte) {
     const std::string datei = fixture("befunde/muell_2010.json");
     const Lauf text = pluvik({"check", datei});
     EXPECT_EQ(text.status, 0) << text.fehler;
-    EXPECT_EQ(zeilen(text.aus),
-              (std::vector<std::string>{
-                  datei + " (id \"Akte 17\"): bestanden (2 Hinweise)",
-                  "  Hinweis 4003501/1/1: \"abc\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
-                  "Leerzeichen); gelesen als 0",
-                  "  Hinweis 4003601/1/1: \"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
-                  "Leerzeichen); gelesen als 60",
-              }));
+    EXPECT_EQ(
+        zeilen(text.aus),
+        (std::vector<std::string>{
+            datei + " (id \"Akte 17\"): bestanden (2 Hinweise)",
+            "  Hinweis 4003501/1/1: \"abc\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
+            "Leerzeichen); gelesen als 0",
+            "  Hinweis 4003601/1/1: \"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
+            "Leerzeichen); gelesen als 60",
+        }));
     const Lauf mitJson = pluvik({"check", "--json", datei});
     const json::object ergebnis = json::parse(mitJson.aus).as_object();
     EXPECT_EQ(ergebnis.at("id").as_string(), "Akte 17");
@@ -63,14 +64,16 @@ TEST(PluvikBefunde, StrengZaehltHinweiseAlsNichtBestanden) {
     EXPECT_EQ(lauf.status, 1);
     EXPECT_EQ(zeilen(lauf.aus).at(0), muell + " (id \"Akte 17\"): nicht bestanden (2 Hinweise)");
     EXPECT_EQ(zeilen(lauf.aus).at(3), sauber + ": bestanden");
-    EXPECT_EQ(zeilen(lauf.fehler).at(0), "Zusammenfassung: 2 Fälle, 1 bestanden, 1 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
+    EXPECT_EQ(zeilen(lauf.fehler).at(0),
+              "Zusammenfassung: 2 Fälle, 1 bestanden, 1 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
     const Lauf json = pluvik({"check", "--json", "--streng", muell});
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json::parse(json.aus).at("ergebnis").as_int64(), 0);
     // Without --streng the notices are counted but change nothing.
     const Lauf mild = pluvik({"check", "--summary", muell, sauber});
     EXPECT_EQ(mild.status, 0);
-    EXPECT_EQ(zeilen(mild.fehler).at(0), "Zusammenfassung: 2 Fälle, 2 bestanden, 0 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
+    EXPECT_EQ(zeilen(mild.fehler).at(0),
+              "Zusammenfassung: 2 Fälle, 2 bestanden, 0 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
     // The same in a batch.
     const TempDatei zeilen("befunde.jsonl", alsZeile(muell) + "\n" + alsZeile(sauber) + "\n");
     EXPECT_EQ(pluvik({"check", "--jsonl", "--streng", zeilen.pfad()}).status, 1);
@@ -85,9 +88,10 @@ TEST(PluvikBefunde, ByteOrderMarkUndAndereKodierung) {
     const std::string latin1 = fixture("befunde/latin1.json");
     const Lauf schlecht = pluvik({"check", latin1});
     EXPECT_EQ(schlecht.status, 2);
-    EXPECT_EQ(schlecht.fehler, "pluvik: " + latin1 +
-                                   ": felder.\"4000201\": kein gültiges UTF-8 an Byte 10 des Textes; die Datei ist nicht "
-                                   "in UTF-8 gespeichert (als UTF-8 speichern)\n");
+    EXPECT_EQ(schlecht.fehler,
+              "pluvik: " + latin1 +
+                  ": felder.\"4000201\": kein gültiges UTF-8 an Byte 10 des Textes; die Datei ist nicht "
+                  "in UTF-8 gespeichert (als UTF-8 speichern)\n");
 }
 
 // Every usage error is one line starting "pluvik:", with the closest known name where there is
@@ -100,27 +104,35 @@ TEST(PluvikBefunde, BenutzungsfehlerMitVorschlag) {
         std::string hilfe;
     };
     const Fall faelle[] = {
-        {{"chek", sauber}, "pluvik: unbekannter Befehl \"chek\"; meinten Sie check? (Befehle: check, explain, serve, info)", "pluvik --help"},
+        {{"chek", sauber},
+         "pluvik: unbekannter Befehl \"chek\"; meinten Sie check? (Befehle: check, explain, serve, info)",
+         "pluvik --help"},
         {{"--versoin"}, "pluvik: unbekannte Option --versoin; meinten Sie --version?", "pluvik --help"},
         {{"check", "--jsn", sauber}, "pluvik: unbekannte Option --jsn; meinten Sie --json?", "pluvik check --help"},
         {{"check", "--ignore-registraton=1", sauber},
-         "pluvik: unbekannte Option --ignore-registraton; meinten Sie --ignore-registration?", "pluvik check --help"},
+         "pluvik: unbekannte Option --ignore-registraton; meinten Sie --ignore-registration?",
+         "pluvik check --help"},
         {{"check", "--xyzzy", sauber}, "pluvik: unbekannte Option --xyzzy", "pluvik check --help"},
         {{"info", "--plugni", "x"}, "pluvik: unbekannte Option --plugni; meinten Sie --plugin?", "pluvik info --help"},
         {{"info", "extra"}, "pluvik: info erwartet kein Argument \"extra\"", "pluvik info --help"},
         {{}, "pluvik: ein Befehl fehlt: check, explain, serve oder info", "pluvik --help"},
-        {{"check"}, "pluvik: check braucht eine Datei (FILE; mit --jsonl liest es ohne Datei die Standardeingabe)",
+        {{"check"},
+         "pluvik: check braucht eine Datei (FILE; mit --jsonl liest es ohne Datei die Standardeingabe)",
          "pluvik check --help"},
-        {{"check", "--json", "--jsonl", sauber}, "pluvik: --json und --jsonl schließen sich aus (--jsonl schreibt schon JSON)",
+        {{"check", "--json", "--jsonl", sauber},
+         "pluvik: --json und --jsonl schließen sich aus (--jsonl schreibt schon JSON)",
          "pluvik check --help"},
         {{"check", "--first-line", "5", sauber}, "pluvik: --first-line gilt nur mit --jsonl", "pluvik check --help"},
         {{"check", "--max-line", "5", sauber}, "pluvik: --max-line gilt nur mit --jsonl", "pluvik check --help"},
         {{"check", "--html-max", "5", sauber}, "pluvik: --html-max gilt nur mit --html", "pluvik check --help"},
         {{"check", "--html", "-", sauber},
-         "pluvik: --html und --csv brauchen eine Datei; die Standardausgabe trägt die Ergebnisse", "pluvik check --help"},
-        {{"check", "-j", "0", sauber}, "pluvik: --jobs: muss eine ganze Zahl von 1 bis 4096 sein, nicht \"0\"",
+         "pluvik: --html und --csv brauchen eine Datei; die Standardausgabe trägt die Ergebnisse",
          "pluvik check --help"},
-        {{"check", "-j", "acht", sauber}, "pluvik: --jobs: muss eine ganze Zahl von 1 bis 4096 sein, nicht \"acht\"",
+        {{"check", "-j", "0", sauber},
+         "pluvik: --jobs: muss eine ganze Zahl von 1 bis 4096 sein, nicht \"0\"",
+         "pluvik check --help"},
+        {{"check", "-j", "acht", sauber},
+         "pluvik: --jobs: muss eine ganze Zahl von 1 bis 4096 sein, nicht \"acht\"",
          "pluvik check --help"},
         {{"check", "--max-depth"}, "pluvik: --max-depth braucht einen Wert", "pluvik check --help"},
     };
@@ -139,7 +151,8 @@ TEST(PluvikBefunde, BerichtNichtSchreibbar) {
         const Lauf lauf = pluvik({"check", option, "/gibt/es/nicht/bericht", sauber});
         EXPECT_EQ(lauf.status, 2) << option;
         EXPECT_EQ(lauf.aus, "") << option;
-        EXPECT_EQ(lauf.fehler, "pluvik: /gibt/es/nicht/bericht: nicht schreibbar: Datei oder Verzeichnis nicht gefunden\n");
+        EXPECT_EQ(lauf.fehler,
+                  "pluvik: /gibt/es/nicht/bericht: nicht schreibbar: Datei oder Verzeichnis nicht gefunden\n");
     }
     const Lauf gleich = pluvik({"check", "--html", "/tmp/x", "--csv", "/tmp/x", sauber});
     EXPECT_EQ(gleich.status, 2);
@@ -159,10 +172,10 @@ TEST(PluvikBefunde, VersionVonPluvikUndPlugin) {
 TEST(PluvikBefunde, HilfeNenntVorgabenAusDemCode) {
     const Lauf lauf = pluvik({"check", "--help"});
     EXPECT_EQ(lauf.status, 0);
-    for (const char* teil : {"--max-depth N=64", "--max-fields N=100000", "--max-value BYTES=1048576",
-                             "--max-input BYTES=67108864", "--max-line BYTES=67108864", "--first-line N=1",
-                             "--html-max N=10000", "--stdin-name NAME=-", "at most 64 x N cases", "--streng", "--html FILE",
-                             "--csv FILE", "G M N O U", "% F P R S V"})
+    for (const char* teil :
+         {"--max-depth N=64", "--max-fields N=100000", "--max-value BYTES=1048576", "--max-input BYTES=67108864",
+          "--max-line BYTES=67108864", "--first-line N=1", "--html-max N=10000", "--stdin-name NAME=-",
+          "at most 64 x N cases", "--streng", "--html FILE", "--csv FILE", "G M N O U", "% F P R S V"})
         EXPECT_TRUE(enthaelt(lauf.aus, teil)) << teil;
     EXPECT_FALSE(enthaelt(lauf.aus, "8 x N"));
 }

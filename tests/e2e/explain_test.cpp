@@ -18,21 +18,20 @@ TEST(PluvikExplain, CoderegelAlsText) {
     const Lauf lauf = pluvik({"explain", "40379", "10070"});
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
     EXPECT_EQ(lauf.fehler, "");
-    EXPECT_EQ(lauf.aus,
-              "40379: 4001302 ist nur bei den Schlüsseln 11, 20 bis 29, 92, 99 in 4000501 zulässig\n"
-              "  Prüfbereich: codefeld\n"
-              "  Jahre: ab 2004\n"
-              "  Meldet an: 4001302\n"
-              "  Liest: 4001302, 4000501\n"
-              "  Zulässige Schlüssel in 4000501: 11, 20 bis 29, 92, 99; bei jedem anderen meldet die Regel\n"
-              "\n"
-              "10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n"
-              "  Prüfbereich: vorsatz\n"
-              "  Jahre: alle Jahre\n"
-              "  Unterfallarten: 20, 21\n"
-              "  Meldet: den Fall als Ganzes, ohne Feld\n"
-              "  Liest: Vorsatzkennung (fall.vorsatzCode)\n"
-              "  Zulässige Werte der Vorsatzkennung: 1, 4; bei jedem anderen meldet die Regel\n");
+    EXPECT_EQ(lauf.aus, "40379: 4001302 ist nur bei den Schlüsseln 11, 20 bis 29, 92, 99 in 4000501 zulässig\n"
+                        "  Prüfbereich: codefeld\n"
+                        "  Jahre: ab 2004\n"
+                        "  Meldet an: 4001302\n"
+                        "  Liest: 4001302, 4000501\n"
+                        "  Zulässige Schlüssel in 4000501: 11, 20 bis 29, 92, 99; bei jedem anderen meldet die Regel\n"
+                        "\n"
+                        "10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n"
+                        "  Prüfbereich: vorsatz\n"
+                        "  Jahre: alle Jahre\n"
+                        "  Unterfallarten: 20, 21\n"
+                        "  Meldet: den Fall als Ganzes, ohne Feld\n"
+                        "  Liest: Vorsatzkennung (fall.vorsatzCode)\n"
+                        "  Zulässige Werte der Vorsatzkennung: 1, 4; bei jedem anderen meldet die Regel\n");
 }
 
 // One object per number and line, in the order asked.
@@ -48,8 +47,7 @@ TEST(PluvikExplain, CoderegelAlsJson) {
               "4000501 nicht zulässig");
     const json::value& regel = code.at("regeln").at(0);
     EXPECT_EQ(regel.at("jahre").as_string(), "ab 2003");
-    EXPECT_EQ(regel.at("schluessel"),
-              json::parse(R"({"feld": "4000501", "anlass": "innerhalb",
+    EXPECT_EQ(regel.at("schluessel"), json::parse(R"({"feld": "4000501", "anlass": "innerhalb",
                               "codes": [31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79, 81, 82, 91],
                               "text": "31, 32, 34, 35, 41 bis 44, 49, 51, 59, 61, 71 bis 74, 79, 81, 82, 91"})"));
     EXPECT_EQ(regel.at("liest"), json::parse(R"([{"feld": "4006002", "zeileVon": 1, "zeileBis": 1},
@@ -57,7 +55,8 @@ TEST(PluvikExplain, CoderegelAlsJson) {
     const json::value steuernummer = json::parse(zeilenText[1]);
     EXPECT_EQ(steuernummer.at("fehlernummer"), 40091);
     ASSERT_EQ(steuernummer.at("regeln").as_array().size(), 3u);
-    EXPECT_EQ(steuernummer.at("regeln").at(0).at("ursache").as_string(), "Steuernummer in 4001504 hat nicht 13 Stellen");
+    EXPECT_EQ(steuernummer.at("regeln").at(0).at("ursache").as_string(),
+              "Steuernummer in 4001504 hat nicht 13 Stellen");
 }
 
 // A number the catalogue does not report, or no number at all: exit status 2, each named on
@@ -78,7 +77,8 @@ TEST(PluvikExplain, UnbekannteNummerIstEinFehler) {
 
     const Lauf ohne = pluvik({"explain"});
     EXPECT_EQ(ohne.status, 2);
-    EXPECT_EQ(ohne.fehler, "pluvik: explain braucht eine Fehlernummer, etwa 40191\nAlle Optionen: pluvik explain --help\n");
+    EXPECT_EQ(ohne.fehler,
+              "pluvik: explain braucht eine Fehlernummer, etwa 40191\nAlle Optionen: pluvik explain --help\n");
     const Lauf vertippt = pluvik({"explian", "40191"});
     EXPECT_EQ(vertippt.status, 2);
     EXPECT_EQ(zeilen(vertippt.fehler).at(0),

@@ -66,8 +66,9 @@ TEST(PluvikFelder, GeaendertIstWasDerLaufHinzufuegteOderAenderte) {
     const std::string feldformate = std::string(PLUVIK_FIXTURES) + "/stufen/feldformate.tsv";
     std::map<std::string, Lauf> laeufe;
     for (const char* auswahl : {"alle", "geaendert", "keine"})
-        laeufe[auswahl] = fuehreAus(programm, {"check", "--jsonl", "--summary", "--ignore-registration", "--feldformate",
-                                               feldformate, "--felder", auswahl, "-j", "3", datei.pfad()});
+        laeufe[auswahl] =
+            fuehreAus(programm, {"check", "--jsonl", "--summary", "--ignore-registration", "--feldformate", feldformate,
+                                 "--felder", auswahl, "-j", "3", datei.pfad()});
     const Lauf ohneOption = fuehreAus(programm, {"check", "--jsonl", "--summary", "--ignore-registration",
                                                  "--feldformate", feldformate, "-j", "3", datei.pfad()});
     EXPECT_TRUE(ohneOption.aus == laeufe["alle"].aus);

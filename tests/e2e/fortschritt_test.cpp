@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -113,7 +113,8 @@ TEST(PluvikTerminal, FortschrittUndZusammenfassungBeiEinemStapel) {
     EXPECT_TRUE(enthaelt(lauf.terminal, "%, ")) << lauf.terminal;
     EXPECT_TRUE(enthaelt(lauf.terminal, ", noch ")) << lauf.terminal;
     // An error line clears the progress line first; the summary starts on a line of its own.
-    EXPECT_TRUE(enthaelt(lauf.terminal, loeschen + "pluvik: -:5:39: kein gültiges JSON: Syntaxfehler\n")) << lauf.terminal;
+    EXPECT_TRUE(enthaelt(lauf.terminal, loeschen + "pluvik: -:5:39: kein gültiges JSON: Syntaxfehler\n"))
+        << lauf.terminal;
     const std::string summe = "Zusammenfassung: 7 Fälle, 2 bestanden, 2 nicht bestanden, 3 Eingabefehler\n";
     const std::size_t stelle = lauf.terminal.find(summe);
     ASSERT_NE(stelle, std::string::npos) << lauf.terminal;

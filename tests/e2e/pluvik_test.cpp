@@ -51,9 +51,10 @@ TEST(PluvikBefehl, BefundGibtStatus1UndEineZeileJeMeldung) {
     const std::string datei = fixture("kopf_fehler.json");
     const Lauf lauf = pluvik({"check", datei});
     EXPECT_EQ(lauf.status, 1) << lauf.fehler;
-    EXPECT_EQ(lauf.aus,
-              datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein "
-                      "(Vorsatzkennung: 3)\n");
+    EXPECT_EQ(
+        lauf.aus,
+        datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein "
+                "(Vorsatzkennung: 3)\n");
     EXPECT_EQ(lauf.fehler, "");
 }
 
@@ -120,7 +121,10 @@ TEST(PluvikBefehl, UnbrauchbareDateiHaeltDieAnderenNichtAuf) {
     EXPECT_EQ(fehler[1], "pluvik: " + fehlt + ": nicht lesbar: Datei oder Verzeichnis nicht gefunden");
     EXPECT_EQ(fehler[2].rfind("pluvik: " + fremd + ": fall.angabeX: unbekanntes Mitglied; meinten Sie angabeA?", 0), 0u)
         << fehler[2];
-    for (const std::size_t i : {1, 3, 4}) EXPECT_EQ("pluvik: " + std::string(ergebnisse[i].at("fehler").as_string()), fehler[i == 1 ? 0 : i == 3 ? 1 : 2]);
+    for (const std::size_t i : {1, 3, 4})
+        EXPECT_EQ("pluvik: " + std::string(ergebnisse[i].at("fehler").as_string()), fehler[i == 1   ? 0
+                                                                                           : i == 3 ? 1
+                                                                                                    : 2]);
     // Without --json the text output has no line for them; stderr names them.
     const Lauf text = pluvik({"check", sauber, kaputt});
     EXPECT_EQ(text.aus, sauber + ": bestanden\n");
@@ -131,7 +135,8 @@ TEST(PluvikBefehl, ZeichenAusserhalbLatin1IstEingabefehler) {
     const Lauf lauf = pluvik({"check", datei});
     EXPECT_EQ(lauf.status, 2);
     EXPECT_EQ(lauf.aus, "");
-    EXPECT_EQ(lauf.fehler, "pluvik: " + datei + ": felder.\"4000101\": das Zeichen U+20AC liegt außerhalb von Latin-1\n");
+    EXPECT_EQ(lauf.fehler,
+              "pluvik: " + datei + ": felder.\"4000101\": das Zeichen U+20AC liegt außerhalb von Latin-1\n");
 }
 
 TEST(PluvikBefehl, NichtRegistrierteFaelleNurMitIgnoreRegistration) {
@@ -147,7 +152,8 @@ TEST(PluvikBefehl, NichtRegistrierteFaelleNurMitIgnoreRegistration) {
         EXPECT_EQ(abgelehnt.status, 2) << f.datei;
         const std::vector<json::object> fehlerZeile = jsonZeilen(abgelehnt.aus);
         ASSERT_EQ(fehlerZeile.size(), 1u) << f.datei;
-        EXPECT_EQ(fehlerZeile[0].at("fehler").as_string(), datei + ": " + f.grund + " (--ignore-registration prüft den Fall trotzdem)");
+        EXPECT_EQ(fehlerZeile[0].at("fehler").as_string(),
+                  datei + ": " + f.grund + " (--ignore-registration prüft den Fall trotzdem)");
         EXPECT_EQ(abgelehnt.fehler,
                   "pluvik: " + datei + ": " + f.grund + " (--ignore-registration prüft den Fall trotzdem)\n");
 
@@ -179,10 +185,14 @@ TEST(PluvikBefehl, InfoZeigtDieRegistrierung) {
     EXPECT_EQ(z[2], "Dateiversion: 2012, 01, 25, 0");
     EXPECT_EQ(z[3], "Erweiterungen: 1 (Prüfdienst)   (was das Plug-in dem Host anbietet)");
     EXPECT_EQ(z[4], "Prüfdienst (Erweiterung Typ 1)");
-    EXPECT_EQ(z[5], "  Dienst-Fabrik: quor_plugin_get_check_service   (die Funktion des Plug-ins, die den Prüfdienst liefert)");
+    EXPECT_EQ(
+        z[5],
+        "  Dienst-Fabrik: quor_plugin_get_check_service   (die Funktion des Plug-ins, die den Prüfdienst liefert)");
     EXPECT_EQ(z[6], "  Geprüfte Unterfallarten und Jahre (andere nur mit check --ignore-registration):");
     EXPECT_EQ(z[7], "    20: 1999 2000 2001 2002 2003 2004 2005 2006 2007 2008 2009 2010");
-    EXPECT_EQ(z[8], "  Vorbedingungen (was der Host vor der Prüfung bereitstellt): 3 (Kennzahlen gelesen), 1 (Steuerfall gelesen)");
+    EXPECT_EQ(
+        z[8],
+        "  Vorbedingungen (was der Host vor der Prüfung bereitstellt): 3 (Kennzahlen gelesen), 1 (Steuerfall gelesen)");
     EXPECT_EQ(z[9], "  Nachbedingungen (was der Host nach der Prüfung tun muss): keine");
     EXPECT_EQ(lauf.fehler, "");
 }
@@ -195,7 +205,8 @@ TEST(PluvikBefehl, PluginFehlerSindEineZeileMitStatus2) {
     const std::string fehlt = "/nicht/da/libpluvik.so";
     const std::string ohneEinstieg = libOrdner() + "/libquorutil.so";
     const Fall faelle[] = {
-        {{"check", "--plugin", fehlt, fixture("sauber.json")}, "pluvik: Plug-in " + fehlt + " lässt sich nicht laden: "},
+        {{"check", "--plugin", fehlt, fixture("sauber.json")},
+         "pluvik: Plug-in " + fehlt + " lässt sich nicht laden: "},
         {{"info", "--plugin", fehlt}, "pluvik: Plug-in " + fehlt + " lässt sich nicht laden: "},
         {{"check", "--plugin", fixture("sauber.json"), fixture("sauber.json")},
          "pluvik: Plug-in " + fixture("sauber.json") + " lässt sich nicht laden: "},
@@ -219,8 +230,8 @@ TEST(PluvikBefehl, PluginPfadAusdruecklich) {
 
 TEST(PluvikBefehl, FalscheAufrufeGebenStatus2) {
     const std::vector<std::vector<std::string>> faelle = {
-        {}, {"check"}, {"check", "--unbekannt", fixture("sauber.json")}, {"pruefe"}, {"info", "extra"},
-        {"check", "--feldformate"},
+        {},         {"check"},         {"check", "--unbekannt", fixture("sauber.json")},
+        {"pruefe"}, {"info", "extra"}, {"check", "--feldformate"},
     };
     for (const auto& argumente : faelle) {
         const Lauf lauf = pluvik(argumente);
@@ -295,7 +306,8 @@ TEST(PluvikBefehl, ErgebnisFelderLassenSichWiederEinlesen) {
     ASSERT_EQ(erster.status, 0) << erster.fehler;
     const json::object ergebnis = jsonZeilen(erster.aus).at(0);
     json::object dokument = json::parse(R"({"unterfallart": 20, "zeitraum": 2008,
-        "fall": {"vorsatzCode": "3", "teil1": "2801012345678"}})").as_object();
+        "fall": {"vorsatzCode": "3", "teil1": "2801012345678"}})")
+                                .as_object();
     dokument["felder"] = ergebnis.at("felder");
     const std::string pfad = ::testing::TempDir() + "pluvik_wieder_eingelesen.json";
     std::ofstream(pfad) << json::serialize(dokument);

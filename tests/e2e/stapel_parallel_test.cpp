@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/stapel_hilfe.h"
 #include "support/prozess.h"
+#include "support/stapel_hilfe.h"
 
 // Batches spread over threads and over processes give exactly the results of one plain run.
 namespace pluvik::test {
@@ -73,8 +73,8 @@ TEST(PluvikParallel, JedesJSchreibtByteGleichInEineDatei) {
     for (const char* jobs : {"1", "2", "8", "15"}) {
         SCOPED_TRACE(jobs);
         const TempDatei ziel(std::string("pluvik_in_datei_") + jobs + ".out", "");
-        const Lauf lauf = fuehreAus("/bin/sh", {"-c", programm + " check --jsonl -j " + jobs + " " + eingabe.pfad() +
-                                                          " > " + ziel.pfad()});
+        const Lauf lauf = fuehreAus(
+            "/bin/sh", {"-c", programm + " check --jsonl -j " + jobs + " " + eingabe.pfad() + " > " + ziel.pfad()});
         EXPECT_EQ(lauf.status, ueberPipe.status);
         EXPECT_EQ(lauf.fehler, ueberPipe.fehler);
         std::ifstream datei(ziel.pfad(), std::ios::binary);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/stapel_hilfe.h"
 #include "support/prozess.h"
+#include "support/stapel_hilfe.h"
 
 // `pluvik check --jsonl`: JSON Lines in, one result line per case out, in input order.
 namespace pluvik::test {
@@ -51,9 +51,11 @@ TEST(PluvikStapel, EineErgebniszeileJeFallInEingabereihenfolge) {
     // A bad line: {"quelle", "fehler"}, the text naming the line (and the column for bad JSON).
     for (const std::size_t i : {2u, 3u, 4u}) EXPECT_EQ(ergebnisse[i].size(), 2u) << json::serialize(ergebnisse[i]);
     EXPECT_EQ(ergebnisse[2].at("fehler").as_string(), datei + ":5:39: kein gültiges JSON: Syntaxfehler");
-    EXPECT_TRUE(beginntMit(std::string(ergebnisse[3].at("fehler").as_string()), datei + ":6: fall.angabeX: unbekanntes Mitglied; meinten Sie angabeA?"));
+    EXPECT_TRUE(beginntMit(std::string(ergebnisse[3].at("fehler").as_string()),
+                           datei + ":6: fall.angabeX: unbekanntes Mitglied; meinten Sie angabeA?"));
     EXPECT_EQ(ergebnisse[4].at("fehler").as_string(),
-              datei + ":7: das Jahr 2011 ist für Unterfallart 20 nicht registriert (--ignore-registration prüft den Fall trotzdem)");
+              datei + ":7: das Jahr 2011 ist für Unterfallart 20 nicht registriert (--ignore-registration prüft den "
+                      "Fall trotzdem)");
 
     // The same texts on stderr, one line each.
     const std::vector<std::string> fehler = zeilen(lauf.fehler);
@@ -143,7 +145,8 @@ TEST(PluvikStapel, ZuLangeZeileIstEingabefehlerDieserZeile) {
     const std::vector<json::object> ergebnisse = jsonZeilen(lauf.aus);
     ASSERT_EQ(ergebnisse.size(), 3u);
     EXPECT_EQ(ergebnisse[0].at("ergebnis").as_int64(), 0);
-    EXPECT_EQ(ergebnisse[1].at("fehler").as_string(), eingabe.pfad() + ":2: Zeile länger als " + grenze + " Bytes (--max-line setzt die Grenze)");
+    EXPECT_EQ(ergebnisse[1].at("fehler").as_string(),
+              eingabe.pfad() + ":2: Zeile länger als " + grenze + " Bytes (--max-line setzt die Grenze)");
     EXPECT_EQ(ergebnisse[2].at("ergebnis").as_int64(), 0);
 }
 
@@ -192,9 +195,9 @@ TEST(PluvikStapel, DateienParallelInGegebenerReihenfolge) {
 TEST(PluvikStapel, HilfeNenntDieStapelOptionen) {
     const Lauf check = pluvik({"check", "--help"});
     EXPECT_EQ(check.status, 0);
-    for (const char* teil : {"--jsonl", "-j", "--jobs", "--quiet", "--summary", "--exit-zero", "--stdin-name",
-                             "--first-line", "--max-line", "--felder", "geaendert", "quelle", "fehler", "Blank lines",
-                             "progress"})
+    for (const char* teil :
+         {"--jsonl", "-j", "--jobs", "--quiet", "--summary", "--exit-zero", "--stdin-name", "--first-line",
+          "--max-line", "--felder", "geaendert", "quelle", "fehler", "Blank lines", "progress"})
         EXPECT_NE(check.aus.find(teil), std::string::npos) << teil;
     const Lauf haupt = pluvik({"--help"});
     EXPECT_NE(haupt.aus.find("--jsonl"), std::string::npos);
@@ -205,10 +208,11 @@ TEST(PluvikStapel, HilfeNenntDieStapelOptionen) {
 TEST(PluvikStapel, VolleAusgabeIstEinFehlerMitGrund) {
     for (const char* weitere : {"", " --trace"}) {
         SCOPED_TRACE(weitere);
-        const Lauf lauf = fuehreAus("/bin/sh", {"-c", programm + " check --jsonl --summary --exit-zero" + weitere + " " +
-                                                          fixture("stapel.jsonl") + " >/dev/full"});
+        const Lauf lauf = fuehreAus("/bin/sh", {"-c", programm + " check --jsonl --summary --exit-zero" + weitere +
+                                                          " " + fixture("stapel.jsonl") + " >/dev/full"});
         EXPECT_EQ(lauf.status, 2);
-        EXPECT_NE(lauf.fehler.find("pluvik: die Ergebnisse lassen sich nicht schreiben: kein Platz mehr auf dem Gerät"), std::string::npos)
+        EXPECT_NE(lauf.fehler.find("pluvik: die Ergebnisse lassen sich nicht schreiben: kein Platz mehr auf dem Gerät"),
+                  std::string::npos)
             << lauf.fehler;
         EXPECT_EQ(lauf.fehler.find("Summary:"), std::string::npos) << lauf.fehler;
     }
@@ -216,9 +220,13 @@ TEST(PluvikStapel, VolleAusgabeIstEinFehlerMitGrund) {
 
 TEST(PluvikStapel, FalscheStapelAufrufe) {
     const std::vector<std::vector<std::string>> faelle = {
-        {"check", "-j", "0", "a.json"}, {"check", "-j", "x", "a.json"}, {"check", "--first-line", "0", "--jsonl"},
-        {"check", "--max-line", "-1", "--jsonl"}, {"check", "--stdin-name"},
-        {"check", "--jsonl", "--first-line", "18446744073709551615"}, {"check", "--jsonl", "--felder", "alles"},
+        {"check", "-j", "0", "a.json"},
+        {"check", "-j", "x", "a.json"},
+        {"check", "--first-line", "0", "--jsonl"},
+        {"check", "--max-line", "-1", "--jsonl"},
+        {"check", "--stdin-name"},
+        {"check", "--jsonl", "--first-line", "18446744073709551615"},
+        {"check", "--jsonl", "--felder", "alles"},
     };
     for (const auto& argumente : faelle) {
         const Lauf lauf = pluvik(argumente);

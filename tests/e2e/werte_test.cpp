@@ -56,15 +56,16 @@ TEST(PluvikWerte, EingabeBerechnetUndFehlend) {
                   "40191: 4003701/3/1=20000/eingabe",
               }));
     const Lauf text = pluvik({"check", datei});
-    EXPECT_EQ(zeilen(text.aus),
-              (std::vector<std::string>{
-                  datei + ": nicht bestanden (4 Meldungen)",
-                  "  40026 4003702/1/1: 4003702 ist angegeben, aber 4003601 fehlt (4003702: 50.000 (berechnet), 4003601 "
-                  "fehlt)",
-                  "  40170 4003701/3/1: 4003701 ist angegeben, aber 4003601 fehlt (Zeile 3: 20.000, 4003601 fehlt)",
-                  "  40170 4003701/17/1: 4003701 ist angegeben, aber 4003601 fehlt (Zeile 17: 30.000, 4003601 fehlt)",
-                  "  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000)",
-              }));
+    EXPECT_EQ(
+        zeilen(text.aus),
+        (std::vector<std::string>{
+            datei + ": nicht bestanden (4 Meldungen)",
+            "  40026 4003702/1/1: 4003702 ist angegeben, aber 4003601 fehlt (4003702: 50.000 (berechnet), 4003601 "
+            "fehlt)",
+            "  40170 4003701/3/1: 4003701 ist angegeben, aber 4003601 fehlt (Zeile 3: 20.000, 4003601 fehlt)",
+            "  40170 4003701/17/1: 4003701 ist angegeben, aber 4003601 fehlt (Zeile 17: 30.000, 4003601 fehlt)",
+            "  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000)",
+        }));
 }
 
 // Before 2008 the formal check rewrites values by their letter: the report shows the value the

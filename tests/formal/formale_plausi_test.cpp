@@ -34,7 +34,7 @@ protected:
 
 TEST_F(FormalePlausi, NormalisiertNachFormatUndJahr) {
     const test::Felder felder{{"4003701", " +007 "}, {"4003702", "007"}, {"4002801", "1,5"},
-                              {"4000101", "007"},     {"4003501", "3"},   {"4009999", "007"}};
+                              {"4000101", "007"},    {"4003501", "3"},   {"4009999", "007"}};
     struct {
         int jahr;
         std::vector<std::string> erwartet;
@@ -60,8 +60,10 @@ TEST_F(FormalePlausi, NullenEntferntNachDemFormatschritt) {
 }
 
 TEST_F(FormalePlausi, Grossschreibung0200003NurInInstanz1bis2Zeile1bis12) {
-    auto fall = test::baueFall(2009, {{"0200003/1/1", "abc \xE4\xF6\xFC \xDF \xFF"}, {"0200003/12/2", "xyz"},
-                                      {"0200003/13/1", "abc"}, {"0200003/1/3", "abc"}});
+    auto fall = test::baueFall(2009, {{"0200003/1/1", "abc \xE4\xF6\xFC \xDF \xFF"},
+                                      {"0200003/12/2", "xyz"},
+                                      {"0200003/13/1", "abc"},
+                                      {"0200003/1/3", "abc"}});
     test::TestLauf t(*fall, 2009);
     formalePlausipruefung(t.lauf);
     EXPECT_EQ(*test::wertVon(*fall, "0200003", 1, 1), "ABC \xC4\xD6\xDC \xDF \xFF");

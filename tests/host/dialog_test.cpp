@@ -47,20 +47,23 @@ TEST_F(HostDialog, JederAufrufEineLesbareZeile) {
     std::vector<std::string> zeilen;
     qc::setzeDialogAnzeige([&zeilen](const std::string& z) { zeilen.push_back(z); });
     const std::string b = " ";
-    const std::string titel = "Plausibilit\xE4tspr\xFC" "fung";
+    const std::string titel = "Plausibilit\xE4tspr\xFC"
+                              "fung";
     EXPECT_EQ(qc::initDialog(b, b, b, b, b, b, b, b, b, b, 100, 0), 0);
     EXPECT_EQ(qc::updateDialog(titel, b, b, b, b, b, b, b, "Status :",
-                               "Grundangaben gepr\xFC" "ft. Pr\xFC" "fung auf doppelte Angaben ...",
+                               "Grundangaben gepr\xFC"
+                               "ft. Pr\xFC"
+                               "fung auf doppelte Angaben ...",
                                5, 100),
               0);
-    EXPECT_EQ(qc::updateDialog(titel, b, b, b, b, b, b, b, "Status", "Setzen interner Daten ...",
-                               80, 100),
-              0);
+    EXPECT_EQ(qc::updateDialog(titel, b, b, b, b, b, b, b, "Status", "Setzen interner Daten ...", 80, 100), 0);
     EXPECT_EQ(qc::closeDialog(), 0);
     const std::vector<std::string> erwartet = {
         "Dialog init",
         "Dialog update " + titel +
-            " | Status : Grundangaben gepr\xFC" "ft. Pr\xFC" "fung auf doppelte Angaben ... | 5/100",
+            " | Status : Grundangaben gepr\xFC"
+            "ft. Pr\xFC"
+            "fung auf doppelte Angaben ... | 5/100",
         "Dialog update " + titel + " | Status Setzen interner Daten ... | 80/100",
         "Dialog close",
     };
@@ -81,8 +84,7 @@ TEST_F(HostDialog, GleichzeitigeAufrufeVerlierenKeineZeile) {
         laeufe.emplace_back([t] {
             const std::string b = " ";
             for (int i = 0; i < aufrufe; ++i) {
-                qc::updateDialog("T" + std::to_string(t), b, b, b, b, b, b, b, "S", "x",
-                                 static_cast<short>(i), 100);
+                qc::updateDialog("T" + std::to_string(t), b, b, b, b, b, b, b, "S", "x", static_cast<short>(i), 100);
             }
         });
     }

@@ -107,10 +107,19 @@ TEST(HostFeldformatTabelle, GebuendelteTabelleLaesstCodesDatenUndSteuernummerUnv
         const char* kennung;
         const char* wert;
     } faelle[] = {
-        {"4000101", "Holzbau GmbH"},   {"4000201", "Hauptstra\xDF" "e 1"}, {"4000302", "01234"},
-        {"4000302", "00000"},          {"4000401", "01067"},               {"4000402", "Musterstadt"},
-        {"4000501", "11"},             {"4001504", "2801012345678"},       {"4001504", "0401012345678"},
-        {"4001601", "01.01-30.06"},    {"4001602", "01.07-31.12"},         {"4001103", "31.12.2005"},
+        {"4000101", "Holzbau GmbH"},
+        {"4000201", "Hauptstra\xDF"
+                    "e 1"},
+        {"4000302", "01234"},
+        {"4000302", "00000"},
+        {"4000401", "01067"},
+        {"4000402", "Musterstadt"},
+        {"4000501", "11"},
+        {"4001504", "2801012345678"},
+        {"4001504", "0401012345678"},
+        {"4001601", "01.01-30.06"},
+        {"4001602", "01.07-31.12"},
+        {"4001103", "31.12.2005"},
         {"4001103", "01.01.2005"},
     };
     for (const auto& f : faelle) {
@@ -122,8 +131,8 @@ TEST(HostFeldformatTabelle, GebuendelteTabelleLaesstCodesDatenUndSteuernummerUnv
 
 TEST(HostFeldformatTabelle, GebuendelteTabelleFuehrtBetraegeAlsZahlen) {
     const qd::FeldformatTabelle& t = qd::FeldformatTabelle::standard();
-    for (const char* kennung : {"4002801", "4002807", "4003501", "4003601", "4003701", "4003702", "4004302",
-                                "4004312"}) {
+    for (const char* kennung :
+         {"4002801", "4002807", "4003501", "4003601", "4003701", "4003702", "4004302", "4004312"}) {
         const qd::FeldformatTabelle::Eintrag* e = t.finde(kennung);
         ASSERT_NE(e, nullptr) << kennung;
         EXPECT_EQ(e->buchstabe, 'N') << kennung;
@@ -157,8 +166,8 @@ TEST(HostDatenService, JedeFallartUndJedesJahrBekommtEinenDienst) {
 TEST(HostDatenService, GesetzteTabelleGiltFuerNeueDienste) {
     TabelleZuruecksetzen zuruecksetzen;
     std::unique_ptr<qd::QuorUfaVzDatenService> alt(qd::getUfaVzDatenService(gewst, jahr2005));
-    qd::setzeFeldformatTabelle(std::make_shared<const qd::FeldformatTabelle>(
-        qd::FeldformatTabelle::leseText("4003701\tF\t1\n", "eigen.tsv")));
+    qd::setzeFeldformatTabelle(
+        std::make_shared<const qd::FeldformatTabelle>(qd::FeldformatTabelle::leseText("4003701\tF\t1\n", "eigen.tsv")));
     std::unique_ptr<qd::QuorUfaVzDatenService> neu(qd::getUfaVzDatenService(gewst, jahr2005));
 
     qd::KennzahlMetaInformation info;
@@ -187,8 +196,8 @@ TEST(HostDatenService, GesetzteTabelleGiltFuerNeueDienste) {
 
 TEST(HostDatenService, SetzenUndHolenAusZweiThreads) {
     TabelleZuruecksetzen zuruecksetzen;
-    const auto eigen = std::make_shared<const qd::FeldformatTabelle>(
-        qd::FeldformatTabelle::leseText("4003701\tF\t1\n", "eigen.tsv"));
+    const auto eigen =
+        std::make_shared<const qd::FeldformatTabelle>(qd::FeldformatTabelle::leseText("4003701\tF\t1\n", "eigen.tsv"));
     std::thread setzer([&] {
         for (int i = 0; i < 500; ++i) {
             if (i % 2 == 0)

@@ -141,8 +141,8 @@ TEST_F(HostLogger, VieleThreadsSuchenUndSchreibenGleichzeitig) {
     for (int t = 0; t < threads; ++t) {
         const std::string eintritt = "[test.parallel] ENTRY T" + std::to_string(t);
         EXPECT_EQ(std::count(zeilen.begin(), zeilen.end(), eintritt), zeilenJeThread);
-        const std::string letzte = "[test.parallel] K " + std::to_string(t) + " Zeile " +
-                                   std::to_string(zeilenJeThread - 1);
+        const std::string letzte =
+            "[test.parallel] K " + std::to_string(t) + " Zeile " + std::to_string(zeilenJeThread - 1);
         EXPECT_EQ(std::count(zeilen.begin(), zeilen.end(), letzte), 1);
     }
 }

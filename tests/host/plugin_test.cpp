@@ -168,8 +168,8 @@ TEST(HostPluginDeskriptor, PluginInitExceptionMeldungJeArt) {
         {7, "kaputt"},
     };
     for (const auto& f : faelle) {
-        const qc::PluginInitException e(
-            static_cast<qc::PluginInitException::quor_plugin_init_exception_t>(f.art), "kaputt");
+        const qc::PluginInitException e(static_cast<qc::PluginInitException::quor_plugin_init_exception_t>(f.art),
+                                        "kaputt");
         EXPECT_STREQ(e.what(), f.meldung) << f.art;
         EXPECT_EQ(static_cast<int>(e.getArt()), f.art);
         const qc::PluginInitException kopie(e);

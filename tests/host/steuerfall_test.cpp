@@ -44,8 +44,21 @@ void schreibe(std::vector<Feld>& felder, const Feld& neu) {
 
 // Texts of seven characters (digits, letters, a NUL, bytes above 127), shorter and longer ones.
 const std::vector<std::string> sonderKennungen = {
-    "4003701", "4003710", "400370A", std::string("40037\0" "1", 7), "\xFF" "003701", "0000000",
-    "", "1", "400370", "40037011", "???????", "4003701 ",
+    "4003701",
+    "4003710",
+    "400370A",
+    std::string("40037\0"
+                "1",
+                7),
+    "\xFF"
+    "003701",
+    "0000000",
+    "",
+    "1",
+    "400370",
+    "40037011",
+    "???????",
+    "4003701 ",
 };
 const std::vector<int> koordinaten = {1, 2, 12, 98, 99, 100, 0, -1, 3, INT_MAX, INT_MIN};
 
@@ -109,7 +122,7 @@ TEST(HostSteuerfall, AntwortetWieDieListeSeinerFelder) {
 TEST(HostSteuerfall, UeberschreibenBehaeltDiePosition) {
     QuorErklSteuerFall fall(kennung(), test::basisKopf());
     const Feld schreibfolge[] = {
-        {"4003701", 1, 5, "a"}, {"4003701", 1, 1, "b"}, {"4003701", 2, 5, "c"}, {"4003701", 0, 0, "d"},
+        {"4003701", 1, 5, "a"}, {"4003701", 1, 1, "b"}, {"4003701", 2, 5, "c"},   {"4003701", 0, 0, "d"},
         {"4003701", 1, 5, "e"}, {"4003701", 0, 0, "f"}, {"4003701", 1, 100, "g"}, {"4003701", 1, 1, "h"},
     };
     for (const Feld& f : schreibfolge) fall.setWert(FeldSchluessel(f.kennung, f.instanz, f.zeile), f.wert, true);
@@ -127,8 +140,11 @@ TEST(HostSteuerfall, UeberschreibenBehaeltDiePosition) {
 // An empty case answers from one empty slot all cases share; filling, reserving or destroying
 // other cases never puts a field into it.
 TEST(HostSteuerfall, EinLeererFallKenntDieFelderAndererFaelleNicht) {
-    const Feld gefragt[] = {{"4003701", 1, 1, ""}, {"4003701", 1, 99, ""}, {"4003701", 0, 0, ""},
-                            {"40037011", 1, 1, ""}, {"4003701", 2, 5, ""}};
+    const Feld gefragt[] = {{"4003701", 1, 1, ""},
+                            {"4003701", 1, 99, ""},
+                            {"4003701", 0, 0, ""},
+                            {"40037011", 1, 1, ""},
+                            {"4003701", 2, 5, ""}};
     for (int runde = 0; runde < 3; ++runde) {
         {
             QuorErklSteuerFall voll(kennung(), test::basisKopf());
@@ -159,17 +175,23 @@ TEST(HostSteuerfall, HerkunftNachDemSchliessenDerEingabe) {
         const char* name;
         std::vector<Feld> eingabe;
         std::vector<Feld> lauf;
-        H herkunft;            // of the field at position 0 after the run's writes
-        const char* gegeben;   // its value as given
+        H herkunft;           // of the field at position 0 after the run's writes
+        const char* gegeben;  // its value as given
     };
     const Fall faelle[] = {
         {"unveraendert", {{"4003701", 1, 1, "100"}}, {}, H::eingabe, "100"},
         {"gleicher Wert geschrieben", {{"4003701", 1, 1, "100"}}, {{"4003701", 1, 1, "100"}}, H::eingabe, "100"},
         {"umgeschrieben", {{"4003701", 1, 1, "007"}}, {{"4003701", 1, 1, "7"}}, H::geaendert, "007"},
-        {"zweimal umgeschrieben", {{"4003701", 1, 1, "007"}}, {{"4003701", 1, 1, "07"}, {"4003701", 1, 1, "7"}},
-         H::geaendert, "007"},
-        {"zurueck zum gegebenen Wert", {{"4003701", 1, 1, "007"}}, {{"4003701", 1, 1, "7"}, {"4003701", 1, 1, "007"}},
-         H::eingabe, "007"},
+        {"zweimal umgeschrieben",
+         {{"4003701", 1, 1, "007"}},
+         {{"4003701", 1, 1, "07"}, {"4003701", 1, 1, "7"}},
+         H::geaendert,
+         "007"},
+        {"zurueck zum gegebenen Wert",
+         {{"4003701", 1, 1, "007"}},
+         {{"4003701", 1, 1, "7"}, {"4003701", 1, 1, "007"}},
+         H::eingabe,
+         "007"},
         {"neu angelegt", {}, {{"4003702", 1, 1, "350"}}, H::berechnet, ""},
         {"neu angelegt und umgeschrieben", {}, {{"4003702", 1, 1, "350"}, {"4003702", 1, 1, "351"}}, H::berechnet, ""},
         {"Koordinaten 0 wie jede andere", {{"0100076", 0, 0, "1"}}, {{"0100076", 0, 0, "2"}}, H::geaendert, "1"},

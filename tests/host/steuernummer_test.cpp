@@ -31,8 +31,8 @@ std::string gueltigeNummer(const std::string& praefix) {
     return praefix + "01" + "0" + "123" + "45678";
 }
 
-const char* const landesPraefixe[] = {"28", "9", "11", "30", "24", "22", "26", "40", "23",
-                                      "5",  "27", "10", "32", "31", "21", "41"};
+const char* const landesPraefixe[] = {"28", "9", "11", "30", "24", "22", "26", "40",
+                                      "23", "5", "27", "10", "32", "31", "21", "41"};
 
 TEST(HostSteuernummer, JedesLandMitGueltigerNummer) {
     for (const char* praefix : landesPraefixe) {
@@ -47,11 +47,11 @@ TEST(HostSteuernummer, JedesLandMitGueltigerNummer) {
 }
 
 TEST(HostSteuernummer, NurDieBekanntenZweistelligenPraefixe) {
-    const std::set<int> bekannt = {10, 11, 21, 22, 23, 24, 26, 27, 28, 30, 31, 32, 40, 41,
-                                   50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99};
+    const std::set<int> bekannt = {10, 11, 21, 22, 23, 24, 26, 27, 28, 30, 31, 32, 40, 41, 50, 51, 52,
+                                   53, 54, 55, 56, 57, 58, 59, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99};
     for (int p = 0; p < 100; ++p) {
-        const std::string nr = std::string(1, static_cast<char>('0' + p / 10)) +
-                               static_cast<char>('0' + p % 10) + "010123" + "45678";
+        const std::string nr =
+            std::string(1, static_cast<char>('0' + p / 10)) + static_cast<char>('0' + p % 10) + "010123" + "45678";
         const int erwartet = bekannt.count(p) ? qd::stnrGueltig : qd::stnrUnbekanntesLand;
         EXPECT_EQ(qd::Pruefe_Steuernummer(nr.c_str(), nullptr, nullptr), erwartet) << nr;
     }
@@ -104,16 +104,16 @@ TEST(HostFormatStNr, RegionaleFormJeLandesgruppe) {
         const char* nr;
         const char* erwartet;
     } faelle[] = {
-        {"2801012345678", "01123/45678"},    {"2893012345678", "93123/45678"},    // BW
-        {"2899099999999", "99999/99999"},    {"2800000000000", "00000/00000"},    // BW
+        {"2801012345678", "01123/45678"},   {"2893012345678", "93123/45678"},    // BW
+        {"2899099999999", "99999/99999"},   {"2800000000000", "00000/00000"},    // BW
         {"2747012345678", "47/123/45678"},                                       // RP
         {"1127012345678", "27/123/45678"},                                       // BE
         {"2457012345678", "57/123/45678"},                                       // HB
         {"2241012345678", "41/123/45678"},                                       // HH
         {"2324012345678", "24/123/45678"},                                       // NI
         {"2115012345678", "15/123/45678"},                                       // SH
-        {"9181012345678", "181/123/45678"},  {"9999098765432", "999/987/65432"},  // BY
-        {"5133012345678", "133/1234/5678"},  {"5987043210987", "987/4321/0987"},  // NW
+        {"9181012345678", "181/123/45678"}, {"9999098765432", "999/987/65432"},  // BY
+        {"5133012345678", "133/1234/5678"}, {"5987043210987", "987/4321/0987"},  // NW
         {"3048012345678", "048/123/45678"},                                      // BB
         {"2613012345678", "013/123/45678"},                                      // HE
         {"4079012345678", "079/123/45678"},                                      // MV
@@ -135,11 +135,11 @@ TEST(HostFormatStNr, AndereTexteWerdenKopiertUndGekuerzt) {
         const char* nr;
         const char* erwartet;
     } faelle[] = {
-        {"2801112345678", "2801112345678"},             // fifth digit not 0
-        {"2511012345678", "2511012345678"},             // no Land
-        {"280101234567", "280101234567"},               // 12 characters
-        {"28010123456789", "28010123456789"},           // 14 characters
-        {"12345678901234567890", "123456789012345"},    // cut to 15
+        {"2801112345678", "2801112345678"},           // fifth digit not 0
+        {"2511012345678", "2511012345678"},           // no Land
+        {"280101234567", "280101234567"},             // 12 characters
+        {"28010123456789", "28010123456789"},         // 14 characters
+        {"12345678901234567890", "123456789012345"},  // cut to 15
         {"abcdefghijklmnop", "abcdefghijklmno"},
         {"01/123/45678", "01/123/45678"},
         {"", ""},

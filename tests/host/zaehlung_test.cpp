@@ -29,15 +29,14 @@ std::unique_ptr<qd::QuorErklSteuerFall> fallMit(const std::vector<Feld>& felder)
 const qd::FeldSchluesselListe vier("4001107;4000703;4001108;4001109");
 
 TEST(HostZaehlung, GetAnzahlZaehltVorhandeneAnZeileUndInstanz) {
-    const auto fall = fallMit({{"4001107", 1, 1}, {"4001108", 1, 1}, {"4000703", 2, 1}, {"4001109", 1, 2},
-                               {"4009999", 1, 1}});
+    const auto fall =
+        fallMit({{"4001107", 1, 1}, {"4001108", 1, 1}, {"4000703", 2, 1}, {"4001109", 1, 2}, {"4009999", 1, 1}});
     const struct {
         unsigned long zeile, instanz, erwartet;
     } faelle[] = {
-        {1, 1, 2}, {2, 1, 1}, {1, 2, 1}, {3, 1, 0}, {1, 3, 0},
-        {0, 1, 3},  // a coordinate of 0 asks for any
-        {0, 0, 4},
-        {ULONG_MAX, 1, 0}, {1, ULONG_MAX, 0}, {ULONG_MAX, ULONG_MAX, 0},
+        {1, 1, 2}, {2, 1, 1},         {1, 2, 1},         {3, 1, 0},
+        {1, 3, 0}, {0, 1, 3},  // a coordinate of 0 asks for any
+        {0, 0, 4}, {ULONG_MAX, 1, 0}, {1, ULONG_MAX, 0}, {ULONG_MAX, ULONG_MAX, 0},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(qd::getAnzahl(*fall, vier, f.zeile, f.instanz), f.erwartet) << f.zeile << "/" << f.instanz;

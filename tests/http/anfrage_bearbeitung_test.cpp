@@ -133,8 +133,10 @@ TEST(AnfrageBearbeitung, FehlertexteNennenWasFalschIst) {
               "Content-Type application/json (UTF-8) erwartet, erhalten: text/plain");
     EXPECT_EQ(text(kopf("POST", "/v1/batch")), "Content-Type application/x-ndjson (UTF-8) erwartet, erhalten: keiner");
     EXPECT_EQ(text(kopf("GET", "/v1/check")), "/v1/check: Methode GET nicht erlaubt, nur POST");
-    EXPECT_EQ(text(kopf("GET", "/nichts")), "Unbekannter Pfad /nichts (es gibt /, /v1/check, /v1/batch, /v1/health, /metrics)");
-    EXPECT_EQ(text(kopf("POST", "/v1/check?format=xml", "application/json")), "format: json oder html erwartet, erhalten: xml");
+    EXPECT_EQ(text(kopf("GET", "/nichts")),
+              "Unbekannter Pfad /nichts (es gibt /, /v1/check, /v1/batch, /v1/health, /metrics)");
+    EXPECT_EQ(text(kopf("POST", "/v1/check?format=xml", "application/json")),
+              "format: json oder html erwartet, erhalten: xml");
 }
 
 TEST(AnfrageBearbeitung, UngelesenerKoerperSchliesstDieVerbindung) {
@@ -303,11 +305,13 @@ TEST(AnfrageBearbeitung, DokumentErgebnisOderEingabefehlerMitStatus) {
             EXPECT_EQ(koerper.at("art").as_string(), f.art);
         }
     }
-    const json::object stelle = json::parse(beantworteDokument(faelle[1].dokument, "a.json", false, u.kontext).koerper).as_object();
+    const json::object stelle =
+        json::parse(beantworteDokument(faelle[1].dokument, "a.json", false, u.kontext).koerper).as_object();
     EXPECT_EQ(std::string(stelle.at("fehler").as_string()).rfind("a.json:2:14: ", 0), 0u);
     EXPECT_EQ(stelle.at("zeile").as_int64(), 2);
     EXPECT_EQ(stelle.at("spalte").as_int64(), 14);
-    const json::object mitglied = json::parse(beantworteDokument(faelle[2].dokument, "a.json", false, u.kontext).koerper).as_object();
+    const json::object mitglied =
+        json::parse(beantworteDokument(faelle[2].dokument, "a.json", false, u.kontext).koerper).as_object();
     EXPECT_EQ(mitglied.at("mitglied").as_string(), "fall.angabeX");
     EXPECT_FALSE(mitglied.contains("zeile"));
 }

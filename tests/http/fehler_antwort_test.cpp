@@ -16,9 +16,9 @@ TEST(FehlerAntwort, StatusJeArt) {
         const char* name;
     };
     const Fall faelle[] = {
-        {Art::unlesbar, 400, "unlesbar"}, {Art::zuGross, 413, "zuGross"},
-        {Art::grenze, 400, "grenze"},     {Art::json, 400, "json"},
-        {Art::inhalt, 400, "inhalt"},     {Art::nichtRegistriert, 422, "nichtRegistriert"},
+        {Art::unlesbar, 400, "unlesbar"},       {Art::zuGross, 413, "zuGross"},
+        {Art::grenze, 400, "grenze"},           {Art::json, 400, "json"},
+        {Art::inhalt, 400, "inhalt"},           {Art::nichtRegistriert, 422, "nichtRegistriert"},
         {Art::validierung, 500, "validierung"},
     };
     for (const Fall& f : faelle) {

@@ -23,9 +23,12 @@ std::ostream& operator<<(std::ostream& aus, const Gesehen& g) {
 std::vector<Gesehen> zerlege(const std::string& koerper, std::size_t maxLaenge, std::size_t stueck = 0) {
     ZeilenZerleger zerleger(maxLaenge);
     std::vector<Gesehen> gesehen;
-    const auto merke = [&](const ZeilenZerleger::Zeile& z) { gesehen.push_back({z.nummer, std::string(z.text), z.zuLang}); };
+    const auto merke = [&](const ZeilenZerleger::Zeile& z) {
+        gesehen.push_back({z.nummer, std::string(z.text), z.zuLang});
+    };
     const std::size_t schritt = stueck == 0 ? koerper.size() + 1 : stueck;
-    for (std::size_t i = 0; i < koerper.size(); i += schritt) zerleger.fuettere(std::string_view(koerper).substr(i, schritt), merke);
+    for (std::size_t i = 0; i < koerper.size(); i += schritt)
+        zerleger.fuettere(std::string_view(koerper).substr(i, schritt), merke);
     zerleger.beende(merke);
     return gesehen;
 }
@@ -69,7 +72,9 @@ TEST(ZeilenZerleger, StueckelungAendertNichts) {
 TEST(ZeilenZerleger, ZuLangeZeileUeberVieleStueckeIstEineZeile) {
     ZeilenZerleger zerleger(10);
     std::vector<Gesehen> gesehen;
-    const auto merke = [&](const ZeilenZerleger::Zeile& z) { gesehen.push_back({z.nummer, std::string(z.text), z.zuLang}); };
+    const auto merke = [&](const ZeilenZerleger::Zeile& z) {
+        gesehen.push_back({z.nummer, std::string(z.text), z.zuLang});
+    };
     const std::string megabyte(1 << 20, 'x');
     for (int i = 0; i < 64; ++i) zerleger.fuettere(megabyte, merke);
     zerleger.fuettere("\nok\n", merke);

@@ -27,7 +27,8 @@ TEST(Zugang, UnbrauchbareTokenDateiNenntZeileUndGrund) {
         {"# nur ein Kommentar\n\n", "t.txt: kein Token (eine Zeile je Token)"},
         {token + "\nzu-kurz\n", "t.txt:2: ein Token braucht mindestens 16 Zeichen"},
         {"mit leerzeichen darin 1234\n", "t.txt:1: ein Token besteht aus sichtbaren ASCII-Zeichen ohne Leerzeichen"},
-        {"\n\ntoken-mit-\xC3\xA4-umlaut-123", "t.txt:3: ein Token besteht aus sichtbaren ASCII-Zeichen ohne Leerzeichen"},
+        {"\n\ntoken-mit-\xC3\xA4-umlaut-123",
+         "t.txt:3: ein Token besteht aus sichtbaren ASCII-Zeichen ohne Leerzeichen"},
         {std::string(4097, 'x'), "t.txt:1: ein Token hat höchstens 4096 Zeichen"},
     };
     for (const Fall& f : faelle) {

@@ -22,8 +22,8 @@ std::unique_ptr<quor::data::QuorErklSteuerFall> baueFall(const char* vorsatzCode
     kopf.finanzamtsnummer = 2801;
     kopf.ordnungsbegriffArt = "S";
     auto fall = std::make_unique<quor::data::QuorErklSteuerFall>(
-        quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{"2801012345678", "", ""},
-                                quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2008, "YYYY")),
+        quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{"2801012345678", "", ""}, quor::data::Unterfallart(20),
+                                quor::data::Veranlagungszeitraum(2008, "YYYY")),
         kopf);
     const char* felder[][2] = {{"4000101", "Holzbau GmbH"}, {"4000201", "Hauptstr. 1"}, {"4000401", "12345"},
                                {"4000402", "Musterstadt"},  {"4000501", "11"},          {"4004202", "1"}};

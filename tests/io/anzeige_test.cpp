@@ -11,8 +11,14 @@ namespace {
 
 TEST(Anzeige, GanzeZahlenMitTausenderpunkt) {
     const std::pair<const char*, const char*> faelle[] = {
-        {"0", "0"},          {"7", "7"},           {"999", "999"},           {"1000", "1.000"},
-        {"20000", "20.000"}, {"25565", "25.565"},  {"-25565", "-25.565"},    {"1234567", "1.234.567"},
+        {"0", "0"},
+        {"7", "7"},
+        {"999", "999"},
+        {"1000", "1.000"},
+        {"20000", "20.000"},
+        {"25565", "25.565"},
+        {"-25565", "-25.565"},
+        {"1234567", "1.234.567"},
         {"-9223372036854775808", "-9.223.372.036.854.775.808"},
     };
     for (const auto& [text, erwartet] : faelle) EXPECT_EQ(deutscheGanzzahl(text), erwartet) << text;
@@ -27,7 +33,10 @@ TEST(Anzeige, GanzeZahlenMitTausenderpunkt) {
     EXPECT_EQ(wertAnzeige("007", 'N'), "\"007\"");
     EXPECT_EQ(wertAnzeige("12,5", 'F'), "\"12,5\"");
     EXPECT_EQ(wertAnzeige("", 'N'), "\"\"");
-    EXPECT_EQ(wertAnzeige("Stra\xDF" "e", 'A'), "\"Straße\"");
+    EXPECT_EQ(wertAnzeige("Stra\xDF"
+                          "e",
+                          'A'),
+              "\"Straße\"");
 }
 
 TEST(Anzeige, ErklaerungStattFragezeichen) {
@@ -48,9 +57,9 @@ TEST(Anzeige, WerteHinterDemText) {
     EXPECT_EQ(werteKlammer({{"4003701/1/1", "7", Herkunft::geaendert}, {"0200003/12/2", "ABC", Herkunft::eingabe}},
                            "4003701"),
               "(4003701: 7 (geändert), 0200003 Zeile 12 Instanz 2: \"ABC\")");
-    EXPECT_EQ(werteKlammer({{"fall.vorsatzCode", "2", Herkunft::eingabe}, {"fall.angabeB", "200", Herkunft::eingabe}},
-                           ""),
-              "(Vorsatzkennung: 2, Angabe B: 200)");
+    EXPECT_EQ(
+        werteKlammer({{"fall.vorsatzCode", "2", Herkunft::eingabe}, {"fall.angabeB", "200", Herkunft::eingabe}}, ""),
+        "(Vorsatzkennung: 2, Angabe B: 200)");
     EXPECT_EQ(werteKlammer({{"fall.vordrucke", "ESt1A, GewSt", Herkunft::eingabe}}, ""),
               "(Vordrucke: \"ESt1A, GewSt\")");
     // Absent fields side by side are named once, in their order.

@@ -17,7 +17,10 @@ TEST(CsvBericht, ZellenWerdenNurWennNoetigZitiert) {
         {"a;b", "\"a;b\""},
         {"sagt \"nein\"", "\"sagt \"\"nein\"\"\""},
         {"zwei\nZeilen", "\"zwei\nZeilen\""},
-        {"Stra\xC3\x9F" "e", "Stra\xC3\x9F" "e"},
+        {"Stra\xC3\x9F"
+         "e",
+         "Stra\xC3\x9F"
+         "e"},
         // What a spreadsheet would run as a formula starts with an apostrophe; numbers stay numbers.
         {"=SUMME(A1)", "'=SUMME(A1)"},
         {"@A1", "'@A1"},
@@ -49,7 +52,8 @@ TEST(CsvBericht, EineZeileJeMeldungUndHinweis) {
               "4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000)\r\n"
               "f.jsonl:3;\"A;17\";nicht bestanden;40090;(Erklärung);;;Pflichtangabe 4000101 fehlt\r\n"
               "f.jsonl:3;\"A;17\";nicht bestanden;Hinweis;4003601/1/1;60 000;eingegeben;"
-              "\"\"\"60 000\"\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60\"\r\n");
+              "\"\"\"60 000\"\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); "
+              "gelesen als 60\"\r\n");
     // A case with nothing to report is one line, so that every case is counted.
     PruefErgebnis leer;
     EXPECT_EQ(csvZeilen(FallErgebnis{quelle, 0, fall, leer, "quelle"}), "f.jsonl:3;;bestanden;;;;;\r\n");

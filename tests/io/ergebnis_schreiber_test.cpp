@@ -14,12 +14,14 @@ namespace {
 using namespace quor::data;
 
 std::unique_ptr<QuorErklSteuerFall> beispielFall() {
-    auto fall = std::make_unique<QuorErklSteuerFall>(
-        Fallkennung(OrdnungsbegriffTeile{"2701012345678", "T\xE4il2", ""}, Unterfallart(20),
-                    Veranlagungszeitraum(2008, "YYYY")),
-        FallKopf{});
+    auto fall = std::make_unique<QuorErklSteuerFall>(Fallkennung(OrdnungsbegriffTeile{"2701012345678", "T\xE4il2", ""},
+                                                                 Unterfallart(20), Veranlagungszeitraum(2008, "YYYY")),
+                                                     FallKopf{});
     fall->setWert(FeldSchluessel("4000101", 1, 1), "Holzbau GmbH", true);
-    fall->setWert(FeldSchluessel("4000201", 1, 1), "Hauptstra\xDF" "e 1", true);
+    fall->setWert(FeldSchluessel("4000201", 1, 1),
+                  "Hauptstra\xDF"
+                  "e 1",
+                  true);
     fall->setWert(FeldSchluessel("0200003", 2, 12), "abc", true);
     fall->setWert(FeldSchluessel("0100076", 0, 0), "", true);
     return fall;
@@ -40,20 +42,21 @@ TEST(ErgebnisSchreiber, JsonZeileMitAllenTeilen) {
     beispielMeldungen(pruef);
     const std::string datei = "faelle/fall.json";
     const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef});
-    EXPECT_EQ(zeile,
-              R"({"datei":"faelle/fall.json","ergebnis":1,"meldungen":[)"
-              R"({"art":"fall","fehlerart":0,"fehlernummer":10070,)"
-              R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[]},)"
-              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"text":"Pflichtangabe 4000101 fehlt",)"
-              R"("felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
-              R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ist angegeben, aber 4000905 fehlt",)"
-              R"("felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
-              R"({"art":"feldliste","fehlerart":1,"fehlernummer":40169,)"
-              R"("text":"4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist angegeben, aber 4002203 fehlt",)"
-              R"("felder":[{"feldkennung":"4003902","zeile":3,"instanz":2},)"
-              R"({"feldkennung":"4004303","zeile":3,"instanz":2}]}],)"
-              R"("felder":{"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","0200003/12/2":"abc","0100076/0/0":""},)"
-              R"("fall":{"teil1":"2701012345678","teil2":"Täil2","teil3":"","angabeH":"04"}})");
+    EXPECT_EQ(
+        zeile,
+        R"({"datei":"faelle/fall.json","ergebnis":1,"meldungen":[)"
+        R"({"art":"fall","fehlerart":0,"fehlernummer":10070,)"
+        R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[]},)"
+        R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"text":"Pflichtangabe 4000101 fehlt",)"
+        R"("felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
+        R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ist angegeben, aber 4000905 fehlt",)"
+        R"("felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
+        R"({"art":"feldliste","fehlerart":1,"fehlernummer":40169,)"
+        R"("text":"4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist angegeben, aber 4002203 fehlt",)"
+        R"("felder":[{"feldkennung":"4003902","zeile":3,"instanz":2},)"
+        R"({"feldkennung":"4004303","zeile":3,"instanz":2}]}],)"
+        R"("felder":{"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","0200003/12/2":"abc","0100076/0/0":""},)"
+        R"("fall":{"teil1":"2701012345678","teil2":"Täil2","teil3":"","angabeH":"04"}})");
     EXPECT_EQ(zeile.find('\n'), std::string::npos);
     EXPECT_NO_THROW(boost::json::parse(zeile));
 }
@@ -79,8 +82,15 @@ TEST(ErgebnisSchreiber, LeererLaufUndEscapes) {
 TEST(ErgebnisSchreiber, JsonZeileWieBoostJsonSieSchreibt) {
     std::string alleBytes;
     for (int b = 0; b < 256; ++b) alleBytes += static_cast<char>(b);
-    const std::string texte[] = {"", "abc", "\"", "\\", std::string(1, '\0'), "\x1F\x7F\x80\xFF", alleBytes,
-                                 "Stra\xDF" "e \"1\"\t\r\n\b\f"};
+    const std::string texte[] = {"",
+                                 "abc",
+                                 "\"",
+                                 "\\",
+                                 std::string(1, '\0'),
+                                 "\x1F\x7F\x80\xFF",
+                                 alleBytes,
+                                 "Stra\xDF"
+                                 "e \"1\"\t\r\n\b\f"};
     for (const std::string& text : texte) {
         SCOPED_TRACE(testing::PrintToString(text));
         auto fall = std::make_unique<QuorErklSteuerFall>(
@@ -88,11 +98,17 @@ TEST(ErgebnisSchreiber, JsonZeileWieBoostJsonSieSchreibt) {
             FallKopf{});
         fall->setWert(FeldSchluessel("4000101", 1, 1), text, true);
         fall->setWert(FeldSchluessel("4003701", 2147483647, -2147483647 - 1), text + "x", true);
-        fall->setWert(FeldSchluessel("40\xC4\"\\\x01" "1", 3, 4), text, true);
+        fall->setWert(FeldSchluessel("40\xC4\"\\\x01"
+                                     "1",
+                                     3, 4),
+                      text, true);
         fall->setAngabeH(text);
         PruefErgebnis pruef;
         beispielMeldungen(pruef);
-        pruef.addFeldFehler(Fehlerart(1), Fehlernummer(40093), 0, "40\xC4" "0905", 7, 99, "");
+        pruef.addFeldFehler(Fehlerart(1), Fehlernummer(40093), 0,
+                            "40\xC4"
+                            "0905",
+                            7, 99, "");
         const std::string datei = "d/" + text;
         const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef});
         boost::json::error_code fehler;
@@ -168,13 +184,15 @@ TEST(ErgebnisSchreiber, TextZeilen) {
               "  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n"
               "  40090 (Erklärung): Pflichtangabe 4000101 fehlt\n"
               "  40093 4000905/1/1: 4000906 ist angegeben, aber 4000905 fehlt\n"
-              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist angegeben, aber 4002203 fehlt\n");
+              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist "
+              "angegeben, aber 4002203 fehlt\n");
     PruefErgebnis leer;
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 0, *fall, leer}), "fall.json: bestanden\n");
     PruefErgebnis eine;
     eine.addFeldFehler(Fehlerart(1), Fehlernummer(40083), 0, "4001601", 1, 1, "");
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, eine}),
-              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 mit dem Zeitraum 01.01-31.12 ist nicht zulässig\n");
+              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 mit dem Zeitraum 01.01-31.12 ist "
+              "nicht zulässig\n");
     // A number the catalogue does not know is shown without a text.
     PruefErgebnis fremd;
     fremd.addFeldFehler(Fehlerart(1), Fehlernummer(99999), 0, "4001601", 1, 1, "");
@@ -198,11 +216,14 @@ TEST(ErgebnisSchreiber, QuelleStattDateiUndEingabefehler) {
 
     EXPECT_EQ(eingabeFehlerAlsJson("f.jsonl:3", "f.jsonl:3:12: kein gültiges JSON: Syntaxfehler"),
               R"({"quelle":"f.jsonl:3","fehler":"f.jsonl:3:12: kein gültiges JSON: Syntaxfehler"})");
-    const std::string kaputt = eingabeFehlerAlsJson("a\xFF" "b.jsonl:1", "felder.\"\xC3\": x");
+    const std::string kaputt = eingabeFehlerAlsJson("a\xFF"
+                                                    "b.jsonl:1",
+                                                    "felder.\"\xC3\": x");
     boost::json::error_code fehler;
     const boost::json::value gelesen = boost::json::parse(kaputt, fehler);
     ASSERT_FALSE(fehler) << kaputt;
-    EXPECT_EQ(gelesen.at("quelle").as_string(), "a\xEF\xBF\xBD" "b.jsonl:1");
+    EXPECT_EQ(gelesen.at("quelle").as_string(), "a\xEF\xBF\xBD"
+                                                "b.jsonl:1");
     EXPECT_EQ(gelesen.at("fehler").as_string(), "felder.\"\xEF\xBF\xBD\": x");
 }
 
@@ -220,7 +241,8 @@ TEST(ErgebnisSchreiber, ZusatzNurWennErEtwasSagt) {
     zusatz.hinweise = {{"4003601/1/1", "60 000", 'N'}};
     const std::string datei = "f.json";
     const std::string zeile = ergebnisAlsJson(FallErgebnis{datei, 1, *fall, pruef, "datei", &zusatz});
-    EXPECT_EQ(zeile.rfind(R"({"datei":"f.json","id":"A-17 \"Nord\"","ergebnis":1,"registriert":false,"meldungen":[)", 0), 0u)
+    EXPECT_EQ(
+        zeile.rfind(R"({"datei":"f.json","id":"A-17 \"Nord\"","ergebnis":1,"registriert":false,"meldungen":[)", 0), 0u)
         << zeile;
     const boost::json::value wert = boost::json::parse(zeile);
     EXPECT_EQ(boost::json::serialize(wert), zeile);
@@ -235,12 +257,14 @@ TEST(ErgebnisSchreiber, ZusatzNurWennErEtwasSagt) {
     EXPECT_EQ(hinweis.at("feld").as_string(), "4003601/1/1");
     EXPECT_EQ(hinweis.at("wert").as_string(), "60 000");
     EXPECT_EQ(hinweis.at("format").as_string(), "N");
-    EXPECT_EQ(hinweis.at("text").as_string(),
-              "\"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
+    EXPECT_EQ(
+        hinweis.at("text").as_string(),
+        "\"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
     // The members' order: hinweise right after meldungen.
     EXPECT_LT(zeile.find("\"hinweise\""), zeile.find("\"felder\":{"));
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef, "datei", &zusatz}),
-              "f.json (id \"A-17 \\\"Nord\\\"\"): nicht bestanden (1 Meldung, 1 Hinweis; nicht registriert: das Jahr 2011 ist "
+              "f.json (id \"A-17 \\\"Nord\\\"\"): nicht bestanden (1 Meldung, 1 Hinweis; nicht registriert: das Jahr "
+              "2011 ist "
               "für Unterfallart 20 nicht registriert)\n"
               "  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000, "
               "4003601 fehlt)\n"
@@ -254,11 +278,14 @@ TEST(ErgebnisSchreiber, ZusatzNurWennErEtwasSagt) {
     nurHinweis.hinweise = zusatz.hinweise;
     const FallErgebnis gut{datei, 0, *fall, leer, "datei", &nurHinweis};
     EXPECT_TRUE(bestanden(gut));
-    EXPECT_EQ(ergebnisAlsJson(gut).rfind(R"({"datei":"f.json","id":4711,"ergebnis":0,"meldungen":[],"hinweise":[)", 0), 0u);
-    EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')), "f.json (id 4711): bestanden (1 Hinweis)");
+    EXPECT_EQ(ergebnisAlsJson(gut).rfind(R"({"datei":"f.json","id":4711,"ergebnis":0,"meldungen":[],"hinweise":[)", 0),
+              0u);
+    EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')),
+              "f.json (id 4711): bestanden (1 Hinweis)");
     nurHinweis.streng = true;
     EXPECT_FALSE(bestanden(gut));
-    EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')), "f.json (id 4711): nicht bestanden (1 Hinweis)");
+    EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')),
+              "f.json (id 4711): nicht bestanden (1 Hinweis)");
     EXPECT_EQ(boost::json::parse(ergebnisAlsJson(gut)).at("ergebnis").as_int64(), 0);
     // Nothing to say: the line is the one without any.
     const FallZusatz nichts;

@@ -77,8 +77,7 @@ TEST(Erklaerung, CoderegelAlsTextUndJson) {
               "  Meldet an: 4001302\n"
               "  Liest: 4001302, 4000501\n"
               "  Zulässige Schlüssel in 4000501: 11, 20 bis 29, 92, 99; bei jedem anderen meldet die Regel\n");
-    EXPECT_EQ(json::parse(erklaerungAlsJson(40379)),
-              json::parse(R"({"fehlernummer": 40379,
+    EXPECT_EQ(json::parse(erklaerungAlsJson(40379)), json::parse(R"({"fehlernummer": 40379,
                   "text": "4001302 ist nur bei den Schlüsseln 11, 20 bis 29, 92, 99 in 4000501 zulässig",
                   "bereich": "codefeld",
                   "regeln": [{"jahre": "ab 2004", "von": 2004, "bis": null, "ausser": [], "art": "feldliste",
@@ -124,7 +123,8 @@ TEST(Erklaerung, JedeZeileEinerNummer) {
                           "vorhanden)\n    Liest: 4001701, 4001702, 4001703\n"),
               std::string::npos)
         << t40162;
-    EXPECT_NE(t40162.find("  Regel 2 von 2\n    Jahre: alle Jahre\n    Meldet an: 4001703\n"), std::string::npos) << t40162;
+    EXPECT_NE(t40162.find("  Regel 2 von 2\n    Jahre: alle Jahre\n    Meldet an: 4001703\n"), std::string::npos)
+        << t40162;
 }
 
 // The header check's steps, a whole-declaration report, rows over Zeilen and over every Zeile.
@@ -145,7 +145,8 @@ TEST(Erklaerung, KopfErklaerungUndZeilen) {
 
     const json::value j40090 = json::parse(erklaerungAlsJson(40090));
     EXPECT_EQ(j40090.at("regeln").at(0).at("meldet"), json::parse(R"([{"feld": null, "nurWennVorhanden": false}])"));
-    EXPECT_NE(erklaerungAlsText(40090).find("  Meldet an: die Erklärung als Ganzes\n  Liest: 4000101\n"), std::string::npos);
+    EXPECT_NE(erklaerungAlsText(40090).find("  Meldet an: die Erklärung als Ganzes\n  Liest: 4000101\n"),
+              std::string::npos);
 
     EXPECT_NE(erklaerungAlsText(40461).find("  Liest: 4009201 in jeder Zeile und Instanz, 4001501 in jeder Zeile und "
                                             "Instanz\n"),
@@ -154,8 +155,9 @@ TEST(Erklaerung, KopfErklaerungUndZeilen) {
               json::parse(R"({"feld": "4001501", "zeileVon": 0, "zeileBis": 0})"));
     EXPECT_NE(erklaerungAlsText(40019).find("  Liest: 4002807, 4002801 Zeilen 01 bis 05, 4002802 Zeilen 01 bis 05,"),
               std::string::npos);
-    EXPECT_NE(erklaerungAlsText(40003).find("  Meldet an: 4002801 Zeile 03 (wo vorhanden), 4002802 Zeile 03 (wo vorhanden),"),
-              std::string::npos);
+    EXPECT_NE(
+        erklaerungAlsText(40003).find("  Meldet an: 4002801 Zeile 03 (wo vorhanden), 4002802 Zeile 03 (wo vorhanden),"),
+        std::string::npos);
 }
 
 // Every number the catalogue reports has its explanation: its text, each of its rows.

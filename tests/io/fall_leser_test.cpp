@@ -86,14 +86,15 @@ TEST(FallLeser, LiestDasVollstaendigeBeispiel) {
     delete zweiter;
     const quor::data::DatenLieferant lieferant = f.getDatenLieferant();
     EXPECT_EQ(lieferant.name, "Name");
-    EXPECT_EQ(lieferant.strasse, "Stra\xDF" "e");
+    EXPECT_EQ(lieferant.strasse, "Stra\xDF"
+                                 "e");
     EXPECT_EQ(lieferant.plz, "PLZ");
     EXPECT_EQ(lieferant.ort, "Ort");
     EXPECT_TRUE(f.hatVordruck(quor::data::VordruckId("ESt1A"), 0));
     EXPECT_TRUE(f.hatVordruck(quor::data::VordruckId("GewSt1A"), 0));
     EXPECT_FALSE(f.hatVordruck(quor::data::VordruckId("ESt1B"), 0));
-    EXPECT_EQ(felderVon(f), (std::vector<std::string>{"4000101/1/1=Holzbau GmbH", "4003701/3/1=100",
-                                                      "0200003/12/2=abc"}));
+    EXPECT_EQ(felderVon(f),
+              (std::vector<std::string>{"4000101/1/1=Holzbau GmbH", "4003701/3/1=100", "0200003/12/2=abc"}));
     EXPECT_EQ(f.getWert(nullptr, "0200003", 2, 12), "abc");
 }
 
@@ -121,8 +122,11 @@ TEST(FallLeser, UnterfallartAlsZahlOderText) {
         int code;
         const char* name;
     };
-    const Fall faelle[] = {{"20", 20, "20"}, {"\"20\"", 20, "20"}, {"\"GewSt\"", -99, "GewSt"},
-                           {"-5", -5, "-5"}, {"\"KapEStA\"", -99, "KapEStA"}};
+    const Fall faelle[] = {{"20", 20, "20"},
+                           {"\"20\"", 20, "20"},
+                           {"\"GewSt\"", -99, "GewSt"},
+                           {"-5", -5, "-5"},
+                           {"\"KapEStA\"", -99, "KapEStA"}};
     for (const Fall& fall : faelle) {
         const GelesenerFall g = lies(std::string(R"({"zeitraum": 2008, "unterfallart": )") + fall.wert + "}");
         EXPECT_EQ(g.unterfallart.getCode(), fall.code) << fall.wert;
@@ -156,22 +160,21 @@ TEST(FallLeser, ZeitraumMitFormat) {
 }
 
 TEST(FallLeser, FeldschluesselUndWerte) {
-    const GelesenerFall g = lies(mitFeldern(
-        R"("4003701/3": "a", "0200003/12/2": "b", "4000101/0/0": "c", "4003701/03/00002": "d",)"
-        R"("04003701/3": "e", "4000102": "", "4000103": 42, "4000104": -7, "4000105": 18446744073709551615,)"
-        R"("4000106": 0, "0100076/00/0": "f")"));
+    const GelesenerFall g = lies(
+        mitFeldern(R"("4003701/3": "a", "0200003/12/2": "b", "4000101/0/0": "c", "4003701/03/00002": "d",)"
+                   R"("04003701/3": "e", "4000102": "", "4000103": 42, "4000104": -7, "4000105": 18446744073709551615,)"
+                   R"("4000106": 0, "0100076/00/0": "f")"));
     EXPECT_EQ(felderVon(*g.fall),
               (std::vector<std::string>{"4003701/3/1=a", "0200003/12/2=b", "4000101/0/0=c", "4003701/3/2=d",
                                         "04003701/3/1=e", "4000102/1/1=", "4000103/1/1=42", "4000104/1/1=-7",
-                                        "4000105/1/1=18446744073709551615", "4000106/1/1=0",
-                                        "0100076/0/0=f"}));
+                                        "4000105/1/1=18446744073709551615", "4000106/1/1=0", "0100076/0/0=f"}));
     EXPECT_TRUE(g.fall->hatFeld("4000102", 1, 1));
 }
 
 TEST(FallLeser, FelderInDokumentReihenfolge) {
     const GelesenerFall g = lies(mitFeldern(R"("4000501": "1", "4000101": "2", "4000401": "3", "4000101/2": "4")"));
-    EXPECT_EQ(felderVon(*g.fall), (std::vector<std::string>{"4000501/1/1=1", "4000101/1/1=2", "4000401/1/1=3",
-                                                            "4000101/2/1=4"}));
+    EXPECT_EQ(felderVon(*g.fall),
+              (std::vector<std::string>{"4000501/1/1=1", "4000101/1/1=2", "4000401/1/1=3", "4000101/2/1=4"}));
 }
 
 TEST(FallLeser, TextWirdLatin1) {
@@ -179,7 +182,8 @@ TEST(FallLeser, TextWirdLatin1) {
         "fall": {"angabeA": "Müller", "angabeI": "\u00e4\u00ff\u0041", "angabeM": "a\u0000b"},
         "felder": {"4000101": "Gärtnerei Öß"}})");
     EXPECT_EQ(g.fall->getAngabeA(), "M\xFCller");
-    EXPECT_EQ(g.fall->getAngabeI(), "\xE4\xFF" "A");
+    EXPECT_EQ(g.fall->getAngabeI(), "\xE4\xFF"
+                                    "A");
     EXPECT_EQ(g.fall->getAngabeM(), std::string("a\0b", 3));
     EXPECT_EQ(g.fall->wertAn(0), "G\xE4rtnerei \xD6\xDF");
 }
@@ -201,7 +205,8 @@ void pruefeFehler(const Fehlerfall& fall) {
 // Field names and values written with escapes are read like plain ones, and a duplicate is
 // found among thousands of fields, named by the way it was first given.
 TEST(FallLeser, MaskierteUndVieleFelder) {
-    const GelesenerFall g = lies(mitFeldern(R"("\u0034000101": "a\"b\\c", "4000102": "\u00e4", "4000103/2": "x\u0000y")"));
+    const GelesenerFall g =
+        lies(mitFeldern(R"("\u0034000101": "a\"b\\c", "4000102": "\u00e4", "4000103/2": "x\u0000y")"));
     EXPECT_EQ(felderVon(*g.fall), (std::vector<std::string>{"4000101/1/1=a\"b\\c", "4000102/1/1=\xE4",
                                                             std::string("4000103/2/1=x\0y", 15)}));
 
@@ -264,12 +269,15 @@ TEST(FallLeser, FehlerNennenDasMitglied) {
         {R"({"unterfallart": 20, "zeitraum": 2008, "zeitraum": 2009})", "f.json: zeitraum: Mitglied doppelt"},
         {R"({"unterfallart": true, "zeitraum": 2008})",
          "f.json: unterfallart: muss eine ganze Zahl oder ein Text sein, ist aber ein Wahrheitswert"},
-        {R"({"unterfallart": 20.5, "zeitraum": 2008})", "f.json: unterfallart: muss eine ganze Zahl sein, ist aber 20.5"},
+        {R"({"unterfallart": 20.5, "zeitraum": 2008})",
+         "f.json: unterfallart: muss eine ganze Zahl sein, ist aber 20.5"},
         {R"({"unterfallart": 2e1, "zeitraum": 2008})", "f.json: unterfallart: muss eine ganze Zahl sein, ist aber 2e1"},
         {R"({"unterfallart": 3000000000, "zeitraum": 2008})",
          "f.json: unterfallart: die Zahl 3000000000 liegt außerhalb von -2147483648 bis 2147483647"},
-        {R"({"unterfallart": "€", "zeitraum": 2008})", "f.json: unterfallart: das Zeichen U+20AC liegt außerhalb von Latin-1"},
-        {R"({"unterfallart": 20, "zeitraum": "2008"})", "f.json: zeitraum: muss eine ganze Zahl sein, ist aber ein Text"},
+        {R"({"unterfallart": "€", "zeitraum": 2008})",
+         "f.json: unterfallart: das Zeichen U+20AC liegt außerhalb von Latin-1"},
+        {R"({"unterfallart": 20, "zeitraum": "2008"})",
+         "f.json: zeitraum: muss eine ganze Zahl sein, ist aber ein Text"},
         {R"({"unterfallart": 20, "zeitraum": 2008.0})", "f.json: zeitraum: muss eine ganze Zahl sein, ist aber 2008.0"},
         {R"({"unterfallart": 20, "zeitraum": 18446744073709551615})",
          "f.json: zeitraum: die Zahl 18446744073709551615 liegt außerhalb..."},
@@ -283,11 +291,15 @@ TEST(FallLeser, FehlerNennenDasMitglied) {
          "f.json: zeitraum: 2008 passt nicht zum Format \"\""},
         {R"({"unterfallart": 20, "zeitraum": 2008, "zeitraumFormat": 4})",
          "f.json: zeitraumFormat: muss ein Text sein, ist aber eine ganze Zahl"},
-        {R"({"unterfallart": 20, "zeitraum": 2008, "fall": []})", "f.json: fall: muss ein Objekt sein, ist aber eine Liste"},
-        {R"({"unterfallart": 20, "zeitraum": 2008, "felder": null})", "f.json: felder: muss ein Objekt sein, ist aber null"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "fall": []})",
+         "f.json: fall: muss ein Objekt sein, ist aber eine Liste"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "felder": null})",
+         "f.json: felder: muss ein Objekt sein, ist aber null"},
         {mitFall(R"("angabeF": "1")"), "f.json: fall.angabeF: muss eine ganze Zahl sein, ist aber ein Text"},
-        {mitFall(R"("finanzamtsnummer": 27.01)"), "f.json: fall.finanzamtsnummer: muss eine ganze Zahl sein, ist aber 27.01"},
-        {mitFall(R"("finanzamtsnummer": -2147483649)"), "f.json: fall.finanzamtsnummer: die Zahl -2147483649 liegt außerhalb..."},
+        {mitFall(R"("finanzamtsnummer": 27.01)"),
+         "f.json: fall.finanzamtsnummer: muss eine ganze Zahl sein, ist aber 27.01"},
+        {mitFall(R"("finanzamtsnummer": -2147483649)"),
+         "f.json: fall.finanzamtsnummer: die Zahl -2147483649 liegt außerhalb..."},
         {mitFall(R"("teil1": 2701012345678)"), "f.json: fall.teil1: muss ein Text sein, ist aber eine ganze Zahl"},
         {mitFall(R"("vorsatzCode": null)"), "f.json: fall.vorsatzCode: muss ein Text sein, ist aber null"},
         {mitFall(R"("vorsatzCode": 1)"), "f.json: fall.vorsatzCode: muss ein Text sein, ist aber eine ganze Zahl"},
@@ -295,39 +307,54 @@ TEST(FallLeser, FehlerNennenDasMitglied) {
         {mitFall(R"("angabeH": "04")"), "f.json: fall.angabeH: unbekanntes Mitglied; meinten Sie angabeA?"},
         {mitFall(R"("teil1": "a", "teil1": "b")"), "f.json: fall.teil1: Mitglied doppelt"},
         {mitFall(R"("angabeA": "\u20ac")"), "f.json: fall.angabeA: das Zeichen U+20AC liegt außerhalb von Latin-1"},
-        {mitFall("\"angabeA\": \"a\xFF" "b\""), "f.json: fall.angabeA: kein gültiges UTF-8 an Byte 2 des Textes; die Datei ist nicht in UTF-8 gespeichert "
+        {mitFall("\"angabeA\": \"a\xFF"
+                 "b\""),
+         "f.json: fall.angabeA: kein gültiges UTF-8 an Byte 2 des Textes; die Datei ist nicht in UTF-8 gespeichert "
          "(als UTF-8 speichern)"},
         {mitFall(R"("ersterZeitpunkt": "2009-02-29T10:00:00")"),
          "f.json: fall.ersterZeitpunkt: kein gültiger Zeitpunkt \"2009-02-29T10:00:00\" (erwartet: "
          "YYYY-MM-DDTHH:MM:SS)"},
-        {mitFall(R"("zweiterZeitpunkt": "2009-05-05 08:00:00")"), "f.json: fall.zweiterZeitpunkt: kein gültiger Zeitpunkt..."},
-        {mitFall(R"("zweiterZeitpunkt": 20090505)"), "f.json: fall.zweiterZeitpunkt: muss ein Text sein, ist aber eine ganze Zahl"},
+        {mitFall(R"("zweiterZeitpunkt": "2009-05-05 08:00:00")"),
+         "f.json: fall.zweiterZeitpunkt: kein gültiger Zeitpunkt..."},
+        {mitFall(R"("zweiterZeitpunkt": 20090505)"),
+         "f.json: fall.zweiterZeitpunkt: muss ein Text sein, ist aber eine ganze Zahl"},
         {mitFall(R"("datenLieferant": ["a", "b", "c"])"),
          "f.json: fall.datenLieferant: muss eine Liste von genau 4 Texten sein (Name, Straße, Postleitzahl, Ort)"},
-        {mitFall(R"("datenLieferant": ["a", "b", "c", "d", "e"])"), "f.json: fall.datenLieferant: muss eine Liste von genau 4 Texten sein..."},
-        {mitFall(R"("datenLieferant": "a")"), "f.json: fall.datenLieferant: muss eine Liste von genau 4 Texten sein..."},
-        {mitFall(R"("datenLieferant": ["a", "b", "c", 4])"), "f.json: fall.datenLieferant[3]: muss ein Text sein, ist aber eine ganze Zahl"},
-        {mitFall(R"("datenLieferant": ["a", "Ω", "c", "d"])"), "f.json: fall.datenLieferant[1]: das Zeichen U+03A9 liegt außerhalb von Latin-1"},
+        {mitFall(R"("datenLieferant": ["a", "b", "c", "d", "e"])"),
+         "f.json: fall.datenLieferant: muss eine Liste von genau 4 Texten sein..."},
+        {mitFall(R"("datenLieferant": "a")"),
+         "f.json: fall.datenLieferant: muss eine Liste von genau 4 Texten sein..."},
+        {mitFall(R"("datenLieferant": ["a", "b", "c", 4])"),
+         "f.json: fall.datenLieferant[3]: muss ein Text sein, ist aber eine ganze Zahl"},
+        {mitFall(R"("datenLieferant": ["a", "Ω", "c", "d"])"),
+         "f.json: fall.datenLieferant[1]: das Zeichen U+03A9 liegt außerhalb von Latin-1"},
         {mitFall(R"("vordrucke": "ESt1A")"), "f.json: fall.vordrucke: muss eine Liste sein, ist aber ein Text"},
-        {mitFall(R"("vordrucke": ["ESt1A", 1])"), "f.json: fall.vordrucke[1]: muss ein Text sein, ist aber eine ganze Zahl"},
-        {mitFeldern(R"("4000101": true)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber ein Wahrheitswert"},
-        {mitFeldern(R"("4000101": 1.5)"),
-         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen oder Exponent"},
+        {mitFall(R"("vordrucke": ["ESt1A", 1])"),
+         "f.json: fall.vordrucke[1]: muss ein Text sein, ist aber eine ganze Zahl"},
+        {mitFeldern(R"("4000101": true)"),
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber ein Wahrheitswert"},
+        {mitFeldern(R"("4000101": 1.5)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist "
+                                          "aber eine Zahl mit Nachkommastellen oder Exponent"},
         // A number with an exponent is no integer, even one that names a whole number.
         {mitFeldern(R"("4000101": 1e3)"),
          "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen "
          "oder Exponent"},
-        {mitFeldern(R"("4000101": 1E3)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber..."},
-        {mitFeldern(R"("4000101": 10e-1)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber..."},
+        {mitFeldern(R"("4000101": 1E3)"),
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber..."},
+        {mitFeldern(R"("4000101": 10e-1)"),
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber..."},
         {R"({"unterfallart": 20, "zeitram": 2008})", "f.json: zeitram: unbekanntes Mitglied; meinten Sie zeitraum?"},
         {R"({"unterfallart": 20, "zeitraum": 2008, "id": 1.5})",
          "f.json: id: muss ein Text oder eine ganze Zahl sein, ist aber eine Zahl mit Nachkommastellen oder Exponent"},
-        {R"({"unterfallart": 20, "zeitraum": 2008, "id": null})", "f.json: id: muss ein Text oder eine ganze Zahl sein, ist aber null"},
+        {R"({"unterfallart": 20, "zeitraum": 2008, "id": null})",
+         "f.json: id: muss ein Text oder eine ganze Zahl sein, ist aber null"},
         {"{\"unterfallart\": 20, \"zeitraum\": 2008, \"id\": \"a\xFF\"}",
          "f.json: id: kein gültiges UTF-8; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)"},
         {R"({"unterfallart": 20, "zeitraum": 2008, "id": 1, "id": 2})", "f.json: id: Mitglied doppelt"},
-        {mitFeldern(R"("4000101": null)"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber null"},
-        {mitFeldern(R"("4000101": ["a"])"), "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Liste"},
+        {mitFeldern(R"("4000101": null)"),
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber null"},
+        {mitFeldern(R"("4000101": ["a"])"),
+         "f.json: felder.\"4000101\": muss ein Text oder eine ganze Zahl sein, ist aber eine Liste"},
         {mitFeldern(R"("4000101": "€")"), "f.json: felder.\"4000101\": das Zeichen U+20AC liegt außerhalb von Latin-1"},
         {mitFeldern(R"("4003701/3": "1", "4003701/03/1": "2")"),
          "f.json: felder.\"4003701/03/1\": Feld 4003701/3/1 doppelt (zuerst als \"4003701/3\")"},
@@ -342,15 +369,31 @@ TEST(FallLeser, FehlerNennenDasMitglied) {
 }
 
 TEST(FallLeser, FehlerhafteFeldschluessel) {
-    const char* schluessel[] = {"x",         "40x1",      "1/2/3/4",   "",           "/1",
-                                "4000101/",  "4000101//", "4000101//1", "4000101/-1", "4000101/+1",
-                                "4000101/a", "4000101/1/", " 4000101",  "4000101 ",   "4000101/2147483648",
-                                "4000101/1/99999999999", "4000101.1", "-4000101",   "4000101/1/1/"};
+    const char* schluessel[] = {"x",
+                                "40x1",
+                                "1/2/3/4",
+                                "",
+                                "/1",
+                                "4000101/",
+                                "4000101//",
+                                "4000101//1",
+                                "4000101/-1",
+                                "4000101/+1",
+                                "4000101/a",
+                                "4000101/1/",
+                                " 4000101",
+                                "4000101 ",
+                                "4000101/2147483648",
+                                "4000101/1/99999999999",
+                                "4000101.1",
+                                "-4000101",
+                                "4000101/1/1/"};
     for (const char* s : schluessel) {
         const std::string meldung = fehlerVon(mitFeldern("\"" + std::string(s) + "\": \"1\""));
-        EXPECT_EQ(meldung, "f.json: felder.\"" + std::string(s) +
-                               "\": kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus Dezimalziffern, "
-                               "Zahlen bis 2147483647)")
+        EXPECT_EQ(meldung,
+                  "f.json: felder.\"" + std::string(s) +
+                      "\": kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus Dezimalziffern, "
+                      "Zahlen bis 2147483647)")
             << s;
     }
 }
@@ -373,7 +416,8 @@ TEST(FallLeser, IdAlsTextOderZahl) {
 
 // Editors on some systems begin UTF-8 files with a byte order mark; it is not part of the JSON.
 TEST(FallLeser, ByteOrderMarkAmAnfang) {
-    const GelesenerFall g = lies("\xEF\xBB\xBF" R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "ä"}})");
+    const GelesenerFall g = lies("\xEF\xBB\xBF"
+                                 R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "ä"}})");
     EXPECT_EQ(g.fall->wertAn(0), "\xE4");
     const GelesenerFall zeile = leseFallZeile("\xEF\xBB\xBF{\"unterfallart\": 20, \"zeitraum\": 2008}", "f.jsonl", 1);
     EXPECT_EQ(zeile.zeitraum.getJahr(), 2008);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "formal/vorsatz.h"
 #include "io/fehlertexte.h"
 #include "io/latin1.h"
-#include "formal/vorsatz.h"
 #include "rules/katalog.h"
 #include "support/test_fall.h"
 
@@ -135,8 +135,8 @@ TEST(Fehlertexte, UrsacheAusDemFall) {
         quor::data::FallKopf kopf = test::basisKopf();
         kopf.angabeB = f.angabeB;
         auto fall = test::baueFall(f.jahr, {{"4001504", f.steuernummer}}, kopf);
-        const quor::data::Meldung meldung{quor::data::MeldungsArt::feld, quor::data::Fehlerart(1),
-                                          quor::data::Fehlernummer(f.nummer), {}, ""};
+        const quor::data::Meldung meldung{
+            quor::data::MeldungsArt::feld, quor::data::Fehlerart(1), quor::data::Fehlernummer(f.nummer), {}, ""};
         EXPECT_EQ(meldungsText(meldung, *fall), f.text);
     }
 }
@@ -187,9 +187,11 @@ TEST(Fehlertexte, SchluesselAusDenCodelistenDerRegeln) {
         }
     }
     EXPECT_EQ(fehlerText(40379), "4001302 ist nur bei den Schlüsseln 11, 20 bis 29, 92, 99 in 4000501 zulässig");
-    EXPECT_EQ(fehlerText(40375), "4006002 ist bei den Schlüsseln 31, 32, 34, 35, 41 bis 44, 49, 51, 59, 61, 71 bis 74, 79, "
-                                 "81, 82, 91 in 4000501 nicht zulässig");
-    EXPECT_EQ(fehlerText(40387), "Bei den Schlüsseln 20 bis 29, 92 in 4000501 ist 4000603 oder 4000604 nötig; beide fehlen");
+    EXPECT_EQ(fehlerText(40375),
+              "4006002 ist bei den Schlüsseln 31, 32, 34, 35, 41 bis 44, 49, 51, 59, 61, 71 bis 74, 79, "
+              "81, 82, 91 in 4000501 nicht zulässig");
+    EXPECT_EQ(fehlerText(40387),
+              "Bei den Schlüsseln 20 bis 29, 92 in 4000501 ist 4000603 oder 4000604 nötig; beide fehlen");
     EXPECT_EQ(mitSchluesseln("ohne Liste: {schluessel}", 40090), "ohne Liste: {schluessel}");
     EXPECT_EQ(mitSchluesseln("Schlüssel {schluessel}.", 40300), "Schlüssel 32, 99.");
 }

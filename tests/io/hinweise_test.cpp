@@ -29,18 +29,20 @@ TEST(Hinweise, GuteUndSchlechteWerteJeFormatbuchstabe) {
         {"GMNOU",
          {"0", "007", "60000", "-5", "+5", " 42 ", "\t42", "", "  ", "99999999999999999999999"},
          {"abc", "60 000", "60.000", "60.000,00", "60,5", "1e5", "1E5", "--5", "+", "-", "5-", "0x10", "٤٢",
-          std::string("4\0" "2", 3), "12.5", "1,5", "\xB2"}},
+          std::string("4\0"
+                      "2",
+                      3),
+          "12.5", "1,5", "\xB2"}},
         {"%FPRSV",
          {"0", "12,50", "12.50", "-0.5", "+3,1", " 7 ", "", "007,00", "1234567"},
          {"abc", "1.234,56", "12,", ",5", ".5", "1e5", "12,5,0", "60 000", "- 5", "12.5 EUR"}},
-        {"A 1xz",
-         {"abc", "60 000", "1e5", "", "\x01"},
-         {}},
+        {"A 1xz", {"abc", "60 000", "1e5", "", "\x01"}, {}},
     };
     for (const Fall& f : faelle)
         for (const char b : f.buchstaben) {
             for (const std::string& wert : f.gut) EXPECT_TRUE(passtZumFormat(b, wert)) << b << " \"" << wert << "\"";
-            for (const std::string& wert : f.schlecht) EXPECT_FALSE(passtZumFormat(b, wert)) << b << " \"" << wert << "\"";
+            for (const std::string& wert : f.schlecht)
+                EXPECT_FALSE(passtZumFormat(b, wert)) << b << " \"" << wert << "\"";
         }
 }
 
@@ -49,9 +51,13 @@ TEST(Hinweise, GuteUndSchlechteWerteJeFormatbuchstabe) {
 // not looked at.
 TEST(Hinweise, JeFeldMitWertWieEingegeben) {
     const Feldformate formate(tabelle("4003501\tN\t0\n4003601\tN\t0\n4003701\tN\t0\n4002807\tF\t0\n4000101\tA\t1\n"));
-    auto fall = test::baueFall(2010, test::basisMit({{"4003501", "abc"}, {"4003601", "60 000"}, {"4003701/3", "20000"},
-                                                     {"4003701/4", "60.000,00"}, {"4002807", "zw\xF6lf"},
-                                                     {"4000101", "1e5 GmbH"}, {"4009999", "x"}}));
+    auto fall = test::baueFall(2010, test::basisMit({{"4003501", "abc"},
+                                                     {"4003601", "60 000"},
+                                                     {"4003701/3", "20000"},
+                                                     {"4003701/4", "60.000,00"},
+                                                     {"4002807", "zw\xF6lf"},
+                                                     {"4000101", "1e5 GmbH"},
+                                                     {"4009999", "x"}}));
     fall->schliesseEingabeAb();
     fall->setWert(quor::data::FeldSchluessel("4003701", 1, 5), "kein Wert", true);  // written by the run
     const std::vector<Hinweis> hinweise = findeHinweise(*fall, formate);
@@ -64,16 +70,19 @@ TEST(Hinweise, JeFeldMitWertWieEingegeben) {
     EXPECT_EQ(hinweise[2].feld, "4003701/4/1");
     EXPECT_EQ(hinweise[3].feld, "4002807/1/1");
     EXPECT_EQ(hinweise[3].format, 'F');
-    EXPECT_EQ(hinweisText(hinweise[1]),
-              "\"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
-    EXPECT_EQ(hinweisText(hinweise[2]),
-              "\"60.000,00\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
+    EXPECT_EQ(
+        hinweisText(hinweise[1]),
+        "\"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
+    EXPECT_EQ(hinweisText(hinweise[2]), "\"60.000,00\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma "
+                                        "und Leerzeichen); gelesen als 60");
     EXPECT_EQ(hinweisText(hinweise[3]),
               "\"zwölf\" ist keine Zahl (Format F: Ziffern mit höchstens einem Komma oder Punkt); gelesen als 0");
-    EXPECT_EQ(hinweisText(Hinweis{"4002807/1/1", "1.234,56", 'F'}),
-              "\"1.234,56\" ist keine Zahl (Format F: Ziffern mit höchstens einem Komma oder Punkt); gelesen als 1,234");
+    EXPECT_EQ(
+        hinweisText(Hinweis{"4002807/1/1", "1.234,56", 'F'}),
+        "\"1.234,56\" ist keine Zahl (Format F: Ziffern mit höchstens einem Komma oder Punkt); gelesen als 1,234");
     EXPECT_EQ(hinweisText(Hinweis{"4003601/1/1", "-123456abc", 'N'}),
-              "\"-123456abc\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als -123.456");
+              "\"-123456abc\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen "
+              "als -123.456");
 }
 
 // A value the run rewrote is judged as it was given: the rules may see a cleaned form, the

@@ -1,8 +1,8 @@
 #include "io/html_bericht.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,7 +43,10 @@ bool enthaelt(const std::string& text, const std::string& teil) { return text.fi
 TEST(HtmlBericht, TexteWerdenMaskiert) {
     EXPECT_EQ(htmlText("a<b>&\"c\"'d'"), "a&lt;b&gt;&amp;&quot;c&quot;&#39;d&#39;");
     EXPECT_EQ(htmlText(std::string("x\0y\x01z", 5)), "x&#xFFFD;y&#xFFFD;z");
-    EXPECT_EQ(htmlText("Stra\xC3\x9F" "e"), "Stra\xC3\x9F" "e");
+    EXPECT_EQ(htmlText("Stra\xC3\x9F"
+                       "e"),
+              "Stra\xC3\x9F"
+              "e");
 }
 
 TEST(HtmlBericht, FallteilMitMeldungenWertenUndHinweisen) {
@@ -57,10 +60,10 @@ TEST(HtmlBericht, FallteilMitMeldungenWertenUndHinweisen) {
     zusatz.hinweise = {{"4003601/1/1", "<script>", 'N'}};
     const std::string quelle = "f&g.json";
     const std::string teil = htmlFallTeil(FallErgebnis{quelle, 1, fall, pruef, "datei", &zusatz});
-    for (const char* stueck : {"<span class=\"status\">nicht bestanden</span> f&amp;g.json", "(id &lt;A-17&gt;)",
-                               "<td class=\"zahl\">40191</td>", "Mindestbetrag von 25.565", "4003701/3/1: 20.000",
-                               "<span class=\"herkunft\">eingegeben</span>", "4003601/1/1: &ndash;",
-                               "&lt;script&gt;", "<td>N</td>"})
+    for (const char* stueck :
+         {"<span class=\"status\">nicht bestanden</span> f&amp;g.json", "(id &lt;A-17&gt;)",
+          "<td class=\"zahl\">40191</td>", "Mindestbetrag von 25.565", "4003701/3/1: 20.000",
+          "<span class=\"herkunft\">eingegeben</span>", "4003601/1/1: &ndash;", "&lt;script&gt;", "<td>N</td>"})
         EXPECT_TRUE(enthaelt(teil, stueck)) << stueck << "\n" << teil;
     EXPECT_FALSE(enthaelt(teil, "<script>"));
     const std::string fehler = htmlEingabeFehlerTeil("x.json", "x.json:1:1: kein gültiges JSON: <Syntaxfehler>");
@@ -95,15 +98,17 @@ TEST(HtmlBericht, SeiteErstAmEndeUndOhneReste) {
     EXPECT_EQ(ordner.anzahl(), 1u);
     const std::string seite = lies(pfad);
     EXPECT_EQ(seite.rfind("<!DOCTYPE html>\n<html lang=\"de\">", 0), 0u);
-    for (const char* stueck : {"<section class=\"fall bestanden\" id=\"fall-1\">", "<p>eins</p>",
-                               "<section class=\"fall nicht-bestanden\" id=\"fall-2\">", "href=\"#fall-2\"",
-                               "<svg", "<title>40191: 4003701 liegt in dieser Zeile", "25.12.2026 10:00:00",
-                               "b\xEF\xBF\xBD.json", "die übrigen 1 sind nur in der Zusammenfassung gezählt", "@media print"})
+    for (const char* stueck :
+         {"<section class=\"fall bestanden\" id=\"fall-1\">", "<p>eins</p>",
+          "<section class=\"fall nicht-bestanden\" id=\"fall-2\">", "href=\"#fall-2\"", "<svg",
+          "<title>40191: 4003701 liegt in dieser Zeile", "25.12.2026 10:00:00", "b\xEF\xBF\xBD.json",
+          "die übrigen 1 sind nur in der Zusammenfassung gezählt", "@media print"})
         EXPECT_TRUE(enthaelt(seite, stueck)) << stueck;
     // The third case is over the limit: counted, not shown.
     EXPECT_FALSE(enthaelt(seite, "<p>drei</p>"));
     // Self-contained: nothing to fetch, nothing to run.
-    for (const char* fremd : {"<script", "<link", "src=", "@import", "url("}) EXPECT_FALSE(enthaelt(seite, fremd)) << fremd;
+    for (const char* fremd : {"<script", "<link", "src=", "@import", "url("})
+        EXPECT_FALSE(enthaelt(seite, fremd)) << fremd;
     struct stat info {};
     ASSERT_EQ(::stat(pfad.c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IRGRP, 0u) << "report readable like any file written here";

@@ -59,7 +59,10 @@ TEST(JsonDokument, ZeileUndSpalteZaehlenZeichen) {
     EXPECT_EQ(zeileUndSpalte("abc", 0), std::make_pair(std::size_t{1}, std::size_t{1}));
     EXPECT_EQ(zeileUndSpalte("abc", 2), std::make_pair(std::size_t{1}, std::size_t{3}));
     EXPECT_EQ(zeileUndSpalte("a\nbc", 3), std::make_pair(std::size_t{2}, std::size_t{2}));
-    EXPECT_EQ(zeileUndSpalte("\xC3\xA4" "b", 2), std::make_pair(std::size_t{1}, std::size_t{2}));
+    EXPECT_EQ(zeileUndSpalte("\xC3\xA4"
+                             "b",
+                             2),
+              std::make_pair(std::size_t{1}, std::size_t{2}));
     EXPECT_EQ(zeileUndSpalte("ab", 99), std::make_pair(std::size_t{1}, std::size_t{3}));
 }
 

@@ -15,7 +15,10 @@ TEST(Latin1, Utf8NachLatin1UndZurueck) {
     const Fall faelle[] = {
         {"", ""},
         {"abc 123", "abc 123"},
-        {"Stra\xC3\x9F" "e", "Stra\xDF" "e"},
+        {"Stra\xC3\x9F"
+         "e",
+         "Stra\xDF"
+         "e"},
         {"\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC", "\xC4\xD6\xDC\xE4\xF6\xFC"},
         {"\xC2\x80", "\x80"},
         {"\xC3\xBF", "\xFF"},

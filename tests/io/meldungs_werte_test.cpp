@@ -93,8 +93,8 @@ TEST(MeldungsWerte, GeaendertDurchDieFormalePruefung) {
     quor::data::setzeFeldformatTabelle(std::make_shared<const quor::data::FeldformatTabelle>(
         quor::data::FeldformatTabelle::leseText("4003701\tN\t0\n", "t.tsv")));
     const auto lauf = pruefe(leseFixture("stufen/formal_2002.json"));
-    quor::data::setzeFeldformatTabelle(
-        std::shared_ptr<const quor::data::FeldformatTabelle>(std::shared_ptr<void>(), &quor::data::FeldformatTabelle::standard()));
+    quor::data::setzeFeldformatTabelle(std::shared_ptr<const quor::data::FeldformatTabelle>(
+        std::shared_ptr<void>(), &quor::data::FeldformatTabelle::standard()));
     EXPECT_EQ(beschreibe(*lauf), (std::vector<std::string>{
                                      "40001: 4002801/1/1=1,5/eingabe 4002802/1/1=null/fehlt 4002803/1/1=null/fehlt "
                                      "4002804/1/1=null/fehlt 4002805/1/1=null/fehlt 4002806/1/1=null/fehlt",
@@ -112,10 +112,11 @@ TEST(MeldungsWerte, SummeSchluesselUndKopf) {
                    "4004202": "1", "4000501": "12", "4001302": "1",
                    "4003501": "90000", "4003601": "90000", "4003701/2": "40000", "4003701/5": "45000", "4003702": "90000"}})";
     const auto lauf = pruefe(summe);
-    EXPECT_EQ(beschreibe(*lauf), (std::vector<std::string>{
-                                     "40025: 4003702/1/1=90000/eingabe 4003701/2/1=40000/eingabe 4003701/5/1=45000/eingabe",
-                                     "40379: 4001302/1/1=1/eingabe 4000501/1/1=12/eingabe",
-                                 }));
+    EXPECT_EQ(beschreibe(*lauf),
+              (std::vector<std::string>{
+                  "40025: 4003702/1/1=90000/eingabe 4003701/2/1=40000/eingabe 4003701/5/1=45000/eingabe",
+                  "40379: 4001302/1/1=1/eingabe 4000501/1/1=12/eingabe",
+              }));
     std::string kopf = summe;
     kopf.replace(kopf.find("\"vorsatzCode\": \"1\""), 18, "\"vorsatzCode\": \"2\"");
     EXPECT_EQ(beschreibe(*pruefe(kopf)), (std::vector<std::string>{"10070: fall.vorsatzCode=2/eingabe"}));
@@ -128,9 +129,12 @@ TEST(MeldungsWerte, ZeilenbereicheJedeStelleUndKopf) {
     kopf.vorsatzCode = "1";
     kopf.vordrucke = {quor::data::VordruckId("ESt1A"), quor::data::VordruckId("GewSt")};
     auto fall = std::make_unique<quor::data::QuorErklSteuerFall>(
-        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2005, "YYYY")), kopf);
-    for (const auto& [kennung, zeile, instanz, wert] :
-         {std::tuple{"4003701", 5, 1, "500"}, {"4003701", 2, 1, "200"}, {"4003701", 3, 2, "32"}, {"4003601", 1, 1, "9"}})
+        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2005, "YYYY")),
+        kopf);
+    for (const auto& [kennung, zeile, instanz, wert] : {std::tuple{"4003701", 5, 1, "500"},
+                                                        {"4003701", 2, 1, "200"},
+                                                        {"4003701", 3, 2, "32"},
+                                                        {"4003601", 1, 1, "9"}})
         fall->setWert(quor::data::FeldSchluessel(kennung, instanz, zeile), wert, false);
     FeldSuche suche(*fall);
     const auto werte = [&suche](std::vector<GelesenesFeld> felder) {
@@ -139,14 +143,19 @@ TEST(MeldungsWerte, ZeilenbereicheJedeStelleUndKopf) {
             texte.push_back(w.feld + "=" + (w.wert ? *w.wert : "null") + "/" + std::string(herkunftName(w.herkunft)));
         return texte;
     };
-    EXPECT_EQ(werte({{"4003701", 1, 99, 1, ""}}), (std::vector<std::string>{"4003701/2/1=200/eingabe", "4003701/5/1=500/eingabe"}));
+    EXPECT_EQ(werte({{"4003701", 1, 99, 1, ""}}),
+              (std::vector<std::string>{"4003701/2/1=200/eingabe", "4003701/5/1=500/eingabe"}));
     EXPECT_EQ(werte({{"4003701", 3, 4, 1, ""}}), std::vector<std::string>{"4003701/3/1=null/fehlt"});
-    EXPECT_EQ(werte({{"4003701", 0, 0, 1, ""}}), (std::vector<std::string>{"4003701/2/1=200/eingabe", "4003701/3/2=32/eingabe",
-                                                                         "4003701/5/1=500/eingabe"}));
+    EXPECT_EQ(
+        werte({{"4003701", 0, 0, 1, ""}}),
+        (std::vector<std::string>{"4003701/2/1=200/eingabe", "4003701/3/2=32/eingabe", "4003701/5/1=500/eingabe"}));
     EXPECT_EQ(werte({{"4009201", 0, 0, 1, ""}}), std::vector<std::string>{"4009201/1/1=null/fehlt"});
-    EXPECT_EQ(werte({{"4003701", 5, 5, 1, ""}, {"4003601", 1, 1, 1, ""}, {"4003701", 1, 99, 1, ""}}),
-              (std::vector<std::string>{"4003701/5/1=500/eingabe", "4003601/1/1=9/eingabe", "4003701/2/1=200/eingabe"}));
-    EXPECT_EQ(werte({{"", 1, 1, 1, "vordrucke"}, {"", 1, 1, 1, "vorsatzCode"}, {"", 1, 1, 1, "angabeH"},
+    EXPECT_EQ(
+        werte({{"4003701", 5, 5, 1, ""}, {"4003601", 1, 1, 1, ""}, {"4003701", 1, 99, 1, ""}}),
+        (std::vector<std::string>{"4003701/5/1=500/eingabe", "4003601/1/1=9/eingabe", "4003701/2/1=200/eingabe"}));
+    EXPECT_EQ(werte({{"", 1, 1, 1, "vordrucke"},
+                     {"", 1, 1, 1, "vorsatzCode"},
+                     {"", 1, 1, 1, "angabeH"},
                      {"", 1, 1, 1, "unbekannt"}}),
               (std::vector<std::string>{"fall.vordrucke=ESt1A, GewSt/eingabe", "fall.vorsatzCode=1/eingabe",
                                         "fall.angabeH=/berechnet", "fall.unbekannt=null/fehlt"}));
@@ -160,12 +169,15 @@ TEST(MeldungsWerte, ZeilenbereicheJedeStelleUndKopf) {
 TEST(MeldungsWerte, SucheMitUndOhneIndexGleich) {
     quor::data::FallKopf kopf;
     auto fall = std::make_unique<quor::data::QuorErklSteuerFall>(
-        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2005, "YYYY")), kopf);
+        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2005, "YYYY")),
+        kopf);
     for (int zeile : {7, 2, 9})
         for (int instanz : {3, 1}) fall->setWert(quor::data::FeldSchluessel("4003701", instanz, zeile), "1", false);
     fall->setWert(quor::data::FeldSchluessel("4000101", 1, 1), "x", false);
     fall->setWert(quor::data::FeldSchluessel("4003702", 1, 1), "2", false);
-    const auto alsVektor = [](std::span<const std::uint32_t> s) { return std::vector<std::uint32_t>(s.begin(), s.end()); };
+    const auto alsVektor = [](std::span<const std::uint32_t> s) {
+        return std::vector<std::uint32_t>(s.begin(), s.end());
+    };
     FeldSuche suche(*fall);
     // 4003701 by Zeile, then Instanz: rows 2, 7, 9 at Instanz 1 and 3, in insertion positions.
     const std::vector<std::uint32_t> zeilen{3, 2, 1, 0, 5, 4};
@@ -186,9 +198,8 @@ TEST(MeldungsWerte, OhneQuelleKeineWerte) {
     EXPECT_TRUE(werteDerMeldungen(ergebnis, *g.fall, WerteQuelle()).empty());
     // A source that knows a number not: an empty list for it, and no "werte" member in JSON.
     const auto werte = werteDerMeldungen(
-        ergebnis, *g.fall, [](const quor::data::Meldung&, const quor::data::QuorSteuerFallBase&) {
-            return std::vector<GelesenesFeld>{};
-        });
+        ergebnis, *g.fall,
+        [](const quor::data::Meldung&, const quor::data::QuorSteuerFallBase&) { return std::vector<GelesenesFeld>{}; });
     ASSERT_EQ(werte.size(), ergebnis.meldungen().size());
     FallZusatz zusatz;
     zusatz.werte = werte;

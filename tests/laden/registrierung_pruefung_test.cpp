@@ -30,8 +30,10 @@ TEST(RegistrierungsPruefung, NurRegistrierteArtenUndJahre) {
         {Unterfallart("20"), Veranlagungszeitraum(2008, "YYYY"), std::nullopt},
         {Unterfallart(20), Veranlagungszeitraum(99, "YY"), std::nullopt},
         {Unterfallart(20), Veranlagungszeitraum(200841, "YYYYZZ"), std::nullopt},
-        {Unterfallart(20), Veranlagungszeitraum(1998, "YYYY"), "das Jahr 1998 ist für Unterfallart 20 nicht registriert"},
-        {Unterfallart(20), Veranlagungszeitraum(2011, "YYYY"), "das Jahr 2011 ist für Unterfallart 20 nicht registriert"},
+        {Unterfallart(20), Veranlagungszeitraum(1998, "YYYY"),
+         "das Jahr 1998 ist für Unterfallart 20 nicht registriert"},
+        {Unterfallart(20), Veranlagungszeitraum(2011, "YYYY"),
+         "das Jahr 2011 ist für Unterfallart 20 nicht registriert"},
         {Unterfallart(21), Veranlagungszeitraum(2008, "YYYY"), "Unterfallart 21 ist vom Plug-in nicht registriert"},
         {Unterfallart(10), Veranlagungszeitraum(2003, "YYYY"), "Unterfallart 10 ist vom Plug-in nicht registriert"},
         {Unterfallart("GewSt"), Veranlagungszeitraum(2008, "YYYY"),
@@ -39,14 +41,17 @@ TEST(RegistrierungsPruefung, NurRegistrierteArtenUndJahre) {
     };
     const auto e = erweiterung();
     for (const Fall& f : faelle)
-        EXPECT_EQ(registrierungsFehler(e, f.art, f.zeitraum), f.grund) << f.art.getName() << " " << f.zeitraum.getText();
+        EXPECT_EQ(registrierungsFehler(e, f.art, f.zeitraum), f.grund)
+            << f.art.getName() << " " << f.zeitraum.getText();
 }
 
 TEST(RegistrierungsPruefung, UnterfallartText) {
     EXPECT_EQ(unterfallartText(Unterfallart(20)), "20");
     EXPECT_EQ(unterfallartText(Unterfallart("20")), "20");
     EXPECT_EQ(unterfallartText(Unterfallart("Bilanz")), "\"Bilanz\"");
-    EXPECT_EQ(unterfallartText(Unterfallart("Gr\xFC" "n")), "\"Gr\xC3\xBCn\"");
+    EXPECT_EQ(unterfallartText(Unterfallart("Gr\xFC"
+                                            "n")),
+              "\"Gr\xC3\xBCn\"");
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ constexpr WortFall tabellenWorte[] = {
     {"GBR", "XXXX"},
     {"GDBR", "XXXX"},
     {"GEBR.", "XXXX"},
-    {"GEBR\xDC" "DER", "XXXX"},
+    {"GEBR\xDC"
+     "DER",
+     "XXXX"},
     {"GEMEINDE", "XXXX"},
     {"GEMEINSCHAFT", "XXXX"},
     {"GMBH", "XXXX"},
@@ -96,9 +98,15 @@ constexpr WortFall tabellenWorte[] = {
     {"STEUERBERATER", "XXXX"},
     {"STEUERBERATUNGSGESELLSCHAFT", "XXXX"},
     {"STUDIO", "XXXX"},
-    {"S\xDC" "DBAYERISCHE", "SDXX"},
-    {"S\xDC" "DDEUTSCHE", "XXXX"},
-    {"S\xDC" "DMILCH", "XXXX"},
+    {"S\xDC"
+     "DBAYERISCHE",
+     "SDXX"},
+    {"S\xDC"
+     "DDEUTSCHE",
+     "XXXX"},
+    {"S\xDC"
+     "DMILCH",
+     "XXXX"},
     {"TERRA", "XXXX"},
     {"TERRAPLAN", "PLNA"},
     {"THESAURUS", "XXXX"},

@@ -93,10 +93,8 @@ struct BegriffFall {
 };
 
 constexpr BegriffFall begriffFaelle[] = {
-    {2801, "Holzbau GmbH", "", "2801HLZB45"},
-    {2801, "Holzbau GmbH", "M7", "2801HLZB45M7"},
-    {280, "Atta KG", "", "280TTAA45"},
-    {5, "SCHREINEREI & S\xD6HNE AG", "0042", "5YRNR450042"},
+    {2801, "Holzbau GmbH", "", "2801HLZB45"}, {2801, "Holzbau GmbH", "M7", "2801HLZB45M7"},
+    {280, "Atta KG", "", "280TTAA45"},        {5, "SCHREINEREI & S\xD6HNE AG", "0042", "5YRNR450042"},
     {2801, nullptr, "", "2801XXXX45"},
 };
 
@@ -111,8 +109,8 @@ TEST(Ordnungsbegriff, NeueFallkennungUndMarkierung) {
     FallKopf kopf = test::basisKopf();
     kopf.ordnungsbegriffArt = "O";
     auto fall = test::baueFall(2008, test::basisFelder(), kopf, 20, "ALT");
-    fall->setFallkennung(quor::data::Fallkennung({"ALT", "T2", "T3"}, Unterfallart(20),
-                                                 Veranlagungszeitraum(2008, "YYYY")));
+    fall->setFallkennung(
+        quor::data::Fallkennung({"ALT", "T2", "T3"}, Unterfallart(20), Veranlagungszeitraum(2008, "YYYY")));
     QuorOrdnungsBegriffGewst generator;
     // The case type and period come from the arguments, not from the old identity.
     generator.bildeOrdnungsBegriff(*fall, "", Unterfallart(21), Veranlagungszeitraum(2009, "YYYY"));

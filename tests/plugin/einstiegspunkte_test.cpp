@@ -19,7 +19,8 @@ protected:
         bibliothek = dlopen(PLUVIK_PLUGIN, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(bibliothek, nullptr) << dlerror();
         initialisiere = reinterpret_cast<bool (*)(QuorPluginV1*)>(dlsym(bibliothek, "quor_plugin_initialize"));
-        typen = reinterpret_cast<void (*)(std::vector<tag_erweiterung_typ>*)>(dlsym(bibliothek, "quor_plugin_get_types"));
+        typen =
+            reinterpret_cast<void (*)(std::vector<tag_erweiterung_typ>*)>(dlsym(bibliothek, "quor_plugin_get_types"));
         dienst = reinterpret_cast<quor::service::ValidierungsService* (*)()>(
             dlsym(bibliothek, "quor_plugin_get_check_service"));
         produkt = reinterpret_cast<void (*)(char*)>(dlsym(bibliothek, "getQuorSharedLibProductversion"));
@@ -51,7 +52,8 @@ TEST_F(Einstiegspunkte, InitialisierungTraegtEineErweiterungEin) {
     const auto& map = erweiterung->getVeranlagungszeitraumUnterfallartMap();
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map.begin()->first.getCode(), 20);
-    const ZeitraumListe* zeitraeume = erweiterung->getVeranlagungszeitraeumeFuerUnterfallArt(quor::data::Unterfallart(20));
+    const ZeitraumListe* zeitraeume =
+        erweiterung->getVeranlagungszeitraeumeFuerUnterfallArt(quor::data::Unterfallart(20));
     ASSERT_NE(zeitraeume, nullptr);
     ASSERT_EQ(zeitraeume->size(), 12u);
     EXPECT_EQ(zeitraeume->front().getJahr(), 1999);
@@ -73,7 +75,8 @@ TEST_F(Einstiegspunkte, TypenWerdenAngehaengt) {
     std::vector<tag_erweiterung_typ> liste;
     typen(&liste);
     typen(&liste);
-    EXPECT_EQ(liste, (std::vector<tag_erweiterung_typ>{ERWEITERUNG_VALIDIERUNGSSERVICE, ERWEITERUNG_VALIDIERUNGSSERVICE}));
+    EXPECT_EQ(liste,
+              (std::vector<tag_erweiterung_typ>{ERWEITERUNG_VALIDIERUNGSSERVICE, ERWEITERUNG_VALIDIERUNGSSERVICE}));
     EXPECT_EQ(static_cast<int>(liste[0]), 1);
 }
 
@@ -119,7 +122,9 @@ TEST_F(Einstiegspunkte, TraceNurMitAktivemLogger) {
 
 TEST_F(Einstiegspunkte, NurEinstiegspunkteUndHostKlassenSindSichtbar) {
     // Internals of the plug-in are not resolvable from outside.
-    EXPECT_EQ(dlsym(bibliothek, "_ZN6pluvik22fuehreValidierungDurchERN4quor4data18QuorSteuerFallBaseERKNS1_12UnterfallartERKNS1_20VeranlagungszeitraumERNS1_13PruefErgebnisE"), nullptr);
+    EXPECT_EQ(dlsym(bibliothek, "_ZN6pluvik22fuehreValidierungDurchERN4quor4data18QuorSteuerFallBaseERKNS1_"
+                                "12UnterfallartERKNS1_20VeranlagungszeitraumERNS1_13PruefErgebnisE"),
+              nullptr);
     // The base class's virtual table is the plug-in's.
     EXPECT_NE(dlsym(bibliothek, "_ZTVN4quor7service19ValidierungsServiceE"), nullptr);
 }

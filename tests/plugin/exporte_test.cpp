@@ -58,9 +58,9 @@ TEST(PluginExporte, GenauDieFestgehaltenenSymbole) {
 // plug-in stay inside it, while libquorbasis exports the same code for everyone else.
 TEST(PluginExporte, EinstiegspunkteDraussenRahmentypenDrinnen) {
     const std::vector<std::string> exportiert = leseDynamischeSymbole(PLUVIK_PLUGIN).definiert;
-    for (const char* einstieg : {"quor_plugin_initialize", "quor_plugin_get_types", "quor_plugin_get_check_service",
-                                 "getQuorSharedLibProductversion", "getQuorSharedLibFileversion",
-                                 "_ZTVN4quor7service19ValidierungsServiceE"})
+    for (const char* einstieg :
+         {"quor_plugin_initialize", "quor_plugin_get_types", "quor_plugin_get_check_service",
+          "getQuorSharedLibProductversion", "getQuorSharedLibFileversion", "_ZTVN4quor7service19ValidierungsServiceE"})
         EXPECT_TRUE(enthaelt(exportiert, einstieg)) << einstieg;
     const char* const rahmen[] = {"4data12Unterfallart", "4data14unterfallarten", "4data20Veranlagungszeitraum",
                                   "4data14FeldSchluessel", "9exception22InvalidFormatException"};

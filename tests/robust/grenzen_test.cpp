@@ -75,14 +75,18 @@ void pruefeAbgelehnt(const TempOrdner& ordner, const std::string& datei, const G
 TEST(RobustGrenzen, DateiVon200MegabyteIstEinEingabefehler) {
     const TempOrdner ordner;
     const std::string datei = schreibeGrossenFall(ordner, "gross.json", std::size_t{200} << 20);
-    pruefeAbgelehnt(ordner, datei, {"200 MB", {}, ": Eingabe länger als 67108864 Bytes (--max-input setzt die Grenze)", ""});
+    pruefeAbgelehnt(ordner, datei,
+                    {"200 MB", {}, ": Eingabe länger als 67108864 Bytes (--max-input setzt die Grenze)", ""});
 }
 
 // An endless input ends at the limit too.
 TEST(RobustGrenzen, EndloseEingabeEndetAnDerGrenze) {
     const TempOrdner ordner;
     pruefeAbgelehnt(ordner, "/dev/zero",
-                    {"/dev/zero", {"--max-input", "1000000"}, ": Eingabe länger als 1000000 Bytes (--max-input setzt die Grenze)", ""});
+                    {"/dev/zero",
+                     {"--max-input", "1000000"},
+                     ": Eingabe länger als 1000000 Bytes (--max-input setzt die Grenze)",
+                     ""});
     const Lauf tabelle = pruefe({"--feldformate", "/dev/zero", ordner.datei("sauber.json", sauberesDokument())});
     EXPECT_EQ(tabelle.status, 2);
     EXPECT_EQ(tabelle.aus, "");
@@ -101,8 +105,14 @@ TEST(RobustGrenzen, EingabeGrenzeIstEinstellbar) {
 TEST(RobustGrenzen, VerschachtelungTiefer100000IstEinEingabefehler) {
     const TempOrdner ordner;
     const GrenzFall faelle[] = {
-        {"listen", {}, ":1:", ": kein gültiges JSON: tiefer als 64 Ebenen verschachtelt (--max-depth setzt die Grenze)"},
-        {"objekte", {}, ":1:", ": kein gültiges JSON: tiefer als 64 Ebenen verschachtelt (--max-depth setzt die Grenze)"},
+        {"listen",
+         {},
+         ":1:",
+         ": kein gültiges JSON: tiefer als 64 Ebenen verschachtelt (--max-depth setzt die Grenze)"},
+        {"objekte",
+         {},
+         ":1:",
+         ": kein gültiges JSON: tiefer als 64 Ebenen verschachtelt (--max-depth setzt die Grenze)"},
     };
     pruefeAbgelehnt(ordner, ordner.datei("listen.json", verschachtelt(100000, '[', ']')), faelle[0]);
     std::string objekte;
@@ -115,8 +125,16 @@ TEST(RobustGrenzen, VerschachtelungTiefer100000IstEinEingabefehler) {
 TEST(RobustGrenzen, TiefenGrenzeIstEinstellbar) {
     const TempOrdner ordner;
     const std::string datei = ordner.datei("tief.json", verschachtelt(8, '[', ']'));
-    pruefeAbgelehnt(ordner, datei, {"8 tief", {"--max-depth", "9"}, ":1:", ": kein gültiges JSON: tiefer als 9 Ebenen verschachtelt (--max-depth setzt die Grenze)"});
-    pruefeAbgelehnt(ordner, datei, {"8 erlaubt", {"--max-depth", "10"}, ": felder.\"4000102\": muss ein Text oder eine ganze Zahl sein, ist aber eine Liste", ""});
+    pruefeAbgelehnt(ordner, datei,
+                    {"8 tief",
+                     {"--max-depth", "9"},
+                     ":1:",
+                     ": kein gültiges JSON: tiefer als 9 Ebenen verschachtelt (--max-depth setzt die Grenze)"});
+    pruefeAbgelehnt(ordner, datei,
+                    {"8 erlaubt",
+                     {"--max-depth", "10"},
+                     ": felder.\"4000102\": muss ein Text oder eine ganze Zahl sein, ist aber eine Liste",
+                     ""});
     const Lauf ungueltig = pruefe({"--max-depth", "0", datei});
     EXPECT_EQ(ungueltig.status, 2);
     EXPECT_EQ(ungueltig.aus, "");
@@ -125,13 +143,18 @@ TEST(RobustGrenzen, TiefenGrenzeIstEinstellbar) {
 TEST(RobustGrenzen, MillionFelderSindEinEingabefehler) {
     const TempOrdner ordner;
     const std::string datei = ordner.datei("million.json", mitVielenFeldern(1000000));
-    pruefeAbgelehnt(ordner, datei, {"million", {}, ":1:", ": felder: mehr als 100000 Felder (--max-fields setzt die Grenze)"});
+    pruefeAbgelehnt(ordner, datei,
+                    {"million", {}, ":1:", ": felder: mehr als 100000 Felder (--max-fields setzt die Grenze)"});
 }
 
 TEST(RobustGrenzen, FeldGrenzeIstEinstellbar) {
     const TempOrdner ordner;
     const std::string datei = ordner.datei("viele.json", mitVielenFeldern(3000));
-    pruefeAbgelehnt(ordner, datei, {"3006 > 3005", {"--max-fields", "3005"}, ":1:", ": felder: mehr als 3005 Felder (--max-fields setzt die Grenze)"});
+    pruefeAbgelehnt(ordner, datei,
+                    {"3006 > 3005",
+                     {"--max-fields", "3005"},
+                     ":1:",
+                     ": felder: mehr als 3005 Felder (--max-fields setzt die Grenze)"});
     const Lauf lauf = pruefe({"--json", "--max-fields", "3006", datei});
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
     const json::object ergebnis = json::parse(lauf.aus).as_object();
@@ -152,23 +175,27 @@ TEST(RobustGrenzen, LangeListenAusserhalbDerFelder) {
 TEST(RobustGrenzen, WerteVon10MegabyteSindEinEingabefehler) {
     const TempOrdner ordner;
     const std::string wert = schreibeGrossenFall(ordner, "wert.json", std::size_t{10} << 20);
-    pruefeAbgelehnt(ordner, wert, {"wert", {}, ":1:", ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)"});
+    pruefeAbgelehnt(ordner, wert,
+                    {"wert", {}, ":1:", ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)"});
     // A key or member name as long: the error line does not repeat it.
     const std::string langerName(std::size_t{10} << 20, '4');
     const std::string schluessel = ordner.datei("schluessel.json", mitFeldern("\"" + langerName + "\": \"x\""));
-    pruefeAbgelehnt(ordner, schluessel, {"schluessel", {}, ":1:", ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)"});
+    pruefeAbgelehnt(ordner, schluessel,
+                    {"schluessel", {}, ":1:", ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)"});
     std::string dokument = sauberesDokument();
     dokument.replace(dokument.find("\"fall\""), 0, "\"" + langerName + "\": 1, ");
     const std::string mitglied = ordner.datei("mitglied.json", dokument);
-    pruefeAbgelehnt(ordner, mitglied, {"mitglied", {}, ":1:", ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)"});
+    pruefeAbgelehnt(ordner, mitglied,
+                    {"mitglied", {}, ":1:", ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)"});
 }
 
 // A long name below the limit: the error line shows its start and its length, not all of it.
 TEST(RobustGrenzen, LangerNameKurzeFehlerzeile) {
     const TempOrdner ordner;
     const std::string datei = ordner.datei("name.json", mitFeldern("\"" + std::string(300000, 'x') + "\": \"1\""));
-    pruefeAbgelehnt(ordner, datei,
-                    {"name", {}, ": felder.\"" + std::string(200, 'x') + "...\" (300000 Bytes): kein gültiger Feldschlüssel", ""});
+    pruefeAbgelehnt(
+        ordner, datei,
+        {"name", {}, ": felder.\"" + std::string(200, 'x') + "...\" (300000 Bytes): kein gültiger Feldschlüssel", ""});
     const Lauf lauf = pruefe({datei});
     EXPECT_LT(lauf.fehler.size(), 500u);
 }
@@ -177,7 +204,8 @@ TEST(RobustGrenzen, LangerNameKurzeFehlerzeile) {
 TEST(RobustGrenzen, WertGrenzeIstEinstellbar) {
     const TempOrdner ordner;
     const std::string datei = schreibeGrossenFall(ordner, "wert.json", std::size_t{2} << 20);
-    pruefeAbgelehnt(ordner, datei, {"2 MB", {}, ":1:", ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)"});
+    pruefeAbgelehnt(ordner, datei,
+                    {"2 MB", {}, ":1:", ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)"});
     const Lauf lauf = pruefe({"--json", "--max-value", "2097152", datei});
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
     const json::object ergebnis = json::parse(lauf.aus).as_object();

@@ -15,10 +15,8 @@ struct WiederholungsFall {
 // Taking out a word can join its neighbours into a new occurrence of a word with a blank; that
 // one goes too, as if the search started over after every removal.
 constexpr WiederholungsFall neueVorkommen[] = {
-    {"BRN VEREINVEREIN DERDER", "BRNX"},
-    {"BRN VEREINVEREINVEREIN DERDERDER", "BRNX"},
-    {"LMN X&& PARTNERPARTNER", "LMNX"},
-    {"GMBH & CO & CO KGKG", "CCOO"},
+    {"BRN VEREINVEREIN DERDER", "BRNX"}, {"BRN VEREINVEREINVEREIN DERDERDER", "BRNX"},
+    {"LMN X&& PARTNERPARTNER", "LMNX"},  {"GMBH & CO & CO KGKG", "CCOO"},
     {"BRN VEREIN DER DER", "BRND"},
 };
 

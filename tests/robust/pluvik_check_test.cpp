@@ -54,8 +54,7 @@ TEST(RobustPluvikCheck, NulUndSteuerzeichenInTextenSindText) {
         {"\\u00ff\\u0080\\u009f", "\xFF\x80\x9F"},
     };
     for (const TextFall& f : faelle) {
-        const std::string datei =
-            ordner.datei("text.json", mitFeldern("\"4000102\": \"" + std::string(f.json) + "\""));
+        const std::string datei = ordner.datei("text.json", mitFeldern("\"4000102\": \"" + std::string(f.json) + "\""));
         const Lauf lauf = pruefe({"--json", datei});
         EXPECT_EQ(lauf.status, 0) << f.json << lauf.fehler;
         EXPECT_EQ(lauf.fehler, "") << f.json;
@@ -75,13 +74,12 @@ TEST(RobustPluvikCheck, NulUndSteuerzeichenInTextenSindText) {
 // An integer value is taken as its decimal text, also beyond 64 bits.
 TEST(RobustPluvikCheck, ZahlenJenseits64BitAlsFeldwert) {
     const TempOrdner ordner;
-    const char* const zahlen[] = {"9223372036854775807", "-9223372036854775808", "18446744073709551615",
-                                  "18446744073709551616", "-9223372036854775809",
-                                  "123456789012345678901234567890123456789012345678901234567890"};
+    const char* const zahlen[] = {
+        "9223372036854775807",  "-9223372036854775808", "18446744073709551615",
+        "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890123456789012345678901234567890"};
     for (const char* zahl : zahlen) {
         const std::string alsZahl = ordner.datei("zahl.json", mitFeldern("\"4000102\": " + std::string(zahl)));
-        const std::string alsText =
-            ordner.datei("text.json", mitFeldern("\"4000102\": \"" + std::string(zahl) + "\""));
+        const std::string alsText = ordner.datei("text.json", mitFeldern("\"4000102\": \"" + std::string(zahl) + "\""));
         const Lauf zahlLauf = pruefe({"--json", alsZahl});
         const Lauf textLauf = pruefe({"--json", alsText});
         EXPECT_EQ(zahlLauf.status, textLauf.status) << zahl << zahlLauf.fehler;
@@ -107,8 +105,8 @@ TEST(RobustPluvikCheck, RiesigeBetraegeInRechenfeldern) {
 // Case types beyond the registered one: refused, or with --ignore-registration checked.
 TEST(RobustPluvikCheck, FremdeFallartenMitIgnoreRegistrationGeprueft) {
     const TempOrdner ordner;
-    const char* const arten[] = {"-2147483648", "2147483647", "0", "-99", "\"\"", "\"2\\u00000\"",
-                                 "\"\\u00ff\\u00ff\"", "\"GewSt\""};
+    const char* const arten[] = {"-2147483648",   "2147483647",         "0",        "-99", "\"\"",
+                                 "\"2\\u00000\"", "\"\\u00ff\\u00ff\"", "\"GewSt\""};
     for (const char* art : arten) {
         std::string dokument = sauberesDokument();
         dokument.replace(dokument.find("20"), 2, art);
@@ -127,12 +125,16 @@ TEST(RobustPluvikCheck, FremdeJahreMitIgnoreRegistrationGeprueft) {
         const char* zeitraum;
         const char* format;
     };
-    const JahrFall faelle[] = {{"0", "YYYY"},        {"1", "Y"},         {"9999", "YYYY"},
-                               {"2147483647", "YYYYYYYYYY"}, {"9223372036854775807", "YYYYYYYYYYYYYYYYYYY"},
+    const JahrFall faelle[] = {{"0", "YYYY"},
+                               {"1", "Y"},
+                               {"9999", "YYYY"},
+                               {"2147483647", "YYYYYYYYYY"},
+                               {"9223372036854775807", "YYYYYYYYYYYYYYYYYYY"},
                                {"2008", "YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY"}};
     for (const JahrFall& f : faelle) {
         std::string dokument = sauberesDokument();
-        dokument.replace(dokument.find("2008"), 4, std::string(f.zeitraum) + ", \"zeitraumFormat\": \"" + f.format + "\"");
+        dokument.replace(dokument.find("2008"), 4,
+                         std::string(f.zeitraum) + ", \"zeitraumFormat\": \"" + f.format + "\"");
         const std::string datei = ordner.datei("jahr.json", dokument);
         const Lauf lauf = pruefe({"--json", "--ignore-registration", datei});
         EXPECT_TRUE(lauf.status == 0 || lauf.status == 1) << f.zeitraum << lauf.fehler;

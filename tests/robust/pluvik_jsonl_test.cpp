@@ -52,9 +52,7 @@ void pruefeZeilen(const std::vector<Zeile>& eingabe, bool offen = false) {
 }
 
 // The reason of a whole-file case as a line's reason: the position's line is the line itself.
-std::string alsZeilenGrund(const std::string& grund) {
-    return grund.rfind(":1:", 0) == 0 ? grund.substr(2) : grund;
-}
+std::string alsZeilenGrund(const std::string& grund) { return grund.rfind(":1:", 0) == 0 ? grund.substr(2) : grund; }
 
 TEST(RobustPluvikJsonl, UnbrauchbareZeilenJeEinFehlerDieAnderenGeprueft) {
     std::vector<Zeile> eingabe{{sauberesDokument(), ""}};
@@ -101,16 +99,20 @@ TEST(RobustPluvikJsonl, GrenzenGeltenJeZeile) {
     const std::string lang(std::size_t{10} << 20, 'A');
     const std::string sauber = sauberesDokument();
     const TempOrdner ordner;
-    const std::string datei = ordner.datei(
-        "grenzen.jsonl", sauber + "\n" + mitWert(tief) + "\n" + sauber + "\n" + mitFeldern(felder) + "\n" +
-                             mitWert("\"" + lang + "\"") + "\n" + sauber + "\n");
+    const std::string datei =
+        ordner.datei("grenzen.jsonl", sauber + "\n" + mitWert(tief) + "\n" + sauber + "\n" + mitFeldern(felder) + "\n" +
+                                          mitWert("\"" + lang + "\"") + "\n" + sauber + "\n");
     const Lauf lauf = pruefe({"--jsonl", datei});
     EXPECT_EQ(lauf.status, 2);
     const std::vector<std::string> ergebnisse = zeilen(lauf.aus);
     ASSERT_EQ(ergebnisse.size(), 6u) << lauf.fehler;
-    const char* const enden[] = {"", ": kein gültiges JSON: tiefer als 64 Ebenen verschachtelt (--max-depth setzt die Grenze)", "",
-                                 ": felder: mehr als 100000 Felder (--max-fields setzt die Grenze)",
-                                 ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)", ""};
+    const char* const enden[] = {
+        "",
+        ": kein gültiges JSON: tiefer als 64 Ebenen verschachtelt (--max-depth setzt die Grenze)",
+        "",
+        ": felder: mehr als 100000 Felder (--max-fields setzt die Grenze)",
+        ": Text länger als 1048576 Bytes (--max-value setzt die Grenze)",
+        ""};
     for (std::size_t i = 0; i < 6; ++i) {
         const json::object ergebnis = json::parse(ergebnisse[i]).as_object();
         const std::string quelle = datei + ":" + std::to_string(i + 1);
@@ -144,8 +146,8 @@ TEST(RobustPluvikJsonl, NichtLesbareEingabeDieAnderenGeprueft) {
     const std::vector<std::string> ergebnisse = zeilen(lauf.aus);
     ASSERT_EQ(ergebnisse.size(), 2u) << lauf.fehler;
     for (const std::string& ergebnis : ergebnisse) EXPECT_EQ(json::parse(ergebnis).at("ergebnis").as_int64(), 0);
-    EXPECT_EQ(lauf.fehler, "pluvik: " + fehlt + ": nicht lesbar: Datei oder Verzeichnis nicht gefunden\npluvik: " + ordner.pfad() +
-                               ": nicht lesbar: ist ein Verzeichnis\n");
+    EXPECT_EQ(lauf.fehler, "pluvik: " + fehlt + ": nicht lesbar: Datei oder Verzeichnis nicht gefunden\npluvik: " +
+                               ordner.pfad() + ": nicht lesbar: ist ein Verzeichnis\n");
 }
 
 }  // namespace

@@ -23,21 +23,23 @@ TEST(Codelisten, MitgliederJeListe) {
         {mengeA, "mengeA", {31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79, 81, 82, 91, 99}},
         {mengeB, "mengeB", {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 92, 99}},
         {mengeC, "mengeC", {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 92}},
-        {zulaessigeCodes, "zulaessigeCodes", {11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31,
-                                              32, 34, 35, 41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79, 81, 82,
-                                              91, 92, 99}},
+        {zulaessigeCodes, "zulaessigeCodes", {11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24, 25,
+                                              26, 27, 28, 29, 31, 32, 34, 35, 41, 42, 43, 44, 49,
+                                              51, 59, 61, 71, 72, 73, 74, 79, 81, 82, 91, 92, 99}},
         // L1 to L9 of the code rules.
         {mengeBMit11, "mengeBMit11", {11, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 92, 99}},
         {mengeAOhne41Bis82, "mengeAOhne41Bis82", {31, 32, 34, 35, 91, 99}},
-        {mengeBMit11Bis19Und81Und82, "mengeBMit11Bis19Und81Und82", {11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24,
-                                                                    25, 26, 27, 28, 29, 81, 82, 92, 99}},
-        {mengeAOhne81Und82, "mengeAOhne81Und82", {31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79,
-                                                  91, 99}},
+        {mengeBMit11Bis19Und81Und82, "mengeBMit11Bis19Und81Und82", {11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23,
+                                                                    24, 25, 26, 27, 28, 29, 81, 82, 92, 99}},
+        {mengeAOhne81Und82,
+         "mengeAOhne81Und82",
+         {31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79, 91, 99}},
         {codes32Und99, "codes32Und99", {32, 99}},
-        {mengeBMit11Bis19, "mengeBMit11Bis19", {11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                                                92, 99}},
-        {mengeAOhne99, "mengeAOhne99", {31, 32, 34, 35, 41, 42, 43, 44, 49, 51, 59, 61, 71, 72, 73, 74, 79, 81, 82,
-                                        91}},
+        {mengeBMit11Bis19,
+         "mengeBMit11Bis19",
+         {11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 92, 99}},
+        {mengeAOhne99, "mengeAOhne99", {31, 32, 34, 35, 41, 42, 43, 44, 49, 51,
+                                        59, 61, 71, 72, 73, 74, 79, 81, 82, 91}},
         {mengeAMit11Bis19Und92, "mengeAMit11Bis19Und92", {11, 12, 13, 14, 15, 16, 19, 31, 32, 34, 35, 41, 42, 43, 44,
                                                           49, 51, 59, 61, 71, 72, 73, 74, 79, 81, 82, 91, 92, 99}},
         // The header check's.
@@ -50,8 +52,7 @@ TEST(Codelisten, MitgliederJeListe) {
         EXPECT_EQ(f.liste.name(), f.name);
         EXPECT_EQ(alsVektor(f.liste), f.codes);
         for (std::int64_t code = -1; code <= 100; ++code)
-            EXPECT_EQ(f.liste.enthaelt(code), std::find(f.codes.begin(), f.codes.end(), code) != f.codes.end())
-                << code;
+            EXPECT_EQ(f.liste.enthaelt(code), std::find(f.codes.begin(), f.codes.end(), code) != f.codes.end()) << code;
     }
 }
 

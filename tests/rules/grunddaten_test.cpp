@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/regel_lauf.h"
 #include "rules/regelgruppen.h"
+#include "support/regel_lauf.h"
 
 namespace pluvik {
 namespace {
@@ -10,12 +10,14 @@ using quor::data::MeldungsArt;
 using test::ohne;
 using test::Regelfall;
 
-const std::set<int> grunddatenNummern{190030, 190031, 190032, 190033, 40000, 40070, 40080,
-                                      40081,  40086,  40090,  40092,  40093,  40094, 40095,
-                                      40100,  40108,  40109,  40110,  40120};
+const std::set<int> grunddatenNummern{190030, 190031, 190032, 190033, 40000, 40070, 40080, 40081, 40086, 40090,
+                                      40092,  40093,  40094,  40095,  40100, 40108, 40109, 40110, 40120};
 
 // A report about the declaration as a whole.
-std::string gesamt(int fehler) { return std::to_string(fehler) + " ???????" "/-1/-1"; }
+std::string gesamt(int fehler) {
+    return std::to_string(fehler) + " ???????"
+                                    "/-1/-1";
+}
 
 void pruefeAlle(const std::vector<Regelfall>& faelle) {
     for (const Regelfall& fall : faelle) test::pruefeRegelfall(fall, pruefeGrunddaten, grunddatenNummern);
@@ -51,14 +53,20 @@ TEST(RegelnGrunddaten, Sonderfelder4001616NurMitAngabeB200) {
 TEST(RegelnGrunddaten, Felder4000902Bis4000904) {
     const test::Felder ohne902{{"4000903", "1"}, {"4000904", "1"}};
     pruefeAlle({
-        {"903 und 904 ohne 902", 2006, ohne902,
+        {"903 und 904 ohne 902",
+         2006,
+         ohne902,
          {"190032 4000903/1/1", "190032 4000904/1/1", "190033 4000903/1/1", "190033 4000904/1/1"}},
-        {"903 und 904 ohne 902", 2005, ohne902,
+        {"903 und 904 ohne 902",
+         2005,
+         ohne902,
          {"190032 4000903/1/1", "190032 4000904/1/1", "190033 4000903/1/1", "190033 4000904/1/1"}},
         {"903 und 904 ohne 902", 2009, ohne902, {"190032 4000903/1/1", "190032 4000904/1/1"}},
         {"903 und 904 ohne 902", 2010, ohne902, {"190032 4000903/1/1", "190032 4000904/1/1"}},
         {"903 und 904 ohne 902", 2004, ohne902, {}},
-        {"903 und 904 mit 902", 2007, {{"4000902", "1"}, {"4000904", "1"}, {"4000903", "1"}},
+        {"903 und 904 mit 902",
+         2007,
+         {{"4000902", "1"}, {"4000904", "1"}, {"4000903", "1"}},
          {"190032 4000903/1/1", "190032 4000904/1/1"}},
         {"902 allein", 2005, {{"4000902", "1"}}, {"190031 4000902/1/1"}},
         {"902 allein", 2007, {{"4000902", "1"}}, {"190031 4000902/1/1"}},
@@ -101,31 +109,40 @@ TEST(RegelnGrunddaten, CodeIn4000501) {
         bool erlaubt;
     };
     const Code codes[] = {
-        {"11", true},  {"16", true},  {"19", true},  {"20", true},  {"29", true},  {"31", true},
-        {"35", true},  {"49", true},  {"61", true},  {"79", true},  {"82", true},  {"91", true},
-        {"92", true},  {"99", true},  {"10", false}, {"17", false}, {"18", false}, {"30", false},
-        {"33", false}, {"93", false}, {"00", false}, {"7", false},  {"011", false}, {"", false},
-        {"1a", false}, {"-1", false},
+        {"11", true},  {"16", true},   {"19", true},  {"20", true},  {"29", true},  {"31", true},  {"35", true},
+        {"49", true},  {"61", true},   {"79", true},  {"82", true},  {"91", true},  {"92", true},  {"99", true},
+        {"10", false}, {"17", false},  {"18", false}, {"30", false}, {"33", false}, {"93", false}, {"00", false},
+        {"7", false},  {"011", false}, {"", false},   {"1a", false}, {"-1", false},
     };
     for (const Code& code : codes) {
-        test::pruefeRegelfall({code.text, 2000, {{"4000501", code.text}},
-                               code.erlaubt ? std::vector<std::string>{}
-                                            : std::vector<std::string>{"40070 4000501/1/1"}},
-                              pruefeGrunddaten, grunddatenNummern);
+        test::pruefeRegelfall(
+            {code.text,
+             2000,
+             {{"4000501", code.text}},
+             code.erlaubt ? std::vector<std::string>{} : std::vector<std::string>{"40070 4000501/1/1"}},
+            pruefeGrunddaten, grunddatenNummern);
     }
 }
 
 TEST(RegelnGrunddaten, PflichtfelderReihenfolge) {
     pruefeAlle({
-        {"alle Pflichtfelder fehlen", 2002,
-         {{"4000101", ohne}, {"4000201", ohne}, {"4000401", ohne}, {"4000402", ohne}, {"4000501", ohne},
-          {"4004202", ohne}, {"4004202/2", "1"}, {"4000302", "12a4"}, {"4000601", "1"}},
-         {gesamt(40000), gesamt(40090), gesamt(40100), "40108 4000302/1/1",
-          gesamt(40110), gesamt(40120), gesamt(40080), "40081 4000601/1/1"}},
-        {"Formate vor Pflicht", 2010,
+        {"alle Pflichtfelder fehlen",
+         2002,
+         {{"4000101", ohne},
+          {"4000201", ohne},
+          {"4000401", ohne},
+          {"4000402", ohne},
+          {"4000501", ohne},
+          {"4004202", ohne},
+          {"4004202/2", "1"},
+          {"4000302", "12a4"},
+          {"4000601", "1"}},
+         {gesamt(40000), gesamt(40090), gesamt(40100), "40108 4000302/1/1", gesamt(40110), gesamt(40120), gesamt(40080),
+          "40081 4000601/1/1"}},
+        {"Formate vor Pflicht",
+         2010,
          {{"4000602", "1"}, {"4000501", "7"}, {"4000401", "1"}, {"4000302", "1"}, {"4000201", ohne}},
-         {gesamt(40100), "40108 4000302/1/1", "40109 4000401/1/1", "40070 4000501/1/1",
-          "40081 4000602/1/1"}},
+         {gesamt(40100), "40108 4000302/1/1", "40109 4000401/1/1", "40070 4000501/1/1", "40081 4000602/1/1"}},
     });
 }
 
@@ -170,17 +187,16 @@ TEST(RegelnGrunddaten, Felder4001106Bis4001109) {
 }
 
 TEST(RegelnGrunddaten, DirekteMeldungenUeberDieRichtigeSammleroperation) {
-    auto fall = test::baueFall(2009, test::basisMit({{"4000906", "1"}, {"4001107", "1"}, {"4001106", "1"},
-                                                     {"4000905/1/2", "1"}, {"4004202", ohne}}));
+    auto fall = test::baueFall(
+        2009, test::basisMit(
+                  {{"4000906", "1"}, {"4001107", "1"}, {"4001106", "1"}, {"4000905/1/2", "1"}, {"4004202", ohne}}));
     const auto lauf = test::pruefeStrecke(pruefeGrunddaten, *fall, 2009);
-    EXPECT_EQ(lauf.meldungen,
-              (std::vector<std::string>{gesamt(40000), "40093 4000905/1/1", "40094 4001106/1/1",
-                                        "40094 4001107/1/1", "40095 4001107/1/1", "40095 4000703/1/1",
-                                        "40095 4001108/1/1", "40095 4001109/1/1"}));
-    EXPECT_EQ(lauf.arten, (std::vector<MeldungsArt>{MeldungsArt::feldliste, MeldungsArt::feld,
-                                                    MeldungsArt::feldliste, MeldungsArt::feldliste,
-                                                    MeldungsArt::feld, MeldungsArt::feld, MeldungsArt::feld,
-                                                    MeldungsArt::feld}));
+    EXPECT_EQ(lauf.meldungen, (std::vector<std::string>{gesamt(40000), "40093 4000905/1/1", "40094 4001106/1/1",
+                                                        "40094 4001107/1/1", "40095 4001107/1/1", "40095 4000703/1/1",
+                                                        "40095 4001108/1/1", "40095 4001109/1/1"}));
+    EXPECT_EQ(lauf.arten, (std::vector<MeldungsArt>{MeldungsArt::feldliste, MeldungsArt::feld, MeldungsArt::feldliste,
+                                                    MeldungsArt::feldliste, MeldungsArt::feld, MeldungsArt::feld,
+                                                    MeldungsArt::feld, MeldungsArt::feld}));
     EXPECT_EQ(lauf.fehlerartCodes, std::vector<int>(8, 1));
 
     auto nur905 = test::baueFall(2009, test::basisMit({{"4000905", "1"}}));
@@ -190,17 +206,28 @@ TEST(RegelnGrunddaten, DirekteMeldungenUeberDieRichtigeSammleroperation) {
 
 TEST(RegelnGrunddaten, ReihenfolgeUeberDieRegeln) {
     pruefeAlle({
-        {"Sonderfelder, 4000902-Gruppe, Pflichtfelder", 2006, {{"4000601", "1"}, {"4000904", "1"}, {"4000903", "1"}, {"4001617", "1"}, {"4000402", ohne}},
-         {"190030 4001617/1/1", "190032 4000903/1/1", "190032 4000904/1/1", "190033 4000903/1/1",
-          "190033 4000904/1/1", gesamt(40120), "40081 4000601/1/1"},
+        {"Sonderfelder, 4000902-Gruppe, Pflichtfelder",
+         2006,
+         {{"4000601", "1"}, {"4000904", "1"}, {"4000903", "1"}, {"4001617", "1"}, {"4000402", ohne}},
+         {"190030 4001617/1/1", "190032 4000903/1/1", "190032 4000904/1/1", "190033 4000903/1/1", "190033 4000904/1/1",
+          gesamt(40120), "40081 4000601/1/1"},
          "100"},
-        {"Sonderfelder, Pflichtfelder, 4000701", 2008, {{"4000702", "1"}, {"4000701", "1"}, {"4000101", ohne}, {"4001616", "1"}, {"4000906", "1"}},
+        {"Sonderfelder, Pflichtfelder, 4000701",
+         2008,
+         {{"4000702", "1"}, {"4000701", "1"}, {"4000101", ohne}, {"4001616", "1"}, {"4000906", "1"}},
          {"190030 4001616/1/1", gesamt(40090), "40086 4000701/1/1", "40086 4000702/1/1"}},
-        {"ab 2009 ohne Sonderfelder und 4000701", 2009,
-         {{"4001616", "1"}, {"4001617", "1"}, {"4000701", "1"}, {"4000702", "1"}, {"4000906", "1"},
-          {"4001107", "1"}, {"4001106", "1"}, {"4000302", "1"}},
-         {"40108 4000302/1/1", "40093 4000905/1/1", "40094 4001106/1/1", "40094 4001107/1/1",
-          "40095 4001107/1/1", "40095 4000703/1/1", "40095 4001108/1/1", "40095 4001109/1/1"}},
+        {"ab 2009 ohne Sonderfelder und 4000701",
+         2009,
+         {{"4001616", "1"},
+          {"4001617", "1"},
+          {"4000701", "1"},
+          {"4000702", "1"},
+          {"4000906", "1"},
+          {"4001107", "1"},
+          {"4001106", "1"},
+          {"4000302", "1"}},
+         {"40108 4000302/1/1", "40093 4000905/1/1", "40094 4001106/1/1", "40094 4001107/1/1", "40095 4001107/1/1",
+          "40095 4000703/1/1", "40095 4001108/1/1", "40095 4001109/1/1"}},
     });
 }
 

@@ -14,13 +14,25 @@ TEST(Jahre, GiltVonBisOhneAusnahmen) {
         bool gilt;
     };
     const Fall faelle[] = {
-        {alleJahre, 1998, true},          {alleJahre, -5, true},          {alleJahre, 2147483647, true},
-        {ab(2004), 2003, false},          {ab(2004), 2004, true},         {ab(2004), 9999, true},
-        {bis(2007), 2007, true},          {bis(2007), 2008, false},       {bis(2007), -2147483647 - 1, true},
-        {jahre(2001, 2003), 2000, false}, {jahre(2001, 2003), 2001, true}, {jahre(2001, 2003), 2003, true},
-        {jahre(2001, 2003), 2004, false}, {nur(2003), 2003, true},        {nur(2003), 2002, false},
-        {ab(2004).ohne(2007), 2007, false}, {ab(2004).ohne(2007), 2006, true},
-        {ab(2004).ohne(2007).ohne(2009), 2009, false}, {ab(2004).ohne(2007).ohne(2009), 2010, true},
+        {alleJahre, 1998, true},
+        {alleJahre, -5, true},
+        {alleJahre, 2147483647, true},
+        {ab(2004), 2003, false},
+        {ab(2004), 2004, true},
+        {ab(2004), 9999, true},
+        {bis(2007), 2007, true},
+        {bis(2007), 2008, false},
+        {bis(2007), -2147483647 - 1, true},
+        {jahre(2001, 2003), 2000, false},
+        {jahre(2001, 2003), 2001, true},
+        {jahre(2001, 2003), 2003, true},
+        {jahre(2001, 2003), 2004, false},
+        {nur(2003), 2003, true},
+        {nur(2003), 2002, false},
+        {ab(2004).ohne(2007), 2007, false},
+        {ab(2004).ohne(2007), 2006, true},
+        {ab(2004).ohne(2007).ohne(2009), 2009, false},
+        {ab(2004).ohne(2007).ohne(2009), 2010, true},
         // An exception outside the range changes nothing.
         {nur(2003).ohne(2005), 2003, true},
     };

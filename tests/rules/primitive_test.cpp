@@ -23,10 +23,10 @@ using quor::data::PruefErgebnis;
 class ZaehlenderFall : public quor::data::QuorErklSteuerFall {
 public:
     ZaehlenderFall()
-        : QuorErklSteuerFall(quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{"2801012345678", "", ""},
-                                                     quor::data::Unterfallart(20),
-                                                     quor::data::Veranlagungszeitraum(2008, "YYYY")),
-                             test::basisKopf()) {}
+        : QuorErklSteuerFall(
+              quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{"2801012345678", "", ""},
+                                      quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2008, "YYYY")),
+              test::basisKopf()) {}
 
     bool istFeldVorhanden(int reserviert, std::string_view feldkennung, int instanz, int zeile) const override {
         fragen.push_back(std::string(feldkennung) + "/" + std::to_string(zeile));
@@ -76,12 +76,29 @@ TEST(RegelPrimitiveCodes, TextCodesWieStromEinlesen) {
         bool nichtInB;
     };
     const Fall faelle[] = {
-        {"21", true, false},   {" 21", true, false},   {"\t21", true, false}, {"21a", true, false},
-        {"021", true, false},  {"+21", true, false},   {"2 1", false, true},  {"20", true, false},
-        {"29", true, false},   {"92", true, false},    {"99", false, false},  {"0099", false, false},
-        {"11", false, true},   {"19", false, true},    {"30", false, true},   {"91", false, true},
-        {"-21", false, true},  {"", false, true},      {"abc", false, true},  {"a21", false, true},
-        {"-", false, true},    {"4294967317", false, true}, {"99999999999999999999", false, true},
+        {"21", true, false},
+        {" 21", true, false},
+        {"\t21", true, false},
+        {"21a", true, false},
+        {"021", true, false},
+        {"+21", true, false},
+        {"2 1", false, true},
+        {"20", true, false},
+        {"29", true, false},
+        {"92", true, false},
+        {"99", false, false},
+        {"0099", false, false},
+        {"11", false, true},
+        {"19", false, true},
+        {"30", false, true},
+        {"91", false, true},
+        {"-21", false, true},
+        {"", false, true},
+        {"abc", false, true},
+        {"a21", false, true},
+        {"-", false, true},
+        {"4294967317", false, true},
+        {"99999999999999999999", false, true},
         {"4294967295", false, true},
     };
     for (const Fall& f : faelle) {
@@ -107,13 +124,21 @@ TEST(RegelPrimitiveVergleich, UngefaehrGleichMitEchtenGrenzen) {
         bool symmetrisch = true;
     };
     const Fall faelle[] = {
-        {100.0, 100.0009, true},  {100.0, 100.0011, false}, {100.0, 99.9991, true},
-        {100.0, 99.9989, false},  {100.0, 100.0, true},     {0.0, -0.0, true},
+        {100.0, 100.0009, true},
+        {100.0, 100.0011, false},
+        {100.0, 99.9991, true},
+        {100.0, 99.9989, false},
+        {100.0, 100.0, true},
+        {0.0, -0.0, true},
         // Exactly on a bound; the sums back need not give 100.0 again.
         {100.0 - 0.001, 100.0, false, false},
         {100.0 + 0.001, 100.0, false, false},
-        {0.001, 0.0, false},      {-0.001, 0.0, false},     {0.000999, 0.0, true},
-        {nan, 1.0, false},        {1.0, nan, false},        {nan, nan, false},
+        {0.001, 0.0, false},
+        {-0.001, 0.0, false},
+        {0.000999, 0.0, true},
+        {nan, 1.0, false},
+        {1.0, nan, false},
+        {nan, nan, false},
         {unendlich, unendlich, false, false},
     };
     for (const Fall& f : faelle) {
@@ -134,8 +159,8 @@ TEST_F(RegelPrimitive, KeinFeldVorhandenFragtJedesPaarInAufsteigenderFolge) {
     // Inserted out of order; visited by ascending Feldkennung.
     FeldZeilenTabelle tabelle{{"4004302", 3}, {"4003501", 1}, {"4003601", 2}};
     EXPECT_FALSE(keinFeldVorhanden(tabelle, "00001"));
-    EXPECT_EQ(fall.fragen, (std::vector<std::string>{"4003501/1", "4003601/1", "4003601/2", "4004302/1",
-                                                     "4004302/2", "4004302/3"}));
+    EXPECT_EQ(fall.fragen,
+              (std::vector<std::string>{"4003501/1", "4003601/1", "4003601/2", "4004302/1", "4004302/2", "4004302/3"}));
     fall.fragen.clear();
     EXPECT_TRUE(einFeldVorhanden(tabelle, "00001"));
     EXPECT_EQ(fall.fragen.size(), 6u);
@@ -251,8 +276,8 @@ TEST_F(RegelPrimitive, PruefeSummeAngegeben) {
 
 TEST_F(RegelPrimitive, MeldeFehlerListeReichtDurch) {
     const FeldSchluesselListe liste("4000905;4000906");
-    EXPECT_TRUE(meldeFehlerListe(ergebnis, quor::data::Fehlerart(1), quor::data::Fehlernummer(40092), liste, 2, 3,
-                                 "x"));
+    EXPECT_TRUE(
+        meldeFehlerListe(ergebnis, quor::data::Fehlerart(1), quor::data::Fehlernummer(40092), liste, 2, 3, "x"));
     ASSERT_EQ(ergebnis.meldungen().size(), 1u);
     const auto& m = ergebnis.meldungen()[0];
     EXPECT_EQ(m.art, MeldungsArt::feldliste);

@@ -23,12 +23,12 @@ void merkeAufruf(RegelKontext&, Regeln zeilen) {
 void merkeAuchAufruf(RegelKontext& k, Regeln zeilen) { merkeAufruf(k, zeilen); }
 
 constexpr Regel tabelle[] = {
-    {1, nur(2001),         Voraussetzung{"4000101", "4000201"}},
-    {2, nur(2003),         Verfahren{merkeAufruf, meldet({"4000101"})}},
-    {3, nur(2004),         Verfahren{merkeAufruf, meldet({"4000101"})}},
-    {4, nur(2004),         Verfahren{merkeAuchAufruf, meldet({"4000101"})}},
-    {5, nur(2001),         Verfahren{merkeAuchAufruf, meldet({"4000101"}), Aufruf::jedesJahr}},
-    {6, alleJahre,         Ausschluss{"4000101", "4000301"}},
+    {1, nur(2001), Voraussetzung{"4000101", "4000201"}},
+    {2, nur(2003), Verfahren{merkeAufruf, meldet({"4000101"})}},
+    {3, nur(2004), Verfahren{merkeAufruf, meldet({"4000101"})}},
+    {4, nur(2004), Verfahren{merkeAuchAufruf, meldet({"4000101"})}},
+    {5, nur(2001), Verfahren{merkeAuchAufruf, meldet({"4000101"}), Aufruf::jedesJahr}},
+    {6, alleJahre, Ausschluss{"4000101", "4000301"}},
 };
 
 struct Lauf {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/regel_lauf.h"
 #include "rules/regelgruppen.h"
+#include "support/regel_lauf.h"
 
 namespace pluvik {
 namespace {
@@ -17,7 +17,9 @@ void pruefeAlle(const std::vector<Regelfall>& faelle) {
 
 std::string zeile(int n) { return std::to_string(n); }
 
-TEST(RegelnZeilengruppe, SauberFeuertInKeinemJahrUndLaesstZeilenGruppeOk) { test::pruefeSauberInJedemJahr(pruefeZeilengruppe, zeilengruppenNummern); }
+TEST(RegelnZeilengruppe, SauberFeuertInKeinemJahrUndLaesstZeilenGruppeOk) {
+    test::pruefeSauberInJedemJahr(pruefeZeilengruppe, zeilengruppenNummern);
+}
 
 TEST(RegelnZeilengruppe, ZeilenregelJeZeile) {
     for (int n = 1; n <= 5; ++n) {
@@ -36,7 +38,8 @@ TEST(RegelnZeilengruppe, EineAlternativeJeZeile) {
         const std::string z = zeile(n);
         const std::string fehler = std::to_string(40010 + n);
         pruefeAlle({
-            {"zwei Alternativen", 2010,
+            {"zwei Alternativen",
+             2010,
              {{"4002806/" + z, "1"}, {"4002802/" + z, "1"}, {"4002801/" + z, "100"}},
              {fehler + " 4002802/" + z + "/1", fehler + " 4002806/" + z + "/1"}},
         });
@@ -58,15 +61,22 @@ TEST(RegelnZeilengruppe, Randfaelle) {
         {"Zeile 03 mit Betrag und 4002804", 2003, {{"4002801/3", "100"}, {"4002804/3", "1"}}, {}},
         {"Zeile 03 nur Betrag", 2003, {{"4002801/3", "100"}}, {"40003 4002801/3/1"}},
         {"Zeile 03 nur 4002804", 2003, {{"4002804/3", "1"}}, {"40003 4002804/3/1"}},
-        {"Zeile 02 zwei Alternativen", 2002, {{"4002805/2", "1"}, {"4002802/2", "1"}, {"4002801/2", "150"}},
+        {"Zeile 02 zwei Alternativen",
+         2002,
+         {{"4002805/2", "1"}, {"4002802/2", "1"}, {"4002801/2", "150"}},
          {"40012 4002802/2/1", "40012 4002805/2/1"}},
-        {"Zeile 01 alle sechs", 2005,
+        {"Zeile 01 alle sechs",
+         2005,
          {{"4002806", "1"}, {"4002805", "1"}, {"4002804", "1"}, {"4002803", "1"}, {"4002802", "1"}, {"4002801", "100"}},
          {"40011 4002802/1/1", "40011 4002803/1/1", "40011 4002804/1/1", "40011 4002805/1/1", "40011 4002806/1/1"}},
-        {"Zeile 04 zwei Alternativen ohne Betrag", 2006, {{"4002806/4", "1"}, {"4002803/4", "1"}},
+        {"Zeile 04 zwei Alternativen ohne Betrag",
+         2006,
+         {{"4002806/4", "1"}, {"4002803/4", "1"}},
          {"40004 4002803/4/1", "40004 4002806/4/1", "40014 4002803/4/1", "40014 4002806/4/1"}},
-        {"Zeile 06 wird nicht angesehen", 2000,
-         {{"4002801/6", "150"}, {"4002802/6", "1"}, {"4002803/6", "1"}, {"4002804/7", "1"}}, {}},
+        {"Zeile 06 wird nicht angesehen",
+         2000,
+         {{"4002801/6", "150"}, {"4002802/6", "1"}, {"4002803/6", "1"}, {"4002804/7", "1"}},
+         {}},
         {"nur Instanz 2", 2000, {{"4002801/1/2", "150"}, {"4002802/2/2", "1"}}, {}},
         {"leerer Betrag mit Alternative", 2001, {{"4002801", ""}, {"4002802", "1"}}, {}},
     });
@@ -92,7 +102,8 @@ TEST(RegelnZeilengruppe, HunderterNur1999Bis2001) {
 
 TEST(RegelnZeilengruppe, ReihenfolgeDerDreiRegeln) {
     pruefeAlle({
-        {"alle Zeilen je Regel", 2001,
+        {"alle Zeilen je Regel",
+         2001,
          {{"4002801/4", "250"}, {"4002802/2", "1"}, {"4002803", "1"}, {"4002802", "1"}, {"4002801", "150"}},
          {"40002 4002802/2/1", "40004 4002801/4/1", "40006 4002801/1/1", "40009 4002801/4/1", "40011 4002802/1/1",
           "40011 4002803/1/1"}},

@@ -49,7 +49,7 @@ struct AufteilungsFall {
 };
 
 constexpr AufteilungsFall aufteilungen[] = {
-    {0, 0, 0, 0},       {1, 1, 0, 0},         {998, 998, 0, 0},     {999, 999, 0, 0},   {1000, 999, 1, 0},
+    {0, 0, 0, 0},        {1, 1, 0, 0},        {998, 998, 0, 0},    {999, 999, 0, 0},      {1000, 999, 1, 0},
     {1997, 999, 998, 0}, {1998, 999, 999, 0}, {1999, 999, 999, 1}, {2500, 999, 999, 502}, {3000, 999, 999, 1002},
 };
 
@@ -107,9 +107,9 @@ struct Merkmal76 {
 };
 
 constexpr Merkmal76 merkmale76[] = {
-    {1, "2", "ja", "1"},     {1, "2", "nein", "2"},  {1, "2", "Ja", nullptr}, {1, "2", "NEIN", nullptr},
-    {1, "2", "", nullptr},   {1, "2", "ja ", nullptr}, {0, "2", "ja", nullptr}, {2, "2", "nein", nullptr},
-    {1, "02", "ja", nullptr}, {1, "", "ja", nullptr},  {1, "1", "nein", nullptr},
+    {1, "2", "ja", "1"},      {1, "2", "nein", "2"},    {1, "2", "Ja", nullptr},   {1, "2", "NEIN", nullptr},
+    {1, "2", "", nullptr},    {1, "2", "ja ", nullptr}, {0, "2", "ja", nullptr},   {2, "2", "nein", nullptr},
+    {1, "02", "ja", nullptr}, {1, "", "ja", nullptr},   {1, "1", "nein", nullptr},
 };
 
 TEST_F(InterneWerte, Wert0100076BeiNullUndNull) {
@@ -155,8 +155,8 @@ struct ArtFall {
 };
 
 TEST_F(InterneWerte, Steuernummer4000002NurBeiArtS) {
-    for (const ArtFall& f : {ArtFall{"S", true}, ArtFall{"O", false}, ArtFall{"", false}, ArtFall{"s", false},
-                             ArtFall{"X", false}}) {
+    for (const ArtFall& f :
+         {ArtFall{"S", true}, ArtFall{"O", false}, ArtFall{"", false}, ArtFall{"s", false}, ArtFall{"X", false}}) {
         FallKopf kopf = test::basisKopf();
         kopf.ordnungsbegriffArt = f.art;
         baue(kopf);
@@ -195,7 +195,7 @@ TEST_F(InterneWerte, Steuernummer4000002AusDenErsten13Zeichen) {
 
 struct Nummer4001504 {
     int jahr;
-    const char* wert;  // nullptr: 4001504 absent
+    const char* wert;      // nullptr: 4001504 absent
     const char* erwartet;  // nullptr: 4001505 not written
 };
 
@@ -240,9 +240,9 @@ struct LandFall {
 };
 
 TEST_F(InterneWerte, Landeseinstellung) {
-    for (const LandFall& f : {LandFall{2701, "04"}, LandFall{27, "04"}, LandFall{2799, "04"}, LandFall{2801, ""},
-                              LandFall{28, ""}, LandFall{7, ""}, LandFall{270, ""}, LandFall{27015, ""},
-                              LandFall{0, ""}, LandFall{-2701, ""}}) {
+    for (const LandFall& f :
+         {LandFall{2701, "04"}, LandFall{27, "04"}, LandFall{2799, "04"}, LandFall{2801, ""}, LandFall{28, ""},
+          LandFall{7, ""}, LandFall{270, ""}, LandFall{27015, ""}, LandFall{0, ""}, LandFall{-2701, ""}}) {
         FallKopf kopf = test::basisKopf();
         kopf.finanzamtsnummer = f.finanzamt;
         baue(kopf);

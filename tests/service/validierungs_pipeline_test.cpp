@@ -81,13 +81,16 @@ TEST_F(Pipeline, TraceZeilenEinesBestandenenLaufs) {
         "Plausi GewSt 99 Pruefung auf formale Plausibilitaet",
         "Plausi GewSt 99 Pruefung auf formale Plausibilitaet: Fehlerfrei beendet.",
         "Plausi Jahressteuern 99 Pruefung auf logische Plausibilitaet",
-        "Plausi GewSt 99 Start Pr\xFC" "fung GewSt",
-        "Plausi GewSt 99 Ende Pr\xFC" "fung GewSt",
+        "Plausi GewSt 99 Start Pr\xFC"
+        "fung GewSt",
+        "Plausi GewSt 99 Ende Pr\xFC"
+        "fung GewSt",
         "Plausi Jahressteuern 99 Setzen von internen Werten",
         "Plausi Jahressteuern 99 Plausibilitaetspruefung beendet  - Fehler koennen ausgewertet werden",
     };
     ASSERT_EQ(zeilen.size(), std::size(erwartet));
-    for (std::size_t i = 0; i < zeilen.size(); ++i) EXPECT_NE(zeilen[i].find(erwartet[i]), std::string::npos) << zeilen[i];
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+        EXPECT_NE(zeilen[i].find(erwartet[i]), std::string::npos) << zeilen[i];
 }
 
 TEST_F(Pipeline, DialogStufen) {
@@ -97,12 +100,20 @@ TEST_F(Pipeline, DialogStufen) {
     validiere(*fall, 2008);
     ASSERT_EQ(dialog.size(), 6u);
     EXPECT_EQ(dialog.front(), "Dialog init");
-    EXPECT_NE(dialog[1].find("Status : Grundangaben gepr\xFC" "ft. Pr\xFC" "fung auf doppelte Angaben ... | 5/100"),
+    EXPECT_NE(dialog[1].find("Status : Grundangaben gepr\xFC"
+                             "ft. Pr\xFC"
+                             "fung auf doppelte Angaben ... | 5/100"),
               std::string::npos);
-    EXPECT_NE(dialog[2].find("Status: Formale Pr\xFC" "fung ... | 25/100"), std::string::npos);
-    EXPECT_NE(dialog[3].find("Status: Logische Pr\xFC" "fung ... | 55/100"), std::string::npos);
+    EXPECT_NE(dialog[2].find("Status: Formale Pr\xFC"
+                             "fung ... | 25/100"),
+              std::string::npos);
+    EXPECT_NE(dialog[3].find("Status: Logische Pr\xFC"
+                             "fung ... | 55/100"),
+              std::string::npos);
     EXPECT_NE(dialog[4].find("Status Setzen interner Daten ... | 80/100"), std::string::npos);
-    EXPECT_NE(dialog[1].find("Plausibilit\xE4tspr\xFC" "fung"), std::string::npos);
+    EXPECT_NE(dialog[1].find("Plausibilit\xE4tspr\xFC"
+                             "fung"),
+              std::string::npos);
     EXPECT_EQ(dialog.back(), "Dialog close");
     EXPECT_NE(zeilen[1].find("Initialisiere Dialog"), std::string::npos);
     EXPECT_NE(zeilen[2].find("Initialisiere Dialog beendet"), std::string::npos);
@@ -152,7 +163,8 @@ TEST_F(Pipeline, RegelFehlerSchreibenNurInterneWerteUndLand) {
     auto fall = test::baueFall(2008, test::basisMit({{"4000101", test::ohne}, {"4001504", "9181012345678"}}), kopf);
     Lauf lauf = validiere(*fall, 2008);
     EXPECT_FALSE(lauf.bestanden);
-    EXPECT_EQ(lauf.meldungen, std::vector<std::string>{"40090 ???????" "/-1/-1"});
+    EXPECT_EQ(lauf.meldungen, std::vector<std::string>{"40090 ???????"
+                                                       "/-1/-1"});
     ASSERT_NE(test::wertVon(*fall, "0100070"), nullptr);
     EXPECT_EQ(*test::wertVon(*fall, "0100070"), "M7");
     EXPECT_EQ(fall->getAngabeH(), "04");

@@ -46,14 +46,30 @@ TEST(AuftragPruefung, EingabefehlerMitArtMitgliedUndStelle) {
     io::Grenzen flach;
     flach.maxTiefe = 1;
     const Fall faelle[] = {
-        {"{\"unterfallart\": 20,\n \"zeitraum\": }", {}, Art::json, "", 2, 14, "a.json:2:14: kein gültiges JSON: Syntaxfehler"},
+        {"{\"unterfallart\": 20,\n \"zeitraum\": }",
+         {},
+         Art::json,
+         "",
+         2,
+         14,
+         "a.json:2:14: kein gültiges JSON: Syntaxfehler"},
         {sauber, klein, Art::zuGross, "", 0, 0, "a.json: Eingabe länger als 10 Bytes (--max-input setzt die Grenze)"},
         {sauber, flach, Art::grenze, "", 1, 48,
          "a.json:1:48: kein gültiges JSON: tiefer als 1 Ebenen verschachtelt (--max-depth setzt die Grenze)"},
-        {R"({"unterfallart": 20, "zeitraum": 2008, "fall": {"angabeF": "1"}})", {}, Art::inhalt, "fall.angabeF", 0, 0,
+        {R"({"unterfallart": 20, "zeitraum": 2008, "fall": {"angabeF": "1"}})",
+         {},
+         Art::inhalt,
+         "fall.angabeF",
+         0,
+         0,
          "a.json: fall.angabeF: muss eine ganze Zahl sein, ist aber ein Text"},
         {"[1]", {}, Art::inhalt, "", 0, 0, "a.json: das Dokument muss ein Objekt sein, ist aber eine Liste"},
-        {R"({"unterfallart": 21, "zeitraum": 2008})", {}, Art::nichtRegistriert, "", 0, 0,
+        {R"({"unterfallart": 21, "zeitraum": 2008})",
+         {},
+         Art::nichtRegistriert,
+         "",
+         0,
+         0,
          "a.json: Unterfallart 21 ist vom Plug-in nicht registriert (--ignore-registration prüft den Fall trotzdem)"},
     };
     for (const Fall& f : faelle) {

@@ -48,7 +48,8 @@ TEST(AuftragsQuelle, ZeilenMitNummernLeerzeilenUndFehlern) {
         EXPECT_EQ(auftraege[3].quelle(), b + ":" + std::to_string(1 + o));
         EXPECT_EQ(auftraege[3].text, "{1}\r");
         EXPECT_EQ(auftraege[4].quelle(), b + ":" + std::to_string(2 + o));
-        EXPECT_EQ(auftraege[4].lesefehler, b + ":" + std::to_string(2 + o) + ": Zeile länger als 10 Bytes (--max-line setzt die Grenze)");
+        EXPECT_EQ(auftraege[4].lesefehler,
+                  b + ":" + std::to_string(2 + o) + ": Zeile länger als 10 Bytes (--max-line setzt die Grenze)");
         EXPECT_EQ(auftraege[4].text, "");
         EXPECT_EQ(auftraege[5].text, "{3}");
         for (const Auftrag& auftrag : auftraege) EXPECT_TRUE(auftrag.pfad.empty());

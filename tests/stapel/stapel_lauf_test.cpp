@@ -74,7 +74,9 @@ struct Form {
 };
 constexpr Form formen[] = {{1, 1}, {2, 1}, {2, 8}, {8, 1}, {8, 8}, {8, 32}};
 
-std::string name(const Form& f) { return "-j " + std::to_string(f.parallel) + ", " + std::to_string(f.jeBlock) + " je Block"; }
+std::string name(const Form& f) {
+    return "-j " + std::to_string(f.parallel) + ", " + std::to_string(f.jeBlock) + " je Block";
+}
 
 TEST(StapelLauf, ErgebnisseInAuftragsreihenfolgeUndBegrenztImFlug) {
     for (const Form& f : formen) {
@@ -184,7 +186,8 @@ TEST(StapelLauf, LangesErgebnisBehaeltSeinenPlatzNicht) {
         Zaehlquelle quelle(3000);
         fuehreStapelAus(
             quelle, f.parallel, f.jeBlock,
-            [](const Auftrag& a, Erledigt& e) { e.aus.assign(a.text == "3" ? 5 * behaltenerPlatz : 100, 'x'); }, merker);
+            [](const Auftrag& a, Erledigt& e) { e.aus.assign(a.text == "3" ? 5 * behaltenerPlatz : 100, 'x'); },
+            merker);
         EXPECT_EQ(merker.anzahl, 3000u);
         EXPECT_LE(merker.groessterPlatz, behaltenerPlatz);
     }
@@ -208,8 +211,7 @@ TEST(StapelLauf, DerAufrufendeThreadPrueftMitHoechstensParallelZugleich) {
             [&](const Auftrag& a, Erledigt& e) {
                 const unsigned jetzt = ++zugleich;
                 unsigned bisher = hoechstens.load();
-                while (jetzt > bisher && !hoechstens.compare_exchange_weak(bisher, jetzt)) {
-                }
+                while (jetzt > bisher && !hoechstens.compare_exchange_weak(bisher, jetzt)) {}
                 if (std::this_thread::get_id() == aufrufender) aufrufenderPrueft = true;
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
                 ungleichAufwendig(a, e);

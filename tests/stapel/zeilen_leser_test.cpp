@@ -48,11 +48,7 @@ TEST_F(ZeilenLeserMitDateien, ZeilenOhneZeilenendeUndLetzteOhneNeueZeile) {
         std::vector<std::string> zeilen;
     };
     const Fall faelle[] = {
-        {"", {}},
-        {"\n", {""}},
-        {"a\nbb\n", {"a", "bb"}},
-        {"a\nbb", {"a", "bb"}},
-        {"a\r\n\n\nc", {"a\r", "", "", "c"}},
+        {"", {}}, {"\n", {""}}, {"a\nbb\n", {"a", "bb"}}, {"a\nbb", {"a", "bb"}}, {"a\r\n\n\nc", {"a\r", "", "", "c"}},
     };
     for (const Fall& f : faelle) {
         const std::string pfad = datei(f.inhalt);

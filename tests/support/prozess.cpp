@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <stdexcept>
@@ -21,8 +21,7 @@ void pruefe(int ergebnis, const char* was) {
 
 }  // namespace
 
-Lauf fuehreAus(const std::string& programm, const std::vector<std::string>& argumente,
-               const std::string& eingabe) {
+Lauf fuehreAus(const std::string& programm, const std::vector<std::string>& argumente, const std::string& eingabe) {
     int ausRohr[2];
     int fehlerRohr[2];
     if (::pipe2(ausRohr, O_CLOEXEC) != 0 || ::pipe2(fehlerRohr, O_CLOEXEC) != 0)
@@ -73,8 +72,7 @@ Lauf fuehreAus(const std::string& programm, const std::vector<std::string>& argu
         }
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return lauf;
 }

@@ -30,7 +30,8 @@ std::string TempOrdner::datei(const std::string& name, const std::string& inhalt
 std::string sauberesDokument() {
     return "{\"unterfallart\": 20, \"zeitraum\": 2008, \"fall\": {\"vorsatzCode\": \"1\", \"finanzamtsnummer\": 2801, "
            "\"ordnungsbegriffArt\": \"S\", \"teil1\": \"2801012345678\"}, \"felder\": {\"4000101\": \"Holzbau GmbH\", "
-           "\"4000201\": \"Hauptstra\xC3\x9F" "e 1\", \"4000401\": \"12345\", \"4000402\": \"Musterstadt\", "
+           "\"4000201\": \"Hauptstra\xC3\x9F"
+           "e 1\", \"4000401\": \"12345\", \"4000402\": \"Musterstadt\", "
            "\"4000501\": \"11\", \"4004202\": \"1\"}}";
 }
 

@@ -31,8 +31,13 @@ quor::data::FeldSchluessel schluesselAus(const std::string& text) {
 }  // namespace
 
 Felder basisFelder() {
-    return {{"4000101", "Holzbau GmbH"}, {"4000201", "Hauptstra\xDF" "e 1"}, {"4000401", "12345"},
-            {"4000402", "Musterstadt"},  {"4000501", "11"},                   {"4004202", "1"}};
+    return {{"4000101", "Holzbau GmbH"},
+            {"4000201", "Hauptstra\xDF"
+                        "e 1"},
+            {"4000401", "12345"},
+            {"4000402", "Musterstadt"},
+            {"4000501", "11"},
+            {"4004202", "1"}};
 }
 
 Felder basisMit(const Felder& aenderungen) {

@@ -26,8 +26,7 @@ Felder basisMit(const Felder& aenderungen);
 quor::data::FallKopf basisKopf();
 
 std::unique_ptr<quor::data::QuorErklSteuerFall> baueFall(int jahr, const Felder& felder,
-                                                         quor::data::FallKopf kopf = basisKopf(),
-                                                         int unterfallart = 20,
+                                                         quor::data::FallKopf kopf = basisKopf(), int unterfallart = 20,
                                                          const std::string& teil1 = "2801012345678");
 
 // Reports as "40083 4001601/1/1" (a whole-declaration report reads "40090 ???????/-1/-1",
@@ -56,7 +55,7 @@ struct RegelLauf {
 RegelLauf pruefeRegeln(quor::data::QuorSteuerFallBase& fall, int jahr);
 
 // The value of a field ("Kennung/Zeile/Instanz"), or nullptr when absent.
-const std::string* wertVon(const quor::data::QuorSteuerFallBase& fall, const std::string& kennung,
-                           int zeile = 1, int instanz = 1);
+const std::string* wertVon(const quor::data::QuorSteuerFallBase& fall, const std::string& kennung, int zeile = 1,
+                           int instanz = 1);
 
 }  // namespace pluvik::test

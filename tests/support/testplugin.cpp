@@ -15,7 +15,8 @@ namespace {
     beschreibung.setProduktVersion("0, 0, 0, 1");
     beschreibung.setFileVersion("0, 0, 0, 1");
     quor::common::UnterfallartZeitraumMap map;
-    map.emplace(quor::data::Unterfallart(20), quor::common::ZeitraumListe{quor::data::Veranlagungszeitraum(2008, "YYYY")});
+    map.emplace(quor::data::Unterfallart(20),
+                quor::common::ZeitraumListe{quor::data::Veranlagungszeitraum(2008, "YYYY")});
     quor::common::QuorValidierungsServiceErweiterung erweiterung(map);
     erweiterung.setServiceFactoryName(fabrik);
     beschreibung.addErweiterung(erweiterung);

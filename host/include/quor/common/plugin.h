@@ -151,9 +151,7 @@ using UnterfallartZeitraumMap = std::map<data::Unterfallart, ZeitraumListe>;
 class QUOR_API QuorUaVzServiceErweiterung : public QuorServiceErweiterung {
 public:
     virtual const std::set<data::Unterfallart>& getUnterfallArten() const { return unterfallarten_; }
-    virtual const UnterfallartZeitraumMap& getVeranlagungszeitraumUnterfallartMap() const {
-        return zeitraeume_;
-    }
+    virtual const UnterfallartZeitraumMap& getVeranlagungszeitraumUnterfallartMap() const { return zeitraeume_; }
     virtual const ZeitraumListe* getVeranlagungszeitraeumeFuerUnterfallArt(const data::Unterfallart& art) const {
         auto it = zeitraeume_.find(art);
         return it == zeitraeume_.end() ? nullptr : &it->second;

@@ -45,8 +45,7 @@ QUOR_API std::string tolower(std::string_view text);
 QUOR_API std::string reverse(std::string_view text);
 QUOR_API std::string removeSpecialChars(std::string_view text, char zeichen);
 // Replaces every occurrence, left to right; an empty pattern changes nothing.
-QUOR_API std::string replacePattern(std::string_view text, std::string_view muster,
-                                    std::string_view ersatz);
+QUOR_API std::string replacePattern(std::string_view text, std::string_view muster, std::string_view ersatz);
 // The last n characters, the whole text when shorter.
 QUOR_API std::string right(std::string_view text, std::size_t n);
 // The part before the first occurrence of the delimiter, the whole text without one (or with

@@ -64,9 +64,7 @@ public:
 private:
     struct TextHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept {
-            return std::hash<std::string_view>{}(text);
-        }
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_map<std::string, Eintrag, TextHash, std::equal_to<>> eintraege_;
 };
@@ -80,8 +78,7 @@ public:
     explicit QuorUfaVzDatenService(std::shared_ptr<const FeldformatTabelle> tabelle);
     virtual ~QuorUfaVzDatenService();
     // True when the field is known; then the information is filled in.
-    virtual bool getKennzahlMetaInformation(const FeldSchluessel& schluessel,
-                                            KennzahlMetaInformation& info) const;
+    virtual bool getKennzahlMetaInformation(const FeldSchluessel& schluessel, KennzahlMetaInformation& info) const;
 
 private:
     std::shared_ptr<const FeldformatTabelle> tabelle_;

@@ -49,12 +49,10 @@ public:
 
     virtual void addFehler(const Fehlerart& art, const Fehlernummer& nummer, const std::string& text);
     virtual bool addFeldFehler(const Fehlerart& art, const Fehlernummer& nummer, int reserviert,
-                               const std::string& feldkennung, int instanz, int zeile,
-                               const std::string& text);
+                               const std::string& feldkennung, int instanz, int zeile, const std::string& text);
     // Instanz and Zeile of -1 mean any.
-    virtual bool addFeldlistenFehler(const Fehlerart& art, const Fehlernummer& nummer,
-                                     const FeldSchluesselListe& liste, int reserviert, int instanz,
-                                     int zeile, const std::string& text);
+    virtual bool addFeldlistenFehler(const Fehlerart& art, const Fehlernummer& nummer, const FeldSchluesselListe& liste,
+                                     int reserviert, int instanz, int zeile, const std::string& text);
 
     const std::vector<Meldung>& meldungen() const { return meldungen_; }
     void leeren() { meldungen_.clear(); }

@@ -91,12 +91,10 @@ public:
     // Stores the value, creating the field when needed; the flag is not used.
     virtual void setWert(const FeldSchluessel& schluessel, const std::string& wert, bool flag);
     // The value, or an empty text for an absent field. A coordinate of 0 matches any.
-    virtual const std::string& getWert(bool* flag, std::string_view feldkennung, int instanz,
-                                       int zeile) const;
+    virtual const std::string& getWert(bool* flag, std::string_view feldkennung, int instanz, int zeile) const;
     // Presence; a coordinate of 0 matches any.
     virtual bool hatFeld(const char* feldkennung, int instanz, int zeile) const;
-    virtual bool istFeldVorhanden(int reserviert, std::string_view feldkennung, int instanz,
-                                  int zeile) const;
+    virtual bool istFeldVorhanden(int reserviert, std::string_view feldkennung, int instanz, int zeile) const;
     virtual bool hatVordruck(const VordruckId& vordruck, int reserviert) const;
     // The case's own cursor, positioned on the first field value.
     virtual FeldIterator* getFeldIterator();

@@ -37,12 +37,10 @@ public:
     ~ValidierungsService() override;
 
     virtual quor_check_result_t validate(data::QuorSteuerFallBase& fall, const data::Unterfallart& art,
-                                         const data::Veranlagungszeitraum& zeitraum,
-                                         data::PruefErgebnis& ergebnis, long aufrufKennung,
-                                         void* hostDaten) = 0;
+                                         const data::Veranlagungszeitraum& zeitraum, data::PruefErgebnis& ergebnis,
+                                         long aufrufKennung, void* hostDaten) = 0;
     // Checks every case of the list into the one collector; OK only when all pass.
-    virtual quor_check_result_t checkSammeldatenKonsistenz(const SteuerfallListe& faelle,
-                                                           const data::Unterfallart& art,
+    virtual quor_check_result_t checkSammeldatenKonsistenz(const SteuerfallListe& faelle, const data::Unterfallart& art,
                                                            const data::Veranlagungszeitraum& zeitraum,
                                                            data::PruefErgebnis& ergebnis);
 
