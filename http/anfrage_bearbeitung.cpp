@@ -239,7 +239,7 @@ Entscheidung entscheideWeg(const AnfrageKopf& kopf, DienstKontext& kontext) {
         return nimmPruefungAn(kopf, ziel, endpunkt, kontext);
     }
     e.antwort = fehler(404, "Unbekannter Pfad " + io::gueltigesUtf8(ziel.pfad) +
-                                " (es gibt /, /v1/check, /v1/batch, /v1/health, /metrics)");
+                                " (es gibt /, /v1/check, /v1/batch, /v1/explain/NUMMER, /v1/health, /metrics)");
     return e;
 }
 

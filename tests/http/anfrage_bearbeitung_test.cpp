@@ -134,7 +134,7 @@ TEST(AnfrageBearbeitung, FehlertexteNennenWasFalschIst) {
     EXPECT_EQ(text(kopf("POST", "/v1/batch")), "Content-Type application/x-ndjson (UTF-8) erwartet, erhalten: keiner");
     EXPECT_EQ(text(kopf("GET", "/v1/check")), "/v1/check: Methode GET nicht erlaubt, nur POST");
     EXPECT_EQ(text(kopf("GET", "/nichts")),
-              "Unbekannter Pfad /nichts (es gibt /, /v1/check, /v1/batch, /v1/health, /metrics)");
+              "Unbekannter Pfad /nichts (es gibt /, /v1/check, /v1/batch, /v1/explain/NUMMER, /v1/health, /metrics)");
     EXPECT_EQ(text(kopf("POST", "/v1/check?format=xml", "application/json")),
               "format: json oder html erwartet, erhalten: xml");
 }
