@@ -4,15 +4,15 @@
 
   1. pluvik_bench's CSchnittstelle benchmarks: pluvik_pruefen against the command's in-process
      read + validate + write, from 1, 2, 4 and 8 threads;
-  2. Python: Pruefer.check_many over the typical case, dicts and raw bytes, 1 and N threads,
-     against the C figures of step 1;
+  2. Python: Pruefer.check_many over the typical case, 1 and N threads, against the C figures of
+     step 1: results as dicts, as dicts without the echoed fields (felder="keine"), as raw bytes;
   3. one JSON Lines file of generated typical cases: `pluvik check --jsonl -j N` alone, GNU parallel
      --pipe over `-j 1` processes (the README's recipe), and `python3 -m pluvik.dask --workers N`
      (with the cluster's start, and its own time for the run); the Dask output is compared with the
      command's byte for byte.
 
 usage: /usr/bin/python3 bench/verteilt_messen.py BUILD_DIR [--faelle N] [--python-faelle N]
-       [--jobs N] [--laeufe N]
+       [--jobs N] [--laeufe N] [--ohne-verteilt]   (--ohne-verteilt: steps 1 and 2 only)
 BUILD_DIR should be a Release build (scripts/bench.sh makes one in build-bench/)."""
 
 import argparse
@@ -50,20 +50,24 @@ def c_figuren(bau):
     return figuren
 
 
+# What check_many hands back: (name, options of the checker, raw=).
+PYTHON_FORMEN = (("dicts", {}, False), ("dicts, felder=keine", {"felder": "keine"}, False), ("raw bytes", {}, True))
+
+
 def python_figuren(bau, zeilen, jobs, laeufe):
     sys.path.insert(0, os.path.join(bau, "python"))
     import pluvik
 
     figuren = {}
-    with pluvik.Pruefer() as p:
-        p.check_many(zeilen[:1000], jobs=jobs)  # warm
-        for j in sorted({1, 4, 8, jobs} & set(range(1, jobs + 1))):
-            for roh in (False, True):
+    for form, optionen, roh in PYTHON_FORMEN:
+        with pluvik.Pruefer(**optionen) as p:
+            p.check_many(zeilen[:1000], jobs=jobs)  # warm
+            for j in sorted({1, 4, 8, jobs} & set(range(1, jobs + 1))):
                 def messung():
                     anfang = time.perf_counter()
                     p.check_many(zeilen, jobs=j, raw=roh)
                     return time.perf_counter() - anfang
-                figuren[(j, roh)] = len(zeilen) / bester(laeufe, messung)
+                figuren[(j, form)] = len(zeilen) / bester(laeufe, messung)
     return figuren
 
 
@@ -74,6 +78,7 @@ def main():
     a.add_argument("--python-faelle", type=int, default=100_000)
     a.add_argument("--jobs", type=int, default=os.cpu_count())
     a.add_argument("--laeufe", type=int, default=3)
+    a.add_argument("--ohne-verteilt", action="store_true")
     args = a.parse_args()
     bau = os.path.abspath(args.bau)
     pluvik_bin = os.path.join(bau, "bin", "pluvik")
@@ -100,16 +105,18 @@ def main():
             zeilen = [next(f).rstrip(b"\n") for _ in range(min(args.python_faelle, args.faelle))]
 
         py = python_figuren(bau, zeilen, n, args.laeufe)
-        print(f"\n# Python check_many over {len(zeilen)} typical cases (fastest of {args.laeufe}), cases/s")
-        print(f"{'threads':>8} {'dicts':>10} {'raw bytes':>10} {'C':>10} {'dicts/C':>8} {'raw/C':>8}")
+        print(f"\n# Python check_many over {len(zeilen)} typical cases (fastest of {args.laeufe}), cases/s "
+              "and against the C interface at as many threads")
+        print(f"{'threads':>8} {'C':>10}" + "".join(f" {form:>20} {'/C':>5}" for form, _, _ in PYTHON_FORMEN))
         for j in sorted({j for j, _ in py}):
             cc = c.get(f"CSchnittstelle/typisch/pluvik_pruefen/real_time/threads:{j}")
-            if cc is None:
-                print(f"{j:>8} {py[(j, False)]:>10.0f} {py[(j, True)]:>10.0f} {'-':>10}")
-                continue
-            print(f"{j:>8} {py[(j, False)]:>10.0f} {py[(j, True)]:>10.0f} {cc:>10.0f} "
-                  f"{py[(j, False)] / cc:>8.2f} {py[(j, True)] / cc:>8.2f}")
+            zeile = f"{j:>8} {cc if cc else '-':>10.0f}" if cc else f"{j:>8} {'-':>10}"
+            for form, _, _ in PYTHON_FORMEN:
+                zeile += f" {py[(j, form)]:>20.0f} {py[(j, form)] / cc if cc else float('nan'):>5.2f}"
+            print(zeile)
         print("# goal: check_many at least 0.5 of the C interface's throughput")
+        if args.ohne_verteilt:
+            return
 
         referenz = os.path.join(arbeit, "referenz.jsonl")
         mb = os.path.getsize(datei) / 1e6

@@ -13,7 +13,7 @@ namespace {
 namespace json = boost::json;
 
 constexpr const char* bekannteMitglieder =
-    "plugin, feldformate, maxInput, maxDepth, maxFields, maxValue, maxLine, datei, ignoreRegistration";
+    "plugin, feldformate, maxInput, maxDepth, maxFields, maxValue, maxLine, datei, ignoreRegistration, felder";
 
 std::string ort(std::string_view name) { return "optionen." + std::string(name); }
 
@@ -41,6 +41,14 @@ std::size_t zahl(const json::value& wert, std::string_view name, std::size_t hoe
     if (n == 0 || n > hoechstens)
         throw OptionenFehler(ort(name) + ": erwartet eine ganze Zahl von 1 bis " + std::to_string(hoechstens));
     return static_cast<std::size_t>(n);
+}
+
+io::FelderAuswahl felderAuswahl(const json::value& wert, std::string_view name) {
+    const std::string t = text(wert, name);
+    if (t == "alle") return io::FelderAuswahl::alle;
+    if (t == "geaendert") return io::FelderAuswahl::geaendert;
+    if (t == "keine") return io::FelderAuswahl::keine;
+    throw OptionenFehler(ort(name) + ": erwartet \"alle\", \"geaendert\" oder \"keine\"");
 }
 
 }  // namespace
@@ -77,7 +85,9 @@ PrueferOptionen leseOptionen(const char* optionenText) {
         else if (name == "ignoreRegistration") {
             if (!wert.is_bool()) throw OptionenFehler(ort(name) + ": erwartet true oder false");
             optionen.ohneRegistrierung = wert.get_bool();
-        } else
+        } else if (name == "felder")
+            optionen.felder = felderAuswahl(wert, name);
+        else
             throw OptionenFehler("optionen: unbekanntes Mitglied \"" + std::string(name) + "\" (bekannt sind " +
                                  bekannteMitglieder + ")");
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "io/ergebnis_schreiber.h"
 #include "io/grenzen.h"
 
 namespace pluvik::capi {
@@ -17,6 +18,7 @@ struct PrueferOptionen {
     std::size_t maxZeile = std::size_t{64} << 20;
     std::string datei = "-";
     bool ohneRegistrierung = false;
+    io::FelderAuswahl felder = io::FelderAuswahl::alle;
 };
 
 // An options text that cannot be used; the text names the member and what is wrong.

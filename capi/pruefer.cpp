@@ -25,12 +25,23 @@
 namespace capi = pluvik::capi;
 namespace stapel = pluvik::stapel;
 
+namespace {
+
+stapel::PruefRahmen rahmenFuer(const capi::PrueferOptionen& o, const pluvik::laden::GeladenesPlugin& plugin,
+                               const capi::FeldformatAnteil& tabelle) {
+    stapel::PruefRahmen r{plugin, true, o.ohneRegistrierung, o.grenzen, tabelle.formate()};
+    r.felder = o.felder;
+    return r;
+}
+
+}  // namespace
+
 struct pluvik_pruefer {
     pluvik_pruefer(const capi::PrueferOptionen& o, pluvik::laden::GeladenesPlugin geladen)
         : optionen(o),
           tabelle(o.feldformate, o.grenzen.maxEingabe),
           plugin(std::move(geladen)),
-          rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, tabelle.formate()} {}
+          rahmen(rahmenFuer(o, plugin, tabelle)) {}
 
     const capi::PrueferOptionen optionen;
     const capi::FeldformatAnteil tabelle;

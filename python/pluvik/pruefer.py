@@ -50,10 +50,12 @@ class Pruefer:
     field-format table replacing the bundled one (it holds for the whole process: checkers open at
     the same time must name the same table); datei: what results name a document (default "-");
     max_input, max_depth, max_fields, max_value, max_line: the limits of `pluvik check`;
-    ignore_registration: also cases the plug-in did not register. One checker may be used from
-    many threads at once."""
+    ignore_registration: also cases the plug-in did not register; felder: the fields a result
+    echoes, "alle" (default), "geaendert" or "keine" (`pluvik check --felder`). One checker may be
+    used from many threads at once."""
 
-    def __init__(self, plugin=None, feldformate=None, *, datei=None, ignore_registration=False, **grenzen):
+    def __init__(self, plugin=None, feldformate=None, *, datei=None, ignore_registration=False, felder=None,
+                 **grenzen):
         optionen = {}
         if plugin is not None:
             optionen["plugin"] = os.fspath(plugin)
@@ -63,6 +65,8 @@ class Pruefer:
             optionen["datei"] = datei
         if ignore_registration:
             optionen["ignoreRegistration"] = True
+        if felder is not None:
+            optionen["felder"] = felder
         for name, wert in grenzen.items():
             if name not in _GRENZEN:
                 raise TypeError(f"Pruefer() kennt kein Argument {name!r}")

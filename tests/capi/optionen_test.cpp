@@ -33,6 +33,8 @@ TEST(COptionen, UnbrauchbareOptionenNennenMitgliedUndGrund) {
         {"{\"maxLine\": 0}", "optionen.maxLine"},
         {"{\"datei\": 1}", "optionen.datei: erwartet einen Text"},
         {"{\"ignoreRegistration\": 1}", "optionen.ignoreRegistration: erwartet true oder false"},
+        {"{\"felder\": \"alles\"}", "optionen.felder: erwartet \"alle\", \"geaendert\" oder \"keine\""},
+        {"{\"felder\": true}", "optionen.felder: erwartet einen Text"},
         {"{\"plugin\": \"/nicht/da/libpluvik.so\"}", "Plug-in /nicht/da/libpluvik.so lässt sich nicht laden"},
         {"{\"plugin\": \"" + testplugins + "/libtestplugin_ohne_fabrik.so\"}", "wird nicht exportiert"},
         {"{\"plugin\": \"" + testplugins + "/libtestplugin_init_wirft.so\"}", "ließ sich nicht initialisieren"},

@@ -168,6 +168,8 @@ TEST(CSchnittstelle, ZeilenWieJsonLinesDesBefehls) {
         {erzeugt.pfad(), {}, nullptr},
         {erzeugt.pfad(), {"--ignore-registration"}, R"({"ignoreRegistration": true})"},
         {erzeugt.pfad(), {"--max-line", "900"}, R"({"maxLine": 900})"},
+        {erzeugt.pfad(), {"--felder", "geaendert"}, R"({"felder": "geaendert"})"},
+        {erzeugt.pfad(), {"--felder", "keine"}, R"({"felder": "keine"})"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.datei + (f.optionen ? f.optionen : ""));

@@ -107,11 +107,20 @@ def test_zeilen_wie_json_lines_des_befehls(tmp_jsonl):
     assert b"".join(ergebnis) == aus
 
 
+@pytest.mark.parametrize("felder", ["alle", "geaendert", "keine"])
+def test_felder_wie_der_befehl(felder):
+    with pluvik.Pruefer(datei=HOLZBAU, felder=felder) as p:
+        _, aus, _ = befehl("check", "--json", "--felder", felder, HOLZBAU)
+        assert p.check_json(open(HOLZBAU, "rb").read()) == aus
+        assert p.check_many([open(HOLZBAU, "rb").read()] * 3, jobs=2) == [json.loads(aus)] * 3
+
+
 @pytest.mark.parametrize("argumente, nennt", [
     ({"plugin": "/nicht/da/libpluvik.so"}, "Plug-in /nicht/da/libpluvik.so lässt sich nicht laden"),
     ({"feldformate": os.path.join(FIXTURES, "cli", "feldformate_kaputt.tsv")}, "feldformate_kaputt.tsv:"),
     ({"max_depth": 5000}, "optionen.maxDepth"),
     ({"max_input": 0}, "optionen.maxInput"),
+    ({"felder": "alles"}, "optionen.felder"),
 ])
 def test_unbrauchbare_optionen(argumente, nennt):
     with pytest.raises(pluvik.Fehler) as e:

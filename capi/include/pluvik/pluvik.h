@@ -39,6 +39,8 @@ typedef struct pluvik_pruefer pluvik_pruefer;
  *   "maxLine"            pluvik_pruefen_zeile: the longest line in bytes (default 67108864)
  *   "datei"              what results name a document ("datei", default "-")
  *   "ignoreRegistration" true: also cases of a type or year the plug-in did not register
+ *   "felder"             the fields a result echoes under "felder": "alle" (default), "geaendert"
+ *                        (those the run added or changed) or "keine", as pluvik check --felder
  * The field-format table holds for the whole process: every checker open at the same time works
  * with the same table (the bundled one when none is named); opening one with another table fails.
  * Returns NULL on failure with *fehler (when fehler is not NULL) set to a text naming the cause. */
