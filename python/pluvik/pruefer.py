@@ -27,6 +27,8 @@ _GRENZEN = {"max_input": "maxInput", "max_depth": "maxDepth", "max_fields": "max
 
 
 def _als_bytes(fall):
+    if type(fall) is bytes:
+        return fall
     if isinstance(fall, (bytes, bytearray, memoryview)):
         return bytes(fall)
     if isinstance(fall, str):
@@ -41,6 +43,28 @@ def _kerne():
         return len(os.sched_getaffinity(0))
     except AttributeError:
         return os.cpu_count() or 1
+
+
+_DEKODIERER = json.JSONDecoder()
+
+
+def _objekte(alles, anzahl):
+    """The result objects of one block of results, each a JSON object and a newline: one pass of
+    the decoder over the block's text instead of json.loads for every result, about half the time
+    under the GIL. None when the block is not made of anzahl such results."""
+    text = alles.decode("utf-8")
+    lies = _DEKODIERER.raw_decode
+    objekte, stelle, ende = [], 0, len(text)
+    try:
+        while stelle < ende:
+            objekt, stelle = lies(text, stelle)
+            if text[stelle:stelle + 1] != "\n":
+                return None
+            stelle += 1
+            objekte.append(objekt)
+    except ValueError:
+        return None
+    return objekte if len(objekte) == anzahl else None
 
 
 class Pruefer:
@@ -156,8 +180,8 @@ class Pruefer:
         return code, text
 
     def _pruefe_viele(self, dokumente, jobs):
-        """(codes, result texts) of documents in one call of pluvik_pruefen_viele, which runs
-        without the GIL."""
+        """(codes, the result texts one after the other, their lengths) of documents in one call
+        of pluvik_pruefen_viele, which runs without the GIL."""
         n = len(dokumente)
         feld = (ctypes.c_char_p * n)(*dokumente)
         laengen = (ctypes.c_size_t * n)(*map(len, dokumente))
@@ -176,11 +200,7 @@ class Pruefer:
             self._lib.pluvik_freigeben(ergebnis.value)
         finally:
             self._ende()
-        texte, stelle = [], 0
-        for g in groessen:
-            texte.append(alles[stelle:stelle + g])
-            stelle += g
-        return list(codes), texte
+        return list(codes), alles, groessen
 
     def check_many(self, faelle, jobs=None, errors="raise", raw=False):
         """The results of many cases, in their order, checked on jobs threads at once (default:
@@ -200,11 +220,16 @@ class Pruefer:
         ergebnisse = []
 
         def sammle(gepruefter_block):
-            for code, text in zip(*gepruefter_block):
+            codes, alles, groessen = gepruefter_block
+            objekte = None if raw else _objekte(alles, len(codes))
+            stelle = 0
+            for i, (code, groesse) in enumerate(zip(codes, groessen)):
+                text = alles[stelle:stelle + groesse]
+                stelle += groesse
                 if code in (BESTANDEN, NICHT_BESTANDEN):
-                    ergebnisse.append(text if raw else json.loads(text))
+                    ergebnisse.append(text if raw else objekte[i] if objekte else json.loads(text))
                 elif code == EINGABEFEHLER:
-                    ergebnisse.append(Eingabefehler.aus_objekt(json.loads(text)))
+                    ergebnisse.append(Eingabefehler.aus_objekt(objekte[i] if objekte else json.loads(text)))
                 else:
                     raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_viele schlug fehl")
 

@@ -107,6 +107,21 @@ def test_zeilen_wie_json_lines_des_befehls(tmp_jsonl):
     assert b"".join(ergebnis) == aus
 
 
+@pytest.mark.parametrize("block, anzahl, objekte", [
+    (b'{"a":1}\n{"b":"\xc3\xa4"}\n', 2, [{"a": 1}, {"b": "\u00e4"}]),
+    (b"", 0, []),
+    (b'{"a":1}\n{"b":2}', 2, None),       # the last newline missing
+    (b'{"a":1} {"b":2}\n', 2, None),      # two results in one line
+    (b'{"a":1}\n', 2, None),              # fewer results than codes
+    (b'{"a":1}\n{"b":\n', 2, None),      # cut short
+])
+def test_ein_block_von_ergebnissen_in_einem_durchgang(block, anzahl, objekte):
+    # check_many reads a whole block with one pass of the decoder; anything else than one object
+    # and a newline per result falls back to reading each result by itself.
+    from pluvik.pruefer import _objekte
+    assert _objekte(block, anzahl) == objekte
+
+
 @pytest.mark.parametrize("felder", ["alle", "geaendert", "keine"])
 def test_felder_wie_der_befehl(felder):
     with pluvik.Pruefer(datei=HOLZBAU, felder=felder) as p:
