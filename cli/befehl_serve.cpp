@@ -1,14 +1,13 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "cli/befehle.h"
 #include "cli/feldformate_laden.h"
 #include "cli/gemeinsame_optionen.h"
+#include "cli/zeilen_ausgabe.h"
 #include "http/dienst.h"
 #include "io/eingabe_fehler.h"
 #include "io/latin1.h"
@@ -56,33 +55,6 @@ std::string zugangsZeile(const ServeOptionen& o, std::size_t tokens, const std::
                    " erreicht; --token-file verlangt ein Token";
     return "pluvik serve: ohne --token-file kein Zugangsschutz; nur über Loopback erreichbar";
 }
-
-// The service's lines come from every thread, an access line per request: each is one write(2)
-// of its own (a stream would make several, and cost more than the request's other I/O).
-class ZeilenAusgabe {
-public:
-    explicit ZeilenAusgabe(int fd) : fd_(fd) {}
-
-    void zeile(std::string_view text) {
-        std::string zeile;
-        zeile.reserve(text.size() + 1);
-        zeile.append(text);
-        zeile.push_back('\n');
-        std::lock_guard sperre(mutex_);
-        std::size_t geschrieben = 0;
-        while (geschrieben < zeile.size()) {
-            const ssize_t n = ::write(fd_, zeile.data() + geschrieben, zeile.size() - geschrieben);
-            if (n < 0 && errno == EINTR) continue;
-            // Nowhere to write to (a closed stderr): the service goes on without its lines.
-            if (n <= 0) return;
-            geschrieben += static_cast<std::size_t>(n);
-        }
-    }
-
-private:
-    int fd_;
-    std::mutex mutex_;
-};
 
 }  // namespace
 
@@ -164,7 +136,7 @@ int fuehreServeAus(const ServeOptionen& serve) {
         feldformate = setzeFeldformate(o.feldformate, o.dienst.grenzen.maxEingabe);
         o.dienst.feldformate = feldformate ? &*feldformate : nullptr;
     } catch (const io::EingabeFehler& e) {
-        kanal.zeile(std::string("pluvik: ") + e.what());
+        kanal.hinweis(std::string("pluvik: ") + e.what());
         return 2;
     }
     std::optional<http::Zugang> zugang;
@@ -172,7 +144,7 @@ int fuehreServeAus(const ServeOptionen& serve) {
         try {
             zugang = http::Zugang::leseDatei(o.dienst.tokenDatei);
         } catch (const http::ZugangsFehler& e) {
-            kanal.zeile(std::string("pluvik serve: --token-file ") + e.what());
+            kanal.hinweis(std::string("pluvik serve: --token-file ") + e.what());
             return 2;
         }
     }
@@ -180,22 +152,24 @@ int fuehreServeAus(const ServeOptionen& serve) {
     try {
         plugin = laden::ladePlugin(o.plugin.empty() ? laden::standardPluginPfad() : o.plugin);
     } catch (const laden::PluginFehler& e) {
-        kanal.zeile(std::string("pluvik: ") + e.what());
+        kanal.hinweis(std::string("pluvik: ") + e.what());
         return 2;
     }
     const std::size_t tokens = zugang ? zugang->anzahl() : 0;
     try {
-        http::Dienst dienst(o.dienst, plugin, std::move(zugang), [&kanal](std::string_view z) { kanal.zeile(z); });
+        http::Dienst dienst(o.dienst, plugin, std::move(zugang),
+                            http::DienstAusgabe{[&kanal](std::string_view z) { kanal.hinweis(z); },
+                                                [&kanal](std::string_view z) { kanal.zugriff(z); }});
         const std::vector<http::LauschAdresse> adressen = dienst.adressen();
-        for (const http::LauschAdresse& a : adressen) kanal.zeile("pluvik serve: hört auf http://" + a.text() + "/");
-        kanal.zeile("pluvik serve: " + std::to_string(dienst.threads()) + " Threads, Plug-in " +
-                    io::latin1NachUtf8(plugin.produktVersion) + " (" + plugin.pfad + ")");
-        kanal.zeile(zugangsZeile(o, tokens, adressen));
+        for (const http::LauschAdresse& a : adressen) kanal.hinweis("pluvik serve: hört auf http://" + a.text() + "/");
+        kanal.hinweis("pluvik serve: " + std::to_string(dienst.threads()) + " Threads, Plug-in " +
+                      io::latin1NachUtf8(plugin.produktVersion) + " (" + plugin.pfad + ")");
+        kanal.hinweis(zugangsZeile(o, tokens, adressen));
         dienst.laufe(true);
-        kanal.zeile("pluvik serve: beendet");
+        kanal.hinweis("pluvik serve: beendet");
         return 0;
     } catch (const http::DienstFehler& e) {
-        kanal.zeile(std::string("pluvik serve: ") + e.what());
+        kanal.hinweis(std::string("pluvik serve: ") + e.what());
         return 2;
     }
 }

@@ -80,8 +80,8 @@ struct Lauscher {
 // listeners, the signals and the drain timer.
 struct Dienst::Innen {
     Innen(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> zugang,
-          std::function<void(std::string_view)> zeile)
-        : kontext(o, plugin, std::move(zugang), std::move(zeile)),
+          DienstAusgabe ausgabe)
+        : kontext(o, plugin, std::move(zugang), std::move(ausgabe)),
           liste([this] { net::post(haupt(), [this] { wennLeer(); }); }),
           threads(o.threads > 0 ? o.threads : stapel::verfuegbareKerne()),
           kontexte(erzeugeKontexte(threads)),
@@ -149,7 +149,7 @@ struct Dienst::Innen {
         const auto jetzt = std::chrono::steady_clock::now();
         if (jetzt - letzteAnnahmeMeldung < std::chrono::seconds(1)) return;
         letzteAnnahmeMeldung = jetzt;
-        kontext.schreibeZeile("pluvik serve: Verbindung nicht angenommen: " + ec.message());
+        kontext.ausgabe.hinweis("pluvik serve: Verbindung nicht angenommen: " + ec.message());
     }
 
     // Past --max-connections: a short 503 without waiting for the client, then the close.
@@ -178,7 +178,7 @@ struct Dienst::Innen {
         // A second signal does not wait for the requests in flight.
         signale.async_wait([this](beast::error_code e, int) {
             if (e) return;
-            kontext.schreibeZeile("pluvik serve: zweites Signal; laufende Anfragen werden abgebrochen");
+            kontext.ausgabe.hinweis("pluvik serve: zweites Signal; laufende Anfragen werden abgebrochen");
             stoppeAlle();
         });
         for (const auto& l : lauscher) {
@@ -186,15 +186,15 @@ struct Dienst::Innen {
             l->pause.cancel();
         }
         const std::size_t offen = kontext.verbindungen.load();
-        kontext.schreibeZeile("pluvik serve: endet; nimmt nichts mehr an, " + std::to_string(offen) +
-                              " Verbindungen offen (höchstens " + sekundenText(kontext.optionen.abschlussZeit) +
-                              " s für laufende Anfragen)");
+        kontext.ausgabe.hinweis("pluvik serve: endet; nimmt nichts mehr an, " + std::to_string(offen) +
+                                " Verbindungen offen (höchstens " + sekundenText(kontext.optionen.abschlussZeit) +
+                                " s für laufende Anfragen)");
         liste.beendeUntaetige();
         abschluss.expires_after(dauer(kontext.optionen.abschlussZeit));
         abschluss.async_wait([this](beast::error_code e) {
             if (e) return;
-            kontext.schreibeZeile("pluvik serve: --drain-timeout abgelaufen; " +
-                                  std::to_string(kontext.verbindungen.load()) + " Verbindungen werden geschlossen");
+            kontext.ausgabe.hinweis("pluvik serve: --drain-timeout abgelaufen; " +
+                                    std::to_string(kontext.verbindungen.load()) + " Verbindungen werden geschlossen");
             stoppeAlle();
         });
         if (offen == 0) allesErledigt();
@@ -220,7 +220,7 @@ struct Dienst::Innen {
                 return;
             } catch (const std::exception& e) {
                 // What threw has unwound with its handler; the service goes on.
-                kontext.schreibeZeile(std::string("pluvik serve: interner Fehler: ") + e.what());
+                kontext.ausgabe.hinweis(std::string("pluvik serve: interner Fehler: ") + e.what());
             }
         }
     }
@@ -239,8 +239,8 @@ struct Dienst::Innen {
 };
 
 Dienst::Dienst(const DienstOptionen& optionen, const laden::GeladenesPlugin& plugin, std::optional<Zugang> zugang,
-               std::function<void(std::string_view)> zeile)
-    : innen_(std::make_unique<Innen>(optionen, plugin, std::move(zugang), std::move(zeile))) {
+               DienstAusgabe ausgabe)
+    : innen_(std::make_unique<Innen>(optionen, plugin, std::move(zugang), std::move(ausgabe))) {
     hebeDateiGrenze();
     std::vector<LauschAdresse> adressen;
     if (optionen.lauschen.empty()) adressen.push_back(leseLauschAdresse("127.0.0.1:8080"));
@@ -256,11 +256,11 @@ Dienst::Dienst(const DienstOptionen& optionen, const laden::GeladenesPlugin& plu
     const std::size_t reserve = 2 * adressen.size() + 32;
     const std::size_t grenze = dateiGrenze();
     if (grenze != SIZE_MAX && optionen.maxVerbindungen + reserve > grenze)
-        innen_->kontext.schreibeZeile("pluvik serve: Warnung: --max-connections " +
-                                      std::to_string(optionen.maxVerbindungen) +
-                                      " liegt über dem, was die Grenze für "
-                                      "offene Dateien (" +
-                                      std::to_string(grenze) + ") erlaubt");
+        innen_->kontext.ausgabe.hinweis("pluvik serve: Warnung: --max-connections " +
+                                        std::to_string(optionen.maxVerbindungen) +
+                                        " liegt über dem, was die Grenze für "
+                                        "offene Dateien (" +
+                                        std::to_string(grenze) + ") erlaubt");
 }
 
 Dienst::~Dienst() = default;

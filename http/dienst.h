@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
+#include "http/dienst_ausgabe.h"
 #include "http/dienst_optionen.h"
 #include "http/lausch_adresse.h"
 #include "http/zugang.h"
@@ -23,10 +22,10 @@ public:
 // `pluvik serve`: validation over HTTP with the loaded plug-in.
 class Dienst {
 public:
-    // Binds every address of optionen.lauschen (127.0.0.1:8080 when there is none). zeile writes
-    // one line for stderr; it is called from every thread. Throws DienstFehler.
+    // Binds every address of optionen.lauschen (127.0.0.1:8080 when there is none). Throws
+    // DienstFehler.
     Dienst(const DienstOptionen& optionen, const laden::GeladenesPlugin& plugin, std::optional<Zugang> zugang,
-           std::function<void(std::string_view)> zeile);
+           DienstAusgabe ausgabe);
     ~Dienst();
     Dienst(const Dienst&) = delete;
     Dienst& operator=(const Dienst&) = delete;

@@ -2,11 +2,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "http/dienst_ausgabe.h"
 #include "http/dienst_optionen.h"
 #include "http/metriken.h"
 #include "http/seite.h"
@@ -19,12 +18,12 @@ namespace pluvik::http {
 // only the atomics and the metrics change.
 struct DienstKontext {
     DienstKontext(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> z,
-                  std::function<void(std::string_view)> zeile)
+                  DienstAusgabe a)
         : optionen(o),
           rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
           htmlRahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
           zugang(std::move(z)),
-          schreibeZeile(std::move(zeile)) {
+          ausgabe(std::move(a)) {
         htmlRahmen.html = true;
     }
 
@@ -32,8 +31,8 @@ struct DienstKontext {
     const stapel::PruefRahmen rahmen;  // JSON results, as `pluvik check --json` and `--jsonl` write them
     stapel::PruefRahmen htmlRahmen;    // the same with the case's part of the HTML report
     const std::optional<Zugang> zugang;
-    // One line for stderr (access lines and notices), without the newline; safe on any thread.
-    const std::function<void(std::string_view)> schreibeZeile;
+    // Lines for stderr, without the newline; safe on any thread.
+    const DienstAusgabe ausgabe;
     const Seite seite;
     const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     Metriken metriken;

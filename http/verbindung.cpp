@@ -390,7 +390,7 @@ private:
         k_.metriken.anfrage(endpunkt_, status, sekunden);
         if (k_.optionen.protokoll == ProtokollForm::aus) return;
         const Zugriff zugriff{std::chrono::system_clock::now(), client_, methode_, ziel_, status, bytes, sekunden};
-        k_.schreibeZeile(zugriffsZeile(zugriff, k_.optionen.protokoll));
+        k_.ausgabe.zugriff(zugriffsZeile(zugriff, k_.optionen.protokoll));
     }
 
     // --- closing ---

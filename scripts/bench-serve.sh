@@ -3,9 +3,10 @@
 #   1. `pluvik check --jsonl` over BENCH_FAELLE typical cases with -j 1 and -j <cores>: cases per
 #      second and CPU microseconds per case, the yardstick;
 #   2. wrk over keep-alive connections against POST /v1/check with the typical case: the service
-#      on one thread at 1 and 4 connections, for its CPU microseconds per request (from /proc, so
-#      wrk's own share is not in it) like for like with a case of --jsonl -j 1; then the service
-#      with --threads <cores> at 1, 4 and <cores> connections: requests per second, p50 and p99
+#      on one thread at 1, 4 and 16 connections (at 16 the thread is never idle), for its CPU
+#      microseconds per request (from /proc, so wrk's own share is not in it) like for like with a
+#      case of --jsonl -j 1; then the service with --threads <cores> at 1, 4 and <cores>
+#      connections: requests per second, p50 and p99
 #      latency, error answers;
 #   3. the RSS of that service before and after BENCH_ANFRAGEN more requests (default 1000000).
 # Each figure is the best of BENCH_LAEUFE runs (default 3): other processes on the machine only
@@ -125,7 +126,7 @@ wrkLauf 4 2 >/dev/null  # warm-up: heaps, connections
 echo
 echo "# wrk, POST /v1/check with the typical case, keep-alive, ${sekunden} s each; service --threads 1"
 kopfzeile
-for c in 1 4; do zeile "$c"; done
+for c in 1 4 16; do zeile "$c"; done
 
 starte "$kerne"
 wrkLauf 4 2 >/dev/null

@@ -500,8 +500,11 @@ class Protokoll(unittest.TestCase):
             self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
         zugriffe = [z for z in dienst.stderr() if re.match(r"^\d{4}-", z)]
         self.assertEqual(len(zugriffe), 2, zugriffe)
-        self.assertRegex(zugriffe[0], r" - - 408 0 ")
-        self.assertRegex(zugriffe[1], r" GET /v1/health 200 ")
+        # Beast closes a timed-out socket before the handler logs it, so the client may already
+        # have its next answer: the two lines come in either order.
+        abgebrochen = [z for z in zugriffe if re.search(r" - - 408 0 ", z)]
+        self.assertEqual(len(abgebrochen), 1, zugriffe)
+        self.assertRegex(next(z for z in zugriffe if z not in abgebrochen), r" GET /v1/health 200 ")
 
     def test_ohne_protokoll(self):
         with Dienst("--log", "none") as dienst:

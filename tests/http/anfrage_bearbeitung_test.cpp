@@ -28,7 +28,7 @@ struct Umgebung {
     explicit Umgebung(bool mitToken = false, DienstOptionen o = {})
         : optionen(std::move(o)),
           kontext(optionen, plugin(), mitToken ? std::optional<Zugang>(Zugang::leseText(token, "t")) : std::nullopt,
-                  [](std::string_view) {}) {}
+                  DienstAusgabe{[](std::string_view) {}, [](std::string_view) {}}) {}
     DienstOptionen optionen;
     DienstKontext kontext;
 };
