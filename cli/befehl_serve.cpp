@@ -27,6 +27,7 @@ constexpr const char* endpunkte =
     "                                     HTML report of the case (same status)\n"
     "  POST /v1/batch[/NAME][?name=NAME]  JSON Lines (application/x-ndjson): the result lines of\n"
     "                                     `pluvik check --jsonl`, streamed (chunked), \"quelle\": \"NAME:LINE\"\n"
+    "  ?felder=alle|geaendert|keine       check and batch: the fields a JSON result echoes, as --felder of check\n"
     "  GET  /v1/explain/NUMBER            the object of `pluvik explain --json NUMBER` (404 for an unknown one)\n"
     "  GET  /v1/health                    status, versions, uptime\n"
     "  GET  /metrics                      Prometheus text format\n"

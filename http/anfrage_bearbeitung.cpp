@@ -153,7 +153,18 @@ Entscheidung nimmPruefungAn(const AnfrageKopf& kopf, const AnfrageZiel& ziel, En
             return e;
         }
         e.html = format ? *format == "html" : willHtml(kopf.accept);
-    } else if (kopf.version < 11) {
+    }
+    if (const std::optional<std::string> felder = ziel.parameter("felder")) {
+        if (*felder == "geaendert")
+            e.felder = io::FelderAuswahl::geaendert;
+        else if (*felder == "keine")
+            e.felder = io::FelderAuswahl::keine;
+        else if (*felder != "alle") {
+            e.antwort = fehler(400, "felder: alle, geaendert oder keine erwartet, erhalten: " + *felder);
+            return e;
+        }
+    }
+    if (stapel && kopf.version < 11) {
         e.antwort = fehler(400, "Ein Stapel braucht HTTP/1.1: seine Ergebnisse kommen in Stücken (chunked)");
         return e;
     }
@@ -265,8 +276,10 @@ Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext) {
     return e;
 }
 
-Antwort beantworteDokument(std::string_view dokument, const std::string& name, bool html, DienstKontext& kontext) {
-    stapel::Erledigt erledigt = stapel::pruefeDokument(dokument, name, html ? kontext.htmlRahmen : kontext.rahmen);
+Antwort beantworteDokument(std::string_view dokument, const std::string& name, bool html, io::FelderAuswahl felder,
+                           DienstKontext& kontext) {
+    stapel::Erledigt erledigt =
+        stapel::pruefeDokument(dokument, name, html ? kontext.htmlRahmen : kontext.jsonRahmen(felder));
     kontext.metriken.fall(erledigt);
     Antwort antwort;
     if (html) return htmlBericht(erledigt, name, kontext);
@@ -298,7 +311,7 @@ Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const Dienst
 }
 
 std::string stapelZeile(std::string_view text, bool zuLang, const std::string& name, std::size_t nummer,
-                        DienstKontext& kontext) {
+                        io::FelderAuswahl felder, DienstKontext& kontext) {
     stapel::Auftrag auftrag;
     auftrag.datei = name;
     auftrag.zeile = nummer;
@@ -308,7 +321,7 @@ std::string stapelZeile(std::string_view text, bool zuLang, const std::string& n
     else
         auftrag.text = std::string(text);
     try {
-        stapel::Erledigt erledigt = stapel::pruefeAuftrag(auftrag, kontext.rahmen);
+        stapel::Erledigt erledigt = stapel::pruefeAuftrag(auftrag, kontext.jsonRahmen(felder));
         kontext.metriken.fall(erledigt);
         return std::move(erledigt.aus);
     } catch (const std::exception& e) {

@@ -60,10 +60,11 @@ struct Entscheidung {
     enum class Art { antwort, dokument, stapel };
     Art art = Art::antwort;
     Endpunkt endpunkt = Endpunkt::sonstige;
-    Antwort antwort;                  // Art::antwort: the whole answer; the body was not read
-    std::string name;                 // dokument, stapel: what results name the input
-    std::optional<PruefPlatz> platz;  // dokument, stapel
-    bool html = false;                // dokument: the HTML report instead of the JSON result
+    Antwort antwort;                                     // Art::antwort: the whole answer; the body was not read
+    std::string name;                                    // dokument, stapel: what results name the input
+    std::optional<PruefPlatz> platz;                     // dokument, stapel
+    bool html = false;                                   // dokument: the HTML report instead of the JSON result
+    io::FelderAuswahl felder = io::FelderAuswahl::alle;  // ?felder=: the fields a JSON result echoes
 };
 
 // Decides from the header alone; only dokument and stapel go on to read the body.
@@ -72,14 +73,15 @@ Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext);
 // The answer to POST /v1/check for its body: 200 and the result line of `pluvik check --json`, or
 // the input error as JSON with its status; with html the HTML report of the case (or of its input
 // error) with the same status.
-Antwort beantworteDokument(std::string_view dokument, const std::string& name, bool html, DienstKontext& kontext);
+Antwort beantworteDokument(std::string_view dokument, const std::string& name, bool html, io::FelderAuswahl felder,
+                           DienstKontext& kontext);
 
 // 413 for a body past the limit of its endpoint, learnt while reading it.
 Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const DienstKontext& kontext);
 
 // A result line of a batch for one of its lines.
 std::string stapelZeile(std::string_view text, bool zuLang, const std::string& name, std::size_t nummer,
-                        DienstKontext& kontext);
+                        io::FelderAuswahl felder, DienstKontext& kontext);
 
 // The last line of a batch cut off past --max-batch after its answer had begun: {"quelle": name,
 // "fehler"}.

@@ -22,14 +22,26 @@ struct DienstKontext {
         : optionen(o),
           rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
           htmlRahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
+          rahmenGeaendert(rahmen),
+          rahmenOhneFelder(rahmen),
           zugang(std::move(z)),
           ausgabe(std::move(a)) {
         htmlRahmen.html = true;
+        rahmenGeaendert.felder = io::FelderAuswahl::geaendert;
+        rahmenOhneFelder.felder = io::FelderAuswahl::keine;
     }
 
     const DienstOptionen& optionen;
-    const stapel::PruefRahmen rahmen;  // JSON results, as `pluvik check --json` and `--jsonl` write them
-    stapel::PruefRahmen htmlRahmen;    // the same with the case's part of the HTML report
+    const stapel::PruefRahmen rahmen;      // JSON results, as `pluvik check --json` and `--jsonl` write them
+    stapel::PruefRahmen htmlRahmen;        // the same with the case's part of the HTML report
+    stapel::PruefRahmen rahmenGeaendert;   // JSON results echoing only the fields the run changed (?felder=)
+    stapel::PruefRahmen rahmenOhneFelder;  // JSON results echoing no fields
+
+    const stapel::PruefRahmen& jsonRahmen(io::FelderAuswahl felder) const {
+        return felder == io::FelderAuswahl::geaendert ? rahmenGeaendert
+               : felder == io::FelderAuswahl::keine   ? rahmenOhneFelder
+                                                      : rahmen;
+    }
     const std::optional<Zugang> zugang;
     // Lines for stderr, without the newline; safe on any thread.
     const DienstAusgabe ausgabe;

@@ -181,6 +181,7 @@ private:
         platz_ = std::move(e.platz);
         name_ = std::move(e.name);
         html_ = e.html;
+        felder_ = e.felder;
         switch (e.art) {
             case Entscheidung::Art::antwort: return antworte(std::move(e.antwort));
             case Entscheidung::Art::dokument: return nachHundertWeiter([](Verbindung& v) { v.leseDokument(); });
@@ -232,7 +233,7 @@ private:
         if (ec) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
         const std::string dokument = std::move(dokumentLeser_->get().body());
         dokumentLeser_.reset();
-        antworte(beantworteDokument(dokument, name_, html_, k_));
+        antworte(beantworteDokument(dokument, name_, html_, felder_, k_));
     }
 
     // --- POST /v1/batch: lines in, result lines out as they are ready ---
@@ -268,7 +269,7 @@ private:
         koerper.data = nullptr;
         koerper.size = 0;
         const auto pruefe = [this](const ZeilenZerleger::Zeile& z) {
-            aus_ += stapelZeile(z.text, z.zuLang, name_, z.nummer, k_);
+            aus_ += stapelZeile(z.text, z.zuLang, name_, z.nummer, felder_, k_);
         };
         zerleger_->fuettere(std::string_view(eingang_.data(), gelesen), pruefe);
         if (ec == bhttp::error::body_limit && !stapelKopfGesendet_)
@@ -438,6 +439,7 @@ private:
     Endpunkt endpunkt_ = Endpunkt::sonstige;
     std::string name_;
     bool html_ = false;  // the answer to a check is its HTML report
+    io::FelderAuswahl felder_ = io::FelderAuswahl::alle;
     std::optional<PruefPlatz> platz_;
     std::optional<bhttp::request_parser<bhttp::empty_body>> kopfLeser_;
     std::optional<bhttp::request_parser<bhttp::string_body>> dokumentLeser_;

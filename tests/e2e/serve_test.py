@@ -248,6 +248,21 @@ class Stapel(DienstFall):
                 self.assertEqual(kopf["transfer-encoding"], "chunked")
                 self.assertEqual(koerper, erwartet)
 
+    def test_felder_wie_pluvik_check(self):
+        """?felder= gives what --felder gives the command, for a check and for a batch."""
+        dokument = (BEISPIELE / "holzbau-2008.json").read_bytes()
+        text = self.stapel_text()
+        for felder in ("alle", "geaendert", "keine"):
+            with self.subTest(felder=felder):
+                _, erwartet, _ = pluvik_check_datei(["--json", "--felder", felder], dokument, "f.json")
+                status, _, koerper = self.dienst.anfrage("POST", f"/v1/check?name=f.json&felder={felder}", dokument,
+                                                         JSON)
+                self.assertEqual((status, koerper), (200, erwartet))
+                _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--max-line", "3000", "--felder", felder,
+                                               "--stdin-name", "f.jsonl"], text)
+                status, _, koerper = self.dienst.anfrage("POST", f"/v1/batch/f.jsonl?felder={felder}", text, NDJSON)
+                self.assertEqual((status, koerper), (200, erwartet))
+
     def test_gestueckelter_koerper_gibt_dieselben_zeilen(self):
         text = self.stapel_text()
         _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--max-line", "3000", "--stdin-name", "s.jsonl"], text)

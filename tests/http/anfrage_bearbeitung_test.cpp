@@ -97,6 +97,10 @@ TEST(AnfrageBearbeitung, WegeMethodenUndInhaltsarten) {
         {html, Art::dokument, Endpunkt::check, 0, ""},
         {kopf("POST", "/v1/check?format=xml", "application/json"), Art::antwort, Endpunkt::check, 400, ""},
         {kopf("POST", "/v1/check?name=", "application/json"), Art::antwort, Endpunkt::check, 400, ""},
+        {kopf("POST", "/v1/check?felder=keine", "application/json"), Art::dokument, Endpunkt::check, 0, ""},
+        {kopf("POST", "/v1/check?felder=alles", "application/json"), Art::antwort, Endpunkt::check, 400, ""},
+        {kopf("POST", "/v1/batch?felder=geaendert", "application/x-ndjson"), Art::stapel, Endpunkt::batch, 0, ""},
+        {kopf("POST", "/v1/batch?felder=", "application/x-ndjson"), Art::antwort, Endpunkt::batch, 400, ""},
         {kopf("POST", "/v1/batch", "application/x-ndjson"), Art::stapel, Endpunkt::batch, 0, ""},
         {kopf("POST", "/v1/batch/tag.jsonl", "application/x-ndjson"), Art::stapel, Endpunkt::batch, 0, ""},
         {kopf("POST", "/v1/batch", "application/json"), Art::antwort, Endpunkt::batch, 415, ""},
@@ -137,6 +141,27 @@ TEST(AnfrageBearbeitung, FehlertexteNennenWasFalschIst) {
               "Unbekannter Pfad /nichts (es gibt /, /v1/check, /v1/batch, /v1/explain/NUMMER, /v1/health, /metrics)");
     EXPECT_EQ(text(kopf("POST", "/v1/check?format=xml", "application/json")),
               "format: json oder html erwartet, erhalten: xml");
+    EXPECT_EQ(text(kopf("POST", "/v1/batch?felder=alles", "application/x-ndjson")),
+              "felder: alle, geaendert oder keine erwartet, erhalten: alles");
+}
+
+TEST(AnfrageBearbeitung, FelderAusDerAbfrage) {
+    const struct {
+        const char* ziel;
+        io::FelderAuswahl felder;
+    } faelle[] = {
+        {"/v1/check", io::FelderAuswahl::alle},
+        {"/v1/check?felder=alle", io::FelderAuswahl::alle},
+        {"/v1/check?name=a.json&felder=geaendert", io::FelderAuswahl::geaendert},
+        {"/v1/check?felder=keine&format=json", io::FelderAuswahl::keine},
+    };
+    Umgebung u;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.ziel);
+        const Entscheidung e = entscheide(kopf("POST", f.ziel, "application/json"), u.kontext);
+        EXPECT_EQ(e.art, Art::dokument);
+        EXPECT_EQ(e.felder, f.felder);
+    }
 }
 
 TEST(AnfrageBearbeitung, UngelesenerKoerperSchliesstDieVerbindung) {
@@ -294,7 +319,7 @@ TEST(AnfrageBearbeitung, DokumentErgebnisOderEingabefehlerMitStatus) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.dokument.substr(0, 60));
-        const Antwort a = beantworteDokument(f.dokument, "a.json", false, u.kontext);
+        const Antwort a = beantworteDokument(f.dokument, "a.json", false, io::FelderAuswahl::alle, u.kontext);
         EXPECT_EQ(a.status, f.status);
         EXPECT_EQ(a.contentType, "application/json");
         const json::object koerper = json::parse(a.koerper).as_object();
@@ -306,12 +331,14 @@ TEST(AnfrageBearbeitung, DokumentErgebnisOderEingabefehlerMitStatus) {
         }
     }
     const json::object stelle =
-        json::parse(beantworteDokument(faelle[1].dokument, "a.json", false, u.kontext).koerper).as_object();
+        json::parse(beantworteDokument(faelle[1].dokument, "a.json", false, io::FelderAuswahl::alle, u.kontext).koerper)
+            .as_object();
     EXPECT_EQ(std::string(stelle.at("fehler").as_string()).rfind("a.json:2:14: ", 0), 0u);
     EXPECT_EQ(stelle.at("zeile").as_int64(), 2);
     EXPECT_EQ(stelle.at("spalte").as_int64(), 14);
     const json::object mitglied =
-        json::parse(beantworteDokument(faelle[2].dokument, "a.json", false, u.kontext).koerper).as_object();
+        json::parse(beantworteDokument(faelle[2].dokument, "a.json", false, io::FelderAuswahl::alle, u.kontext).koerper)
+            .as_object();
     EXPECT_EQ(mitglied.at("mitglied").as_string(), "fall.angabeX");
     EXPECT_FALSE(mitglied.contains("zeile"));
 }
@@ -338,7 +365,7 @@ TEST(AnfrageBearbeitung, HtmlBerichtMitDemStatusDerJsonAntwort) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.dokument.substr(0, 60));
-        const Antwort a = beantworteDokument(f.dokument, "a.json", true, u.kontext);
+        const Antwort a = beantworteDokument(f.dokument, "a.json", true, io::FelderAuswahl::alle, u.kontext);
         EXPECT_EQ(a.status, f.status);
         EXPECT_EQ(a.contentType, "text/html; charset=utf-8");
         EXPECT_EQ(a.koerper.rfind("<!DOCTYPE html>", 0), 0u);
@@ -351,13 +378,15 @@ TEST(AnfrageBearbeitung, StapelzeileWieJsonlMitZuLangerZeile) {
     DienstOptionen o;
     o.maxZeile = 50;
     Umgebung u(false, o);
-    const json::object lang = json::parse(stapelZeile({}, true, "b.jsonl", 7, u.kontext)).as_object();
+    const json::object lang =
+        json::parse(stapelZeile({}, true, "b.jsonl", 7, io::FelderAuswahl::alle, u.kontext)).as_object();
     EXPECT_EQ(lang.at("quelle").as_string(), "b.jsonl:7");
     // The words are the command's (the end-to-end test compares them with pluvik check --jsonl).
     const std::string grund(lang.at("fehler").as_string());
     EXPECT_EQ(grund.rfind("b.jsonl:7: ", 0), 0u) << grund;
     EXPECT_NE(grund.find("50"), std::string::npos) << grund;
-    const json::object kaputt = json::parse(stapelZeile("{", false, "b.jsonl", 3, u.kontext)).as_object();
+    const json::object kaputt =
+        json::parse(stapelZeile("{", false, "b.jsonl", 3, io::FelderAuswahl::alle, u.kontext)).as_object();
     EXPECT_EQ(kaputt.at("quelle").as_string(), "b.jsonl:3");
     EXPECT_EQ(std::string(kaputt.at("fehler").as_string()).rfind("b.jsonl:3:", 0), 0u);
 }
