@@ -140,7 +140,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     umgebung->dienst = std::make_unique<pluvik::http::Dienst>(
         o, umgebung->plugin, pluvik::http::Zugang::leseText("fuzz-token-0123456789", "fuzz"),
         // What the service says besides access lines (an internal error, say) goes with the finding.
-        [](std::string_view zeile) { std::fprintf(stderr, "%.*s\n", static_cast<int>(zeile.size()), zeile.data()); });
+        pluvik::http::DienstAusgabe{[](std::string_view zeile) {
+                                        std::fprintf(stderr, "%.*s\n", static_cast<int>(zeile.size()), zeile.data());
+                                    },
+                                    [](std::string_view) {}});
     umgebung->port = umgebung->dienst->adressen().front().port;
     umgebung->lauf = std::thread([] { umgebung->dienst->laufe(false); });
     return 0;
