@@ -8,20 +8,6 @@ namespace pluvik::capi {
 
 namespace json = boost::json;
 
-std::string_view artName(io::EingabeFehler::Art art) {
-    using Art = io::EingabeFehler::Art;
-    switch (art) {
-        case Art::unlesbar: return "unlesbar";
-        case Art::zuGross: return "zuGross";
-        case Art::grenze: return "grenze";
-        case Art::json: return "json";
-        case Art::inhalt: return "inhalt";
-        case Art::nichtRegistriert: return "nichtRegistriert";
-        case Art::validierung: return "validierung";
-    }
-    return "inhalt";
-}
-
 namespace {
 
 // Names and texts may come from the document or the caller; JSON needs valid UTF-8.
@@ -39,7 +25,7 @@ json::value positionOderNull(std::size_t n) {
 
 std::string eingabeFehlerObjekt(const std::string& datei, const io::EingabeFehler& fehler) {
     json::object inhalt;
-    inhalt["art"] = artName(fehler.art());
+    inhalt["art"] = io::artName(fehler.art());
     inhalt["text"] = io::gueltigesUtf8(fehler.what());
     inhalt["grund"] = textOderNull(fehler.grund());
     inhalt["mitglied"] = textOderNull(fehler.mitglied());

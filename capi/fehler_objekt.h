@@ -15,7 +15,4 @@ std::string eingabeFehlerObjekt(const std::string& datei, const io::EingabeFehle
 // {"fehler": {"art": "aufruf", "text": TEXT}} and a newline, for a call that is used wrongly.
 std::string aufrufFehlerObjekt(std::string_view text);
 
-// The name of an input error's kind in the objects above ("json", "grenze", ...).
-std::string_view artName(io::EingabeFehler::Art art);
-
 }  // namespace pluvik::capi

@@ -17,7 +17,7 @@ std::string fehlerKoerper(std::string_view text) {
 std::string eingabeFehlerKoerper(const io::EingabeFehler& fehler) {
     boost::json::object koerper;
     koerper["fehler"] = io::gueltigesUtf8(fehler.what());
-    koerper["art"] = artName(fehler.art());
+    koerper["art"] = io::artName(fehler.art());
     if (!fehler.mitglied().empty()) koerper["mitglied"] = io::gueltigesUtf8(fehler.mitglied());
     if (fehler.zeile() > 0) koerper["zeile"] = fehler.zeile();
     if (fehler.spalte() > 0) koerper["spalte"] = fehler.spalte();
@@ -35,19 +35,6 @@ unsigned statusFuer(Art art) {
         case Art::inhalt: return 400;
     }
     return 400;
-}
-
-const char* artName(Art art) {
-    switch (art) {
-        case Art::unlesbar: return "unlesbar";
-        case Art::zuGross: return "zuGross";
-        case Art::grenze: return "grenze";
-        case Art::json: return "json";
-        case Art::inhalt: return "inhalt";
-        case Art::nichtRegistriert: return "nichtRegistriert";
-        case Art::validierung: return "validierung";
-    }
-    return "inhalt";
 }
 
 }  // namespace pluvik::http

@@ -18,6 +18,4 @@ std::string eingabeFehlerKoerper(const io::EingabeFehler& fehler);
 // validation itself failed, 400 for everything else.
 unsigned statusFuer(io::EingabeFehler::Art art);
 
-const char* artName(io::EingabeFehler::Art art);
-
 }  // namespace pluvik::http

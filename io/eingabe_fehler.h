@@ -49,4 +49,19 @@ private:
     std::size_t spalte_ = 0;
 };
 
+// The kind's name in the error objects of the front ends ("json", "grenze", ...).
+constexpr const char* artName(EingabeFehler::Art art) {
+    using Art = EingabeFehler::Art;
+    switch (art) {
+        case Art::unlesbar: return "unlesbar";
+        case Art::zuGross: return "zuGross";
+        case Art::grenze: return "grenze";
+        case Art::json: return "json";
+        case Art::inhalt: return "inhalt";
+        case Art::nichtRegistriert: return "nichtRegistriert";
+        case Art::validierung: return "validierung";
+    }
+    return "inhalt";
+}
+
 }  // namespace pluvik::io

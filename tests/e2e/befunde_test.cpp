@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pluvik_lauf.h"
 #include "support/prozess.h"
 #include "support/stapel_hilfe.h"
 
@@ -16,10 +17,6 @@ namespace {
 namespace json = boost::json;
 
 std::string fixture(const std::string& name) { return std::string(PLUVIK_FIXTURES) + "/" + name; }
-
-Lauf pluvik(const std::vector<std::string>& argumente, const std::string& eingabe = "/dev/null") {
-    return fuehreAus(PLUVIK_BIN, argumente, eingabe);
-}
 
 bool enthaelt(const std::string& text, const std::string& teil) { return text.find(teil) != std::string::npos; }
 

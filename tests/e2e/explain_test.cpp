@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pluvik_lauf.h"
 #include "support/prozess.h"
 
 // pluvik explain: what error numbers mean, as text and as JSON, and numbers it does not know.
@@ -11,8 +12,6 @@ namespace pluvik::test {
 namespace {
 
 namespace json = boost::json;
-
-Lauf pluvik(const std::vector<std::string>& argumente) { return fuehreAus(PLUVIK_BIN, argumente); }
 
 TEST(PluvikExplain, CoderegelAlsText) {
     const Lauf lauf = pluvik({"explain", "40379", "10070"});

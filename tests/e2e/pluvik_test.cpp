@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pluvik_lauf.h"
 #include "support/prozess.h"
 
 namespace pluvik::test {
@@ -14,16 +15,11 @@ namespace {
 
 namespace json = boost::json;
 
-const std::string programm = PLUVIK_BIN;
 const std::string plugin = PLUVIK_PLUGIN;
 
 std::string fixture(const std::string& name) { return std::string(PLUVIK_FIXTURES) + "/cli/" + name; }
 
 std::string libOrdner() { return plugin.substr(0, plugin.rfind('/')); }
-
-Lauf pluvik(const std::vector<std::string>& argumente, const std::string& eingabe = "/dev/null") {
-    return fuehreAus(programm, argumente, eingabe);
-}
 
 std::set<std::string> schluessel(const json::object& objekt) {
     std::set<std::string> namen;

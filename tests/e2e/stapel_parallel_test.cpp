@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pluvik_lauf.h"
 #include "support/prozess.h"
 #include "support/stapel_hilfe.h"
 
@@ -18,10 +19,6 @@ namespace json = boost::json;
 
 const std::string programm = PLUVIK_BIN;
 constexpr std::size_t anzahlFaelle = 3000;
-
-Lauf pluvik(const std::vector<std::string>& argumente, const std::string& eingabe = "/dev/null") {
-    return fuehreAus(programm, argumente, eingabe);
-}
 
 // The generated batch is varied enough to mean something: passed and failed cases, many error
 // numbers, bad lines.

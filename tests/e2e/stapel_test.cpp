@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pluvik_lauf.h"
 #include "support/prozess.h"
 #include "support/stapel_hilfe.h"
 
@@ -16,10 +17,6 @@ namespace json = boost::json;
 const std::string programm = PLUVIK_BIN;
 
 std::string fixture(const std::string& name) { return std::string(PLUVIK_FIXTURES) + "/cli/" + name; }
-
-Lauf pluvik(const std::vector<std::string>& argumente, const std::string& eingabe = "/dev/null") {
-    return fuehreAus(programm, argumente, eingabe);
-}
 
 bool beginntMit(const std::string& text, const std::string& anfang) { return text.rfind(anfang, 0) == 0; }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pluvik_lauf.h"
 #include "support/prozess.h"
 #include "support/stapel_hilfe.h"
 
@@ -17,10 +18,6 @@ namespace {
 namespace json = boost::json;
 
 std::string fixture(const std::string& name) { return std::string(PLUVIK_FIXTURES) + "/" + name; }
-
-Lauf pluvik(const std::vector<std::string>& argumente, const std::string& eingabe = "/dev/null") {
-    return fuehreAus(PLUVIK_BIN, argumente, eingabe);
-}
 
 // "NUMBER: feld=wert/herkunft ..." for each report of a result line.
 std::vector<std::string> werte(const json::object& ergebnis) {

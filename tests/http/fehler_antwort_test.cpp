@@ -23,7 +23,7 @@ TEST(FehlerAntwort, StatusJeArt) {
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(statusFuer(f.art), f.status) << f.name;
-        EXPECT_STREQ(artName(f.art), f.name);
+        EXPECT_STREQ(io::artName(f.art), f.name);
     }
 }
 
