@@ -12,7 +12,7 @@ ziele=(fall_pruefung zeitraum ordnungsbegriff feldzugriff http_anfrage)
 
 cmake -S . -B B-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPLUVIK_FUZZ=ON -DPLUVIK_TESTS=OFF -DPLUVIK_BENCH=OFF >/dev/null
-cmake --build B-fuzz -j "$(nproc)" --target "${ziele[@]/#/fuzz_}"
+cmake --build B-fuzz -j "${PLUVIK_JOBS:-$(nproc)}" --target "${ziele[@]/#/fuzz_}"
 
 arbeit=$(mktemp -d "${TMPDIR:-/tmp}/pluvik-fuzz.XXXXXX")
 python3 fuzz/saat_erzeugen.py "$arbeit/saat"

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs=$(nproc)
+jobs=${PLUVIK_JOBS:-$(nproc)}
 
 cmake -S . -B B -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_WERROR=ON \
   -DPLUVIK_TESTS=ON -DPLUVIK_BENCH=ON >/dev/null

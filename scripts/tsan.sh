@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs=$(nproc)
+jobs=${PLUVIK_JOBS:-$(nproc)}
 muster='^(ZeilenAusgabe|StapelLauf|AuftragsQuelle|ZeilenLeser|AuftragPruefung|ErgebnisPuffer|PluvikStapel|PluvikParallel|PipeDialog|PluvikFelder|RobustPluvikJsonl)'
 
 cmake -S . -B B-tsan -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_TSAN=ON \
