@@ -80,7 +80,7 @@ std::string csvZeilen(const FallErgebnis& e) {
         z.fehlernummer = std::to_string(m.fehlernummer.nummer);
         for (const quor::data::GemeldetesFeld& f : m.felder) {
             if (!z.feld.empty()) z.feld += ' ';
-            z.feld += feldAnzeige(f);
+            z.feld += mitName(feldAnzeige(f), f.feldkennung, e.feldnamen);
         }
         z.text = meldungsText(m, e.fall);
         if (e.zusatz && i < e.zusatz->werte.size() && !e.zusatz->werte[i].empty()) {
@@ -93,13 +93,14 @@ std::string csvZeilen(const FallErgebnis& e) {
             if (!z.text.empty()) z.text += ' ';
             z.text += werteKlammer(werte, eigene);
         }
+        if (e.feldnamen) z.text = mitFeldnamen(z.text, e.feldnamen);
         schreibe(aus, z);
     }
     if (e.zusatz)
         for (const Hinweis& h : e.zusatz->hinweise) {
             Zeile z = basis;
             z.fehlernummer = "Hinweis";
-            z.feld = latin1NachUtf8(h.feld);
+            z.feld = mitName(latin1NachUtf8(h.feld), kennungVon(h.feld), e.feldnamen);
             z.wert = latin1NachUtf8(h.wert);
             z.herkunft = herkunftText(Herkunft::eingabe);
             z.text = hinweisText(h);

@@ -34,6 +34,9 @@ private:
 // io/eingabe_datei.h for a file that cannot be read or is longer than maxGroesse.
 Feldnamen leseFeldnamen(const std::string& pfad, std::size_t maxGroesse = std::numeric_limits<std::size_t>::max());
 
+// The Feldkennung of "Feldkennung/Zeile/Instanz".
+inline std::string_view kennungVon(std::string_view adresse) { return adresse.substr(0, adresse.find('/')); }
+
 // "4000402/1/1 (Ort)": anzeige with the name of feldkennung behind it; anzeige itself without a
 // table or without a name for it.
 std::string mitName(std::string anzeige, std::string_view feldkennung, const Feldnamen* namen);
