@@ -100,7 +100,7 @@ def main():
                 d.get("about:blank")
                 d.get("file://" + bericht)
                 messungen.append(d.execute_script(ZEITEN))
-                klick = d.execute_async_script(KLICK, "label[for=filter-nicht-bestanden]")
+                klick = d.execute_async_script(KLICK, "nav.filter label[for=e-nicht-bestanden]")
                 if klick is not None:
                     klicks.append(klick)
             abschnitte = len(d.find_elements(By.CSS_SELECTOR, "section.fall"))

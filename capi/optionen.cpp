@@ -12,8 +12,8 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr const char* bekannteMitglieder =
-    "plugin, feldformate, feldnamen, maxInput, maxDepth, maxFields, maxValue, maxLine, datei, ignoreRegistration, felder";
+constexpr const char* bekannteMitglieder = "plugin, feldformate, feldnamen, maxInput, maxDepth, maxFields, maxValue, "
+                                           "maxLine, datei, ignoreRegistration, felder";
 
 std::string ort(std::string_view name) { return "optionen." + std::string(name); }
 

@@ -26,10 +26,10 @@ std::size_t spalteVon(std::string_view zeile, std::size_t byte) {
 [[noreturn]] void falsch(const std::string& quelle, std::size_t nummer, std::string_view zeile, std::size_t byte,
                          const std::string& grund) {
     const std::size_t spalte = spalteVon(zeile, byte);
-    throw EingabeFehler(EingabeFehler::Art::inhalt,
-                        quelle + ":" + std::to_string(nummer) + ":" + std::to_string(spalte) + ": " + grund +
-                            " (Feldnamen-Tabelle)",
-                        grund, "", nummer, spalte);
+    throw EingabeFehler(
+        EingabeFehler::Art::inhalt,
+        quelle + ":" + std::to_string(nummer) + ":" + std::to_string(spalte) + ": " + grund + " (Feldnamen-Tabelle)",
+        grund, "", nummer, spalte);
 }
 
 bool istKennung(std::string_view text) {
@@ -50,7 +50,8 @@ Feldnamen Feldnamen::lies(std::string_view text, const std::string& quelle) {
     gemeinsam::fuerTsvZeilen(text, [&](std::size_t nummer, std::string_view zeile) {
         const std::size_t tab = zeile.find('\t');
         if (tab == std::string_view::npos)
-            falsch(quelle, nummer, zeile, zeile.size(), "erwartet Feldkennung<TAB>Name; die Zeile hat keinen Tabulator");
+            falsch(quelle, nummer, zeile, zeile.size(),
+                   "erwartet Feldkennung<TAB>Name; die Zeile hat keinen Tabulator");
         const std::string_view kennung = zeile.substr(0, tab);
         if (!istKennung(kennung)) {
             const auto keineZiffer = std::find_if_not(kennung.begin(), kennung.end(), gemeinsam::istZiffer);
@@ -94,8 +95,8 @@ Feldnamen Feldnamen::lies(std::string_view text, const std::string& quelle) {
             const std::size_t erste = zeilen[folge[k - 1]];
             throw EingabeFehler(EingabeFehler::Art::inhalt,
                                 quelle + ":" + std::to_string(zeilen[i]) + ":1: Feldkennung " +
-                                    tabelle.eintraege_[i].first + " doppelt (zuerst in Zeile " +
-                                    std::to_string(erste) + ") (Feldnamen-Tabelle)",
+                                    tabelle.eintraege_[i].first + " doppelt (zuerst in Zeile " + std::to_string(erste) +
+                                    ") (Feldnamen-Tabelle)",
                                 "Feldkennung " + tabelle.eintraege_[i].first + " doppelt (zuerst in Zeile " +
                                     std::to_string(erste) + ")",
                                 "", zeilen[i], 1);

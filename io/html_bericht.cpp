@@ -16,8 +16,8 @@
 
 #include "io/anzeige.h"
 #include "io/erklaerung.h"
-#include "io/feldnamen.h"
 #include "io/fehlertexte.h"
+#include "io/feldnamen.h"
 #include "io/latin1.h"
 #include "io/systemfehler.h"
 #include "quor/data/steuernummer.h"
@@ -299,8 +299,8 @@ std::string nummernStil(const BerichtsSumme& summe) {
     for (const auto& [nummer, faelle] : summe.faelleJeNummer) {
         const std::string n = std::to_string(nummer);
         css += "#n-" + n + ":checked~main .fall:not(.n" + n + "){display:none}#n-" + n + ":checked~nav label[for=\"n-" +
-               n + "\"]{background:#1a56b0;border-color:#1a56b0;color:#fff}#n-" + n +
-               ":checked~nav .gewaehlt-" + n + "{display:inline}\n";
+               n + "\"]{background:#1a56b0;border-color:#1a56b0;color:#fff}#n-" + n + ":checked~nav .gewaehlt-" + n +
+               "{display:inline}\n";
     }
     return css + "</style>\n";
 }
@@ -364,9 +364,8 @@ std::string seitenAnfang(const BerichtsLauf& lauf, const BerichtsSumme& summe, s
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<title>Prüfbericht</title>\n<style>" +
            std::string(stil) + "</style>\n" + (filter ? nummernStil(summe) : std::string()) + "</head>\n<body>\n" +
-           schalter(filter, summe) + laufTabelle(lauf, summe) +
-           uebersicht(summe, mitEinzelheiten, maxFaelle, filter) + (filter ? filterLeiste(summe) : std::string()) +
-           "<main>\n<h2 class=\"nur-bildschirm\">Fälle</h2>\n";
+           schalter(filter, summe) + laufTabelle(lauf, summe) + uebersicht(summe, mitEinzelheiten, maxFaelle, filter) +
+           (filter ? filterLeiste(summe) : std::string()) + "<main>\n<h2 class=\"nur-bildschirm\">Fälle</h2>\n";
 }
 
 std::string seitenEnde(const BerichtsSumme& summe) { return "</main>\n" + erklaerungen(summe) + "</body>\n</html>\n"; }
@@ -488,10 +487,10 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
             html += "<tr><td class=\"zahl\">" + nummerMitLink(m.fehlernummer.nummer) + "</td><td>" +
                     htmlText(namen ? mitFeldnamen(text, namen) : std::string(text)) + "</td><td>" + felder + "</td>";
             if (mitWerten)
-                html += "<td>" +
-                        (i < zusatz->werte.size() && !zusatz->werte[i].empty() ? werteListe(zusatz->werte[i], namen)
-                                                                               : "") +
-                        "</td>";
+                html +=
+                    "<td>" +
+                    (i < zusatz->werte.size() && !zusatz->werte[i].empty() ? werteListe(zusatz->werte[i], namen) : "") +
+                    "</td>";
             html += "</tr>\n";
         }
         html += "</tbody></table>\n";
@@ -501,8 +500,9 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
                 "<th>Wert wie eingegeben</th><th>Format</th><th>Hinweis</th></tr></thead><tbody>\n";
         for (const Hinweis& h : zusatz->hinweise)
             html += "<tr><td>" + feldMitName(latin1NachUtf8(h.feld), kennungVon(h.feld), namen) + "</td><td>" +
-                    htmlText(latin1NachUtf8(h.wert)) + "</td><td>" + htmlText(latin1NachUtf8(std::string(1, h.format))) +
-                    "</td><td>" + htmlText(hinweisText(h)) + "</td></tr>\n";
+                    htmlText(latin1NachUtf8(h.wert)) + "</td><td>" +
+                    htmlText(latin1NachUtf8(std::string(1, h.format))) + "</td><td>" + htmlText(hinweisText(h)) +
+                    "</td></tr>\n";
         html += "</tbody></table>\n";
     }
     if (meldungen.empty() && hinweise == 0) html += "<p>Keine Meldungen.</p>\n";
@@ -511,8 +511,8 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
 }
 
 std::string htmlEingabeFehlerTeil(std::string_view quelle, std::string_view fehler) {
-    return "<p class=\"quelle nur-bildschirm\">Quelle: " + htmlText(gueltigesUtf8(quelle)) + "</p>\n<h2><span class=\"status\">" +
-           std::string(ausgangText(BerichtsAusgang::eingabeFehler)) +
+    return "<p class=\"quelle nur-bildschirm\">Quelle: " + htmlText(gueltigesUtf8(quelle)) +
+           "</p>\n<h2><span class=\"status\">" + std::string(ausgangText(BerichtsAusgang::eingabeFehler)) +
            "</span></h2>\n<p>Die Erklärung konnte nicht geprüft werden:</p>\n<p>" + htmlText(gueltigesUtf8(fehler)) +
            "</p>\n";
 }

@@ -92,8 +92,8 @@ TEST(CSchnittstelle, FeldnamenWieBeimBefehl) {
     const TempDatei kaputt("c_namen.tsv", "# Namen\n4000402\tOrt\tmehr\n");
     const CPruefer ohne(optionen({{"feldnamen", kaputt.pfad()}}).c_str());
     EXPECT_FALSE(ohne.ok());
-    EXPECT_EQ(ohne.fehler(), kaputt.pfad() +
-                                 ":2:12: ein Tabulator zu viel; erwartet Feldkennung<TAB>Name (Feldnamen-Tabelle)");
+    EXPECT_EQ(ohne.fehler(),
+              kaputt.pfad() + ":2:12: ein Tabulator zu viel; erwartet Feldkennung<TAB>Name (Feldnamen-Tabelle)");
     const CPruefer fehlt(optionen({{"feldnamen", "/nicht/da.tsv"}}).c_str());
     EXPECT_EQ(fehlt.fehler(), "/nicht/da.tsv: nicht lesbar: Datei oder Verzeichnis nicht gefunden");
     const CPruefer falsch(optionen({{"feldnamen", 7}}).c_str());

@@ -98,8 +98,10 @@ TEST(PluvikFeldnamen, CsvUndHtmlMitNamen) {
         pluvik({"check", "--quiet", "--feldnamen", namen, "--html", html.pfad(), "--csv", csv.pfad(), schreinerei});
     ASSERT_EQ(lauf.status, 1) << lauf.fehler;
     const std::string tabelle = leseDatei(csv.pfad());
-    EXPECT_TRUE(enthaelt(tabelle, ";40120;(Erklärung);;fehlt;Pflichtangabe 4000402 (Ort) fehlt (4000402 fehlt)\r\n")) << tabelle;
-    EXPECT_TRUE(enthaelt(tabelle, ";40081;4000601/1/1 (Feld A);1;eingegeben;\"4000601 (Feld A) und 4000602")) << tabelle;
+    EXPECT_TRUE(enthaelt(tabelle, ";40120;(Erklärung);;fehlt;Pflichtangabe 4000402 (Ort) fehlt (4000402 fehlt)\r\n"))
+        << tabelle;
+    EXPECT_TRUE(enthaelt(tabelle, ";40081;4000601/1/1 (Feld A);1;eingegeben;\"4000601 (Feld A) und 4000602"))
+        << tabelle;
     const std::string seite = leseDatei(html.pfad());
     for (const char* stueck : {"Pflichtangabe 4000402 (Ort) fehlt", "4000601/1/1 (Feld A)", "4001617 (Feld B)"})
         EXPECT_TRUE(enthaelt(seite, stueck)) << stueck;

@@ -10,10 +10,10 @@ namespace pluvik::io {
 namespace {
 
 TEST(Feldnamen, LiestTabelleMitKommentarenLeerzeilenUndBom) {
-    const Feldnamen namen = Feldnamen::lies(
-        "# Namen aus dem Vordruck\n4000402\tOrt\r\n\n4000101\t  Name des Unternehmens  \n"
-        "4003701\tGewinn (\xE2\x82\xAC)\n",
-        "namen.tsv");
+    const Feldnamen namen =
+        Feldnamen::lies("# Namen aus dem Vordruck\n4000402\tOrt\r\n\n4000101\t  Name des Unternehmens  \n"
+                        "4003701\tGewinn (\xE2\x82\xAC)\n",
+                        "namen.tsv");
     EXPECT_EQ(namen.anzahl(), 3u);
     ASSERT_NE(namen.name("4000402"), nullptr);
     EXPECT_EQ(*namen.name("4000402"), "Ort");
@@ -33,7 +33,8 @@ TEST(Feldnamen, FehlerNennenZeileUndSpalte) {
     const std::string lang(Feldnamen::hoechsteLaenge + 1, 'x');
     const Fall faelle[] = {
         {"4000402 Ort\n", 1, 12, "n.tsv:1:12: erwartet Feldkennung<TAB>Name; die Zeile hat keinen Tabulator"},
-        {"# a\n40x0402\tOrt\n", 2, 3, "n.tsv:2:3: \"40x0402\" ist keine Feldkennung (erwartet: 7 Ziffern, wie 4000402)"},
+        {"# a\n40x0402\tOrt\n", 2, 3,
+         "n.tsv:2:3: \"40x0402\" ist keine Feldkennung (erwartet: 7 Ziffern, wie 4000402)"},
         {"400040\tOrt\n", 1, 1, "n.tsv:1:1: \"400040\" ist keine Feldkennung (erwartet: 7 Ziffern, wie 4000402)"},
         {"4003701/3\tGewinn\n", 1, 8,
          "n.tsv:1:8: \"4003701/3\" ist keine Feldkennung (erwartet: 7 Ziffern, wie 4000402)"},

@@ -149,8 +149,8 @@ TEST(HtmlBericht, EinzelberichtBrauchtNurDenGehashtenStil) {
     lauf.zeitpunkt = "25.12.2026 10:00:00";
     lauf.produktVersion = "15, 3, 16, 52462";
     lauf.eingaben = {"s.json"};
-    const std::string seite = htmlEinzelbericht(lauf, BerichtsAusgang::nichtBestanden, {40191, 40191}, false,
-                                                "<p>der Fall</p>\n");
+    const std::string seite =
+        htmlEinzelbericht(lauf, BerichtsAusgang::nichtBestanden, {40191, 40191}, false, "<p>der Fall</p>\n");
     const std::size_t anfang = seite.find("<style>");
     ASSERT_NE(anfang, std::string::npos);
     const std::size_t ende = seite.find("</style>", anfang);
@@ -202,8 +202,7 @@ TEST(HtmlBericht, SeiteErstAmEndeUndOhneReste) {
           "<input type=\"radio\" class=\"schalter\" name=\"nummer\" id=\"n-40191\">",
           "<input type=\"radio\" class=\"schalter\" name=\"ergebnis\" id=\"e-hinweise\">",
           "#n-40191:checked~main .fall:not(.n40191){display:none}", "<label class=\"zeigen\" for=\"n-40120\">",
-          "<section class=\"erklaerung\" id=\"erkl-40191\"><h3>40191</h3>",
-          "<a href=\"#erkl-40120\">40120</a>",
+          "<section class=\"erklaerung\" id=\"erkl-40191\"><h3>40191</h3>", "<a href=\"#erkl-40120\">40120</a>",
           "<title>40191: 4003701 liegt in dieser Zeile", "25.12.2026 10:00:00", "b\xEF\xBF\xBD.json",
           "die übrigen 1 sind nur in der Zusammenfassung gezählt", "@media print"})
         EXPECT_TRUE(enthaelt(seite, stueck)) << stueck;
