@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "io/anzeige.h"
+#include "io/bericht_woerter.h"
 #include "io/fehlertexte.h"
 #include "io/feld_text.h"
 #include "io/json_text.h"
@@ -348,13 +349,9 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     std::string text = e.datei;
     if (zusatz && zusatz->id)
         text += " (id " + (zusatz->id->istZahl ? zusatz->id->text : jsonZitat(zusatz->id->text)) + ")";
-    text += bestanden(e) ? ": bestanden" : ": nicht bestanden";
-    std::string klammer;
-    if (!meldungen.empty())
-        klammer = std::to_string(meldungen.size()) + (meldungen.size() == 1 ? " Meldung" : " Meldungen");
-    if (hinweise > 0)
-        klammer +=
-            (klammer.empty() ? "" : ", ") + std::to_string(hinweise) + (hinweise == 1 ? " Hinweis" : " Hinweise");
+    text += ": ";
+    text += ausgangText(bestanden(e) ? BerichtsAusgang::bestanden : BerichtsAusgang::nichtBestanden);
+    std::string klammer = anzahlText(meldungen.size(), hinweise);
     if (zusatz && !zusatz->nichtRegistriert.empty())
         klammer += (klammer.empty() ? "nicht registriert: " : "; nicht registriert: ") + zusatz->nichtRegistriert;
     if (!klammer.empty()) text += " (" + klammer + ")";
@@ -382,8 +379,8 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     }
     if (zusatz)
         for (const Hinweis& h : zusatz->hinweise)
-            text += "  Hinweis " + mitName(latin1NachUtf8(h.feld), kennungVon(h.feld), e.feldnamen) + ": " +
-                    hinweisText(h) + '\n';
+            text += "  " + std::string(hinweisWort) + " " +
+                    mitName(latin1NachUtf8(h.feld), kennungVon(h.feld), e.feldnamen) + ": " + hinweisText(h) + '\n';
     return text;
 }
 
