@@ -12,8 +12,8 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr const char* bekannteMitglieder =
-    "plugin, feldformate, maxInput, maxDepth, maxFields, maxValue, maxLine, datei, ignoreRegistration, felder";
+constexpr const char* bekannteMitglieder = "plugin, feldformate, feldnamen, maxInput, maxDepth, maxFields, maxValue, "
+                                           "maxLine, datei, ignoreRegistration, felder";
 
 std::string ort(std::string_view name) { return "optionen." + std::string(name); }
 
@@ -70,6 +70,8 @@ PrueferOptionen leseOptionen(const char* optionenText) {
             optionen.plugin = pfad(wert, name);
         else if (name == "feldformate")
             optionen.feldformate = pfad(wert, name);
+        else if (name == "feldnamen")
+            optionen.feldnamen = pfad(wert, name);
         else if (name == "maxInput")
             optionen.grenzen.maxEingabe = zahl(wert, name, unbegrenzt);
         else if (name == "maxDepth")

@@ -14,6 +14,7 @@ namespace pluvik::capi {
 struct PrueferOptionen {
     std::string plugin;                      // empty: next to this library
     std::optional<std::string> feldformate;  // none: the bundled table
+    std::optional<std::string> feldnamen;    // none: keys without labels
     io::Grenzen grenzen;
     std::size_t maxZeile = std::size_t{64} << 20;
     std::string datei = "-";

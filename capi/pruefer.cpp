@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "capi/fehler_objekt.h"
 #include "capi/feldformat_vereinbarung.h"
 #include "capi/optionen.h"
+#include "io/feldnamen.h"
 #include "laden/plugin_lader.h"
 #include "stapel/auftrag_pruefung.h"
 #include "stapel/auftrags_quelle.h"
@@ -28,10 +30,17 @@ namespace stapel = pluvik::stapel;
 namespace {
 
 stapel::PruefRahmen rahmenFuer(const capi::PrueferOptionen& o, const pluvik::laden::GeladenesPlugin& plugin,
-                               const capi::FeldformatAnteil& tabelle) {
+                               const capi::FeldformatAnteil& tabelle,
+                               const std::optional<pluvik::io::Feldnamen>& feldnamen) {
     stapel::PruefRahmen r{plugin, true, o.ohneRegistrierung, o.grenzen, tabelle.formate()};
     r.felder = o.felder;
+    r.feldnamen = feldnamen ? &*feldnamen : nullptr;
     return r;
+}
+
+std::optional<pluvik::io::Feldnamen> feldnamenAus(const capi::PrueferOptionen& o) {
+    if (!o.feldnamen) return std::nullopt;
+    return pluvik::io::leseFeldnamen(*o.feldnamen, o.grenzen.maxEingabe);
 }
 
 }  // namespace
@@ -41,11 +50,13 @@ struct pluvik_pruefer {
         : optionen(o),
           tabelle(o.feldformate, o.grenzen.maxEingabe),
           plugin(std::move(geladen)),
-          rahmen(rahmenFuer(o, plugin, tabelle)) {}
+          feldnamen(feldnamenAus(o)),
+          rahmen(rahmenFuer(o, plugin, tabelle, feldnamen)) {}
 
     const capi::PrueferOptionen optionen;
     const capi::FeldformatAnteil tabelle;
     const pluvik::laden::GeladenesPlugin plugin;
+    const std::optional<pluvik::io::Feldnamen> feldnamen;
     const stapel::PruefRahmen rahmen;
 };
 

@@ -158,6 +158,7 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
                     "Field-format table replacing the bundled one: lines Feldkennung<TAB>letter<TAB>0|1 "
                     "(keeps leading zeros); blank lines and lines starting with # are skipped")
         ->type_name("FILE");
+    feldnamenOption(befehl, check.feldnamen);
     befehl.add_flag("--trace", check.trace, "Print the plug-in's trace lines to stderr");
     befehl.add_flag("--dialog", check.dialog, "Enable the progress dialog; its status lines go to stderr");
     befehl.add_flag("--ignore-registration", check.ohneRegistrierung,

@@ -12,6 +12,7 @@
 #include "cli/zusammenfassung.h"
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
+#include "io/feldnamen.h"
 #include "io/latin1.h"
 #include "laden/plugin_lader.h"
 #include "quor/common/dialog.h"
@@ -132,6 +133,13 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
         fehler << "pluvik: " << e.what() << '\n';
         return 2;
     }
+    std::optional<io::Feldnamen> feldnamen;
+    try {
+        if (!optionen.feldnamen.empty()) feldnamen = io::leseFeldnamen(optionen.feldnamen, optionen.grenzen.maxEingabe);
+    } catch (const io::EingabeFehler& e) {
+        fehler << "pluvik: " << e.what() << '\n';
+        return 2;
+    }
     FehlerKanal kanal(fehler);
     const HostAusgaben hostAusgaben(optionen, kanal);
     laden::GeladenesPlugin plugin;
@@ -168,6 +176,7 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
     rahmen.html = berichte->html();
     rahmen.csv = berichte->csv();
     rahmen.felder = optionen.felder;
+    rahmen.feldnamen = feldnamen ? &*feldnamen : nullptr;
     AbgabeMitBerichten mitBerichten(ausgabe, *berichte);
     stapel::Abgabe& abgabe = rahmen.html || rahmen.csv ? static_cast<stapel::Abgabe&>(mitBerichten) : ausgabe;
     try {

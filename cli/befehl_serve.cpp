@@ -10,6 +10,7 @@
 #include "cli/zeilen_ausgabe.h"
 #include "http/dienst.h"
 #include "io/eingabe_fehler.h"
+#include "io/feldnamen.h"
 #include "io/latin1.h"
 #include "laden/plugin_lader.h"
 
@@ -40,7 +41,7 @@ constexpr const char* endpunkte =
     "  curl --data-binary @examples/holzbau-2008.json -H 'Content-Type: application/json' \\\n"
     "       'http://127.0.0.1:8080/v1/check?name=holzbau-2008.json'\n"
     "Exit status: 0 after SIGTERM/SIGINT, 2 when the service cannot start (plug-in, field-format table,\n"
-    "token file, address) or for bad usage.";
+    "field labels, token file, address) or for bad usage.";
 
 void zeitOption(CLI::App& befehl, const char* name, double& ziel, const char* text) {
     befehl.add_option(name, ziel, text)->type_name("SECONDS")->check(CLI::Range(0.001, 86400.0));
@@ -121,6 +122,7 @@ CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
         ->add_option("--feldformate", o.feldformate,
                      "Field-format table replacing the bundled one (as for pluvik check)")
         ->type_name("FILE");
+    feldnamenOption(*befehl, o.feldnamen);
     pluginOption(*befehl, o.plugin);
     befehl->footer(endpunkte);
     return befehl;
@@ -136,6 +138,14 @@ int fuehreServeAus(const ServeOptionen& serve) {
     try {
         feldformate = setzeFeldformate(o.feldformate, o.dienst.grenzen.maxEingabe);
         o.dienst.feldformate = feldformate ? &*feldformate : nullptr;
+    } catch (const io::EingabeFehler& e) {
+        kanal.hinweis(std::string("pluvik: ") + e.what());
+        return 2;
+    }
+    std::optional<io::Feldnamen> feldnamen;
+    try {
+        if (!o.feldnamen.empty()) feldnamen = io::leseFeldnamen(o.feldnamen, o.dienst.grenzen.maxEingabe);
+        o.dienst.feldnamen = feldnamen ? &*feldnamen : nullptr;
     } catch (const io::EingabeFehler& e) {
         kanal.hinweis(std::string("pluvik: ") + e.what());
         return 2;

@@ -29,6 +29,7 @@ struct CheckOptionen {
     std::size_t maxZeile = std::size_t{64} << 20;  // JSON Lines: longer lines are input errors
     io::Grenzen grenzen;                           // what one case document may hold
     std::string feldformate;                       // empty: the bundled table
+    std::string feldnamen;                         // empty: keys without labels
     bool trace = false;
     bool dialog = false;
     bool ohneRegistrierung = false;
@@ -42,6 +43,7 @@ struct ServeOptionen {
     http::DienstOptionen dienst;
     std::string protokoll = "text";  // --log: text, json or none
     std::string feldformate;         // empty: the bundled table
+    std::string feldnamen;           // empty: keys without labels
     std::string plugin;              // empty: next to the executable
 };
 

@@ -59,7 +59,7 @@ Berichte::~Berichte() {
 void Berichte::fall(const stapel::Erledigt& erledigt) noexcept {
     if (!fehler_.empty()) return;
     try {
-        if (html_) html_->fall(ausgang(erledigt.ausgang), erledigt.html);
+        if (html_) html_->fall(ausgang(erledigt.ausgang), erledigt.html, erledigt.fehlernummern, erledigt.hinweise > 0);
         if (csv_ && std::fwrite(erledigt.csv.data(), 1, erledigt.csv.size(), csv_) != erledigt.csv.size())
             nichtSchreibbar(csvPfad_);
     } catch (const std::exception& e) {

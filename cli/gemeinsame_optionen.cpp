@@ -25,6 +25,14 @@ void pluginOption(CLI::App& befehl, std::string& ziel) {
         ->type_name("PATH");
 }
 
+void feldnamenOption(CLI::App& befehl, std::string& ziel) {
+    befehl
+        .add_option("--feldnamen", ziel,
+                    "Field labels shown beside the keys in every output (\"4000402 (Ort)\"): UTF-8 lines "
+                    "Feldkennung<TAB>Name; blank lines and lines starting with # are skipped")
+        ->type_name("FILE");
+}
+
 // Every limit is a setting with a generous default; past one a document is an input error.
 void grenzOptionen(CLI::App& befehl, io::Grenzen& grenzen) {
     befehl

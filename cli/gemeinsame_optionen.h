@@ -14,6 +14,9 @@ CLI::Validator ganzzahl(unsigned long long kleinste, unsigned long long groesste
 
 void pluginOption(CLI::App& befehl, std::string& ziel);
 
+// --feldnamen FILE: the user's labels of field keys, shown beside the keys in every output.
+void feldnamenOption(CLI::App& befehl, std::string& ziel);
+
 // Every limit is a setting with a generous default; past one a document is an input error.
 void grenzOptionen(CLI::App& befehl, io::Grenzen& grenzen);
 

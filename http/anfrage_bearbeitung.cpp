@@ -112,7 +112,7 @@ Antwort htmlBericht(const stapel::Erledigt& erledigt, const std::string& name, c
     io::BerichtsLauf lauf;
     lauf.zeitpunkt = io::zeitpunktJetzt();
     lauf.pluvikVersion = PLUVIK_VERSION;
-    lauf.pluginPfad = kontext.rahmen.plugin.pfad;
+    // The service's own files are none of the client's business.
     lauf.produktVersion = io::latin1NachUtf8(kontext.rahmen.plugin.produktVersion);
     lauf.dateiVersion = io::latin1NachUtf8(kontext.rahmen.plugin.fileVersion);
     lauf.eingaben = {name};

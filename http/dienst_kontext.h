@@ -20,8 +20,8 @@ struct DienstKontext {
     DienstKontext(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> z,
                   DienstAusgabe a)
         : optionen(o),
-          rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
-          htmlRahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
+          rahmen(rahmenAus(o, plugin)),
+          htmlRahmen(rahmen),
           rahmenGeaendert(rahmen),
           rahmenOhneFelder(rahmen),
           zugang(std::move(z)),
@@ -29,6 +29,12 @@ struct DienstKontext {
         htmlRahmen.html = true;
         rahmenGeaendert.felder = io::FelderAuswahl::geaendert;
         rahmenOhneFelder.felder = io::FelderAuswahl::keine;
+    }
+
+    static stapel::PruefRahmen rahmenAus(const DienstOptionen& o, const laden::GeladenesPlugin& plugin) {
+        stapel::PruefRahmen r{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate};
+        r.feldnamen = o.feldnamen;
+        return r;
     }
 
     const DienstOptionen& optionen;

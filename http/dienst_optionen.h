@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "io/feldnamen.h"
 #include "io/grenzen.h"
 #include "io/hinweise.h"
 
@@ -31,6 +32,8 @@ struct DienstOptionen {
     ProtokollForm protokoll = ProtokollForm::text;
     // The field-format table in force, as the notices read it; none: the bundled one.
     const io::Feldformate* feldformate = nullptr;
+    // The user's field labels, beside the keys in every answer; none: keys alone.
+    const io::Feldnamen* feldnamen = nullptr;
 };
 
 }  // namespace pluvik::http

@@ -2,6 +2,7 @@
 
 #include "gemeinsam/zeichen.h"
 #include "io/anzeige.h"
+#include "io/bericht_woerter.h"
 #include "io/fehlertexte.h"
 #include "io/latin1.h"
 
@@ -72,7 +73,7 @@ std::string csvZeilen(const FallErgebnis& e) {
     const std::string quelle = gueltigesUtf8(e.datei);
     basis.quelle = quelle;
     if (e.zusatz && e.zusatz->id) basis.id = e.zusatz->id->text;
-    basis.ergebnis = bestanden(e) ? "bestanden" : "nicht bestanden";
+    basis.ergebnis = ausgangText(bestanden(e) ? BerichtsAusgang::bestanden : BerichtsAusgang::nichtBestanden);
     const auto& meldungen = e.pruefErgebnis.meldungen();
     for (std::size_t i = 0; i < meldungen.size(); ++i) {
         const quor::data::Meldung& m = meldungen[i];
@@ -80,7 +81,7 @@ std::string csvZeilen(const FallErgebnis& e) {
         z.fehlernummer = std::to_string(m.fehlernummer.nummer);
         for (const quor::data::GemeldetesFeld& f : m.felder) {
             if (!z.feld.empty()) z.feld += ' ';
-            z.feld += feldAnzeige(f);
+            z.feld += mitName(feldAnzeige(f), f.feldkennung, e.feldnamen);
         }
         z.text = meldungsText(m, e.fall);
         if (e.zusatz && i < e.zusatz->werte.size() && !e.zusatz->werte[i].empty()) {
@@ -93,13 +94,14 @@ std::string csvZeilen(const FallErgebnis& e) {
             if (!z.text.empty()) z.text += ' ';
             z.text += werteKlammer(werte, eigene);
         }
+        if (e.feldnamen) z.text = mitFeldnamen(z.text, e.feldnamen);
         schreibe(aus, z);
     }
     if (e.zusatz)
         for (const Hinweis& h : e.zusatz->hinweise) {
             Zeile z = basis;
-            z.fehlernummer = "Hinweis";
-            z.feld = latin1NachUtf8(h.feld);
+            z.fehlernummer = hinweisWort;
+            z.feld = mitName(latin1NachUtf8(h.feld), kennungVon(h.feld), e.feldnamen);
             z.wert = latin1NachUtf8(h.wert);
             z.herkunft = herkunftText(Herkunft::eingabe);
             z.text = hinweisText(h);
@@ -119,7 +121,7 @@ std::string csvEingabeFehler(std::string_view quelle, std::string_view fehler) {
     Zeile z;
     const std::string name = gueltigesUtf8(quelle);
     z.quelle = name;
-    z.ergebnis = "Eingabefehler";
+    z.ergebnis = ausgangText(BerichtsAusgang::eingabeFehler);
     z.text = gueltigesUtf8(fehler);
     schreibe(aus, z);
     return aus;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "io/anzeige.h"
+#include "io/bericht_woerter.h"
 #include "io/fehlertexte.h"
 #include "io/feld_text.h"
 #include "io/json_text.h"
@@ -155,13 +156,23 @@ const std::vector<MeldungsWert>* werteVon(const FallZusatz* zusatz, std::size_t 
     return &zusatz->werte[meldung];
 }
 
-void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte) {
+// "name" after a field the user's table names.
+void schreibeName(JsonZeile& z, std::string_view feldkennung, const Feldnamen* namen) {
+    if (!namen) return;
+    if (const std::string* name = namen->name(feldkennung)) {
+        z.naechstes("name");
+        z.text(*name);
+    }
+}
+
+void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte, const Feldnamen* namen) {
     z.zeichen('[');
     for (std::size_t i = 0; i < werte.size(); ++i) {
         if (i > 0) z.zeichen(',');
         z.zeichen('{');
         z.name("feld");
         z.latin1Text(werte[i].feld);
+        schreibeName(z, kennungVon(werte[i].feld), namen);
         z.naechstes("wert");
         if (werte[i].wert)
             z.latin1Text(*werte[i].wert);
@@ -174,7 +185,7 @@ void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte) {
     z.zeichen(']');
 }
 
-void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise) {
+void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise, const Feldnamen* namen) {
     z.zeichen('[');
     for (std::size_t i = 0; i < hinweise.size(); ++i) {
         const Hinweis& h = hinweise[i];
@@ -182,6 +193,7 @@ void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise) {
         z.zeichen('{');
         z.name("feld");
         z.latin1Text(h.feld);
+        schreibeName(z, kennungVon(h.feld), namen);
         z.naechstes("wert");
         z.latin1Text(h.wert);
         z.naechstes("format");
@@ -207,7 +219,10 @@ void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
         z.naechstes("fehlernummer");
         z.zahl(m.fehlernummer.nummer);
         z.naechstes("text");
-        z.text(meldungsText(m, e.fall));
+        if (e.feldnamen)
+            z.text(mitFeldnamen(meldungsText(m, e.fall), e.feldnamen));
+        else
+            z.text(meldungsText(m, e.fall));
         z.naechstes("felder");
         z.zeichen('[');
         bool erstesFeld = true;
@@ -221,12 +236,13 @@ void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
             z.zahl(f.zeile);
             z.naechstes("instanz");
             z.zahl(f.instanz);
+            schreibeName(z, f.feldkennung, e.feldnamen);
             z.zeichen('}');
         }
         z.zeichen(']');
         if (const std::vector<MeldungsWert>* werte = werteVon(e.zusatz, i)) {
             z.naechstes("werte");
-            schreibeWerte(z, *werte);
+            schreibeWerte(z, *werte, e.feldnamen);
         }
         z.zeichen('}');
     }
@@ -274,7 +290,7 @@ void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
     schreibeMeldungen(z, e);
     if (e.zusatz && !e.zusatz->hinweise.empty()) {
         z.naechstes("hinweise");
-        schreibeHinweise(z, e.zusatz->hinweise);
+        schreibeHinweise(z, e.zusatz->hinweise, e.feldnamen);
     }
     z.naechstes("felder");
     schreibeFelder(z, e.fall, e.felder);
@@ -333,13 +349,9 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     std::string text = e.datei;
     if (zusatz && zusatz->id)
         text += " (id " + (zusatz->id->istZahl ? zusatz->id->text : jsonZitat(zusatz->id->text)) + ")";
-    text += bestanden(e) ? ": bestanden" : ": nicht bestanden";
-    std::string klammer;
-    if (!meldungen.empty())
-        klammer = std::to_string(meldungen.size()) + (meldungen.size() == 1 ? " Meldung" : " Meldungen");
-    if (hinweise > 0)
-        klammer +=
-            (klammer.empty() ? "" : ", ") + std::to_string(hinweise) + (hinweise == 1 ? " Hinweis" : " Hinweise");
+    text += ": ";
+    text += ausgangText(bestanden(e) ? BerichtsAusgang::bestanden : BerichtsAusgang::nichtBestanden);
+    std::string klammer = anzahlText(meldungen.size(), hinweise);
     if (zusatz && !zusatz->nichtRegistriert.empty())
         klammer += (klammer.empty() ? "nicht registriert: " : "; nicht registriert: ") + zusatz->nichtRegistriert;
     if (!klammer.empty()) text += " (" + klammer + ")";
@@ -347,23 +359,28 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     for (std::size_t i = 0; i < meldungen.size(); ++i) {
         const quor::data::Meldung& m = meldungen[i];
         text += "  " + std::to_string(m.fehlernummer.nummer);
-        for (const quor::data::GemeldetesFeld& f : m.felder) text += ' ' + feldAnzeige(f);
+        for (const quor::data::GemeldetesFeld& f : m.felder)
+            text += ' ' + (e.feldnamen ? mitName(feldAnzeige(f), f.feldkennung, e.feldnamen) : feldAnzeige(f));
         const std::string_view beschreibung = meldungsText(m, e.fall);
+        std::string rest;
         if (!beschreibung.empty()) {
-            text += ": ";
-            text += beschreibung;
+            rest += ": ";
+            rest += beschreibung;
         }
         const std::vector<MeldungsWert>* werte = werteVon(zusatz, i);
         if (werte && !werteNurImText(*werte, beschreibung)) {
-            text += ' ';
-            text +=
+            rest += ' ';
+            rest +=
                 werteKlammer(*werte, m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
         }
+        // A key named in the description gets its label there, not again among the values.
+        text += e.feldnamen ? mitFeldnamen(rest, e.feldnamen) : rest;
         text += '\n';
     }
     if (zusatz)
         for (const Hinweis& h : zusatz->hinweise)
-            text += "  Hinweis " + latin1NachUtf8(h.feld) + ": " + hinweisText(h) + '\n';
+            text += "  " + std::string(hinweisWort) + " " +
+                    mitName(latin1NachUtf8(h.feld), kennungVon(h.feld), e.feldnamen) + ": " + hinweisText(h) + '\n';
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "io/befund.h"
+#include "io/feldnamen.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "quor/data/steuerfall.h"
 
@@ -22,6 +23,8 @@ struct FallErgebnis {
     std::string_view schluessel = "datei";  // the member naming the source: "datei", or "quelle" for a line
     const FallZusatz* zusatz = nullptr;     // id, registration, values, notices; none: all empty
     FelderAuswahl felder = FelderAuswahl::alle;
+    // The user's field labels, beside the keys of findings and notices; none: keys alone.
+    const Feldnamen* feldnamen = nullptr;
 };
 
 // True when the case counts as passed: the plug-in's code 0, and no notices under --streng.
@@ -34,7 +37,9 @@ bool bestanden(const FallErgebnis& ergebnis);
 // The members marked ? are written only when they have something to say: "id" when the document
 // gave one, "registriert": false for a case type or year the plug-in did not register, "werte"
 // [{"feld", "wert" (null when absent), "herkunft"}] when the report's values are known, "hinweise"
-// [{"feld", "wert", "format", "text"}] when an input value does not fit its format.
+// [{"feld", "wert", "format", "text"}] when an input value does not fit its format. With field
+// labels, a field the table names gets "name" behind "feldkennung" (in "felder") or "feld" (in
+// "werte" and "hinweise"), and "text" names it too ("Pflichtangabe 4000402 (Ort) fehlt").
 std::string ergebnisAlsJson(const FallErgebnis& ergebnis);
 // The same line appended to aus, in the room aus already has where it suffices.
 void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& ergebnis);
@@ -47,7 +52,8 @@ std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& f
 // name, and the reason when the case's type or year is not registered), then
 // "  NUMBER FIELD...: TEXT (VALUES)" per report (without ": TEXT" for a number the catalogue does
 // not know; "(Erklärung)" for a report about the whole declaration) and "  Hinweis FIELD: TEXT" per
-// notice; every line ends with a newline.
+// notice; every line ends with a newline. With field labels, each field the table names has its
+// name behind it: "4000402/1/1 (Ort)".
 std::string ergebnisAlsText(const FallErgebnis& ergebnis);
 
 }  // namespace pluvik::io

@@ -8,19 +8,30 @@
 #include <string_view>
 #include <vector>
 
+#include "io/bericht_woerter.h"
 #include "io/ergebnis_schreiber.h"
 
 // The HTML report of a run: one self-contained page (styles inline, the chart an inline SVG, no
-// script) with the run, a summary counted by cases and, for each case, its outcome, its findings
-// with their texts, fields and values, and its notices; input errors with their text. Written as
-// the run goes: each case's part goes to a scratch file beside the report, and the page is put
-// together at the end, so memory does not grow with the run. Printing shows each case on a page
-// of its own; after its link "Nur diesen Fall drucken" only that case.
+// script) with the run's technical facts, a summary counted by cases and, for each case, a letter
+// a clerk can send on: who (name, tax number, tax office), which declaration, when it was checked,
+// the outcome, a line per finding with what to change and the values behind it, the notices and a
+// legend of the values' origins; input errors with their text. At the end the explanation of
+// every error number that occurs (as `pluvik explain` gives it), linked from each number. The cases
+// can be filtered by outcome and by error number without a script (radio buttons and CSS). Written
+// as the run goes: each case's part goes to a scratch file beside the report, and the page is put
+// together at the end, so memory does not grow with the run. Printing shows each case on a page of
+// its own, the technical facts only when "Technische Angaben mitdrucken" is ticked; after its link
+// "Nur diesen Fall drucken" only that case.
 namespace pluvik::io {
 
-// A case's part of the report (the inside of its section), built on the thread that checked it.
-std::string htmlFallTeil(const FallErgebnis& ergebnis);
+// A case's part of the report (the inside of its section), built on the thread that checked it;
+// geprueft is when ("25.12.2026, 10:20:30 Uhr"), by default now.
+std::string htmlFallTeil(const FallErgebnis& ergebnis, const std::string& geprueft = {});
 std::string htmlEingabeFehlerTeil(std::string_view quelle, std::string_view fehler);
+
+// The source of the report's style for a Content-Security-Policy's style-src ("'sha256-...'"):
+// the one report of a case (htmlEinzelbericht) needs nothing else, no script, no style attribute.
+const std::string& htmlBerichtStilQuelle();
 
 // The text with &, <, >, " and ' as entities.
 std::string htmlText(std::string_view utf8);
@@ -28,11 +39,18 @@ std::string htmlText(std::string_view utf8);
 // "25.12.2026 10:20:30", local time: when a run started, as the report shows it.
 std::string zeitpunktJetzt();
 
+// The name a case goes by in a letter: the business name in 4000101, as the case holds it after
+// the run (UTF-8); empty when absent.
+std::string fallName(const quor::data::QuorSteuerFallBase& fall);
+// The case's tax number as a person reads it: 4000002 as the run wrote it, else the Ordnungsbegriff
+// of a case identified by its tax number ("S") formatted as the host does; empty without one.
+std::string fallSteuernummer(const quor::data::QuorSteuerFallBase& fall);
+
 // What the head of the report names.
 struct BerichtsLauf {
     std::string zeitpunkt;  // when the run started, as shown
     std::string pluvikVersion;
-    std::string pluginPfad;
+    std::string pluginPfad;  // empty: not shown (a service does not show its own files)
     std::string produktVersion;
     std::string dateiVersion;
     std::vector<std::string> eingaben;
@@ -51,9 +69,9 @@ struct BerichtsSumme {
 };
 
 // The report of one case as a whole page in memory, for front ends that answer with it (the HTTP
-// service): the run's head, the summary of this one case and its part (htmlFallTeil or
-// htmlEingabeFehlerTeil).
-enum class BerichtsAusgang { bestanden, nichtBestanden, eingabeFehler };
+// service): the run's head, the summary of this one case, its part (htmlFallTeil or
+// htmlEingabeFehlerTeil) and the explanations of its numbers; no filters, nothing beyond the style
+// of htmlBerichtStilQuelle.
 std::string htmlEinzelbericht(const BerichtsLauf& lauf, BerichtsAusgang ausgang, const std::vector<int>& fehlernummern,
                               bool mitHinweisen, std::string_view teil);
 
@@ -74,8 +92,10 @@ public:
     HtmlBericht(const HtmlBericht&) = delete;
     HtmlBericht& operator=(const HtmlBericht&) = delete;
 
-    // The next case in input order, with its part from htmlFallTeil or htmlEingabeFehlerTeil.
-    void fall(Ausgang ausgang, std::string_view teil);
+    // The next case in input order, with its part from htmlFallTeil or htmlEingabeFehlerTeil, its
+    // reports' error numbers and whether it has notices, which the filters select by.
+    void fall(Ausgang ausgang, std::string_view teil, const std::vector<int>& fehlernummern = {},
+              bool mitHinweisen = false);
 
     // Writes the page to pfad (replacing it as a whole) and removes the scratch file; throws
     // BerichtsFehler when it cannot.

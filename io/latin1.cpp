@@ -89,6 +89,15 @@ std::string gueltigesUtf8(std::string_view text) {
     return aus;
 }
 
+std::size_t ungueltigesUtf8An(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t laenge = zeichenLaenge(text, i);
+        if (laenge == 0) return i;
+        i += laenge;
+    }
+    return std::string_view::npos;
+}
+
 std::string latin1NachUtf8(std::string_view latin1) {
     std::string aus;
     aus.reserve(latin1.size());

@@ -28,4 +28,7 @@ std::string latin1NachUtf8(std::string_view latin1);
 // from outside (file names, member names in messages) that go into JSON.
 std::string gueltigesUtf8(std::string_view text);
 
+// The position of the first byte that is not part of valid UTF-8; npos for a valid text.
+std::size_t ungueltigesUtf8An(std::string_view text);
+
 }  // namespace pluvik::io

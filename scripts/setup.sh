@@ -5,8 +5,9 @@ set -euo pipefail
 # libboost1.81-dev: Boost.Beast and Boost.Asio for pluvik serve; curl, chromium, chromium-driver and
 # python3-selenium: the clients the tests drive; python3-pytest, -dask, -distributed, -fsspec: the Python
 # package's tests; dpkg-dev: the Debian package; clang-format, clang-tidy: the CI's style checks;
-# strace and time: the batch benchmark's counts of write calls and peak memory.
-pakete=(cmake ninja-build g++ clang libclang-rt-14-dev libboost-json1.81-dev libboost1.81-dev libcli11-dev
+# strace and time: the batch benchmark's counts of write calls and peak memory; libssl-dev: the hash of
+# the HTML report's style.
+pakete=(cmake ninja-build g++ clang libclang-rt-14-dev libboost-json1.81-dev libboost1.81-dev libcli11-dev libssl-dev
         libgtest-dev libbenchmark-dev python3 parallel pkg-config curl chromium chromium-driver python3-selenium
         python3-pytest python3-dask python3-distributed python3-fsspec dpkg-dev binutils clang-format clang-tidy
         strace time)

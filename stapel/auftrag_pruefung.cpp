@@ -71,7 +71,8 @@ void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const 
         if (rahmen.werte) zusatz.werte = io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, *rahmen.werte, formate);
 
         const io::FallErgebnis ergebnis{
-            quelle, code, *gelesen.fall, pruefErgebnis, istZeile ? "quelle" : "datei", &zusatz, rahmen.felder};
+            quelle,  code,          *gelesen.fall,   pruefErgebnis, istZeile ? "quelle" : "datei",
+            &zusatz, rahmen.felder, rahmen.feldnamen};
         erledigt.ausgang = io::bestanden(ergebnis) ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
         if (istZeile || rahmen.json) {
             io::haengeErgebnisAlsJsonAn(erledigt.aus, ergebnis);

@@ -27,6 +27,8 @@ struct PruefRahmen {
     bool html = false;                                   // also the case's part of the HTML report
     bool csv = false;                                    // also the case's lines of the CSV report
     io::FelderAuswahl felder = io::FelderAuswahl::alle;  // the fields a JSON result echoes
+    // The user's field labels (--feldnamen), shown beside the keys in every output; none: keys alone.
+    const io::Feldnamen* feldnamen = nullptr;
 };
 
 // Reads, checks and writes one job, each with its own case and collector; safe on several threads

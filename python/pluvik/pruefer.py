@@ -75,11 +75,12 @@ class Pruefer:
     the same time must name the same table); datei: what results name a document (default "-");
     max_input, max_depth, max_fields, max_value, max_line: the limits of `pluvik check`;
     ignore_registration: also cases the plug-in did not register; felder: the fields a result
-    echoes, "alle" (default), "geaendert" or "keine" (`pluvik check --felder`). One checker may be
-    used from many threads at once."""
+    echoes, "alle" (default), "geaendert" or "keine" (`pluvik check --felder`); feldnamen: a table
+    of field labels shown beside the keys (`pluvik check --feldnamen`; a malformed one raises
+    Fehler naming its line and column). One checker may be used from many threads at once."""
 
     def __init__(self, plugin=None, feldformate=None, *, datei=None, ignore_registration=False, felder=None,
-                 **grenzen):
+                 feldnamen=None, **grenzen):
         optionen = {}
         if plugin is not None:
             optionen["plugin"] = os.fspath(plugin)
@@ -91,6 +92,8 @@ class Pruefer:
             optionen["ignoreRegistration"] = True
         if felder is not None:
             optionen["felder"] = felder
+        if feldnamen is not None:
+            optionen["feldnamen"] = os.fspath(feldnamen)
         for name, wert in grenzen.items():
             if name not in _GRENZEN:
                 raise TypeError(f"Pruefer() kennt kein Argument {name!r}")

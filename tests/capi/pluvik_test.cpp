@@ -81,6 +81,25 @@ TEST(CSchnittstelle, FeldformatTabelleWieBeimBefehl) {
     }
 }
 
+TEST(CSchnittstelle, FeldnamenWieBeimBefehl) {
+    const std::string tabelle = std::string(PLUVIK_FIXTURES) + "/feldnamen/namen.tsv";
+    for (const std::string& datei : alleFallDateien()) {
+        const CPruefer pruefer(optionen({{"datei", datei}, {"feldnamen", tabelle}}).c_str());
+        ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();
+        vergleicheMitBefehl(pruefer, datei, {"--feldnamen", tabelle});
+    }
+    // A malformed table: no checker, and the text names the line and column as the command does.
+    const TempDatei kaputt("c_namen.tsv", "# Namen\n4000402\tOrt\tmehr\n");
+    const CPruefer ohne(optionen({{"feldnamen", kaputt.pfad()}}).c_str());
+    EXPECT_FALSE(ohne.ok());
+    EXPECT_EQ(ohne.fehler(),
+              kaputt.pfad() + ":2:12: ein Tabulator zu viel; erwartet Feldkennung<TAB>Name (Feldnamen-Tabelle)");
+    const CPruefer fehlt(optionen({{"feldnamen", "/nicht/da.tsv"}}).c_str());
+    EXPECT_EQ(fehlt.fehler(), "/nicht/da.tsv: nicht lesbar: Datei oder Verzeichnis nicht gefunden");
+    const CPruefer falsch(optionen({{"feldnamen", 7}}).c_str());
+    EXPECT_EQ(falsch.fehler(), "optionen.feldnamen: erwartet einen Text");
+}
+
 TEST(CSchnittstelle, GrenzenWieBeimBefehl) {
     const std::string datei = std::string(PLUVIK_EXAMPLES) + "/holzbau-2008.json";
     const struct {

@@ -59,7 +59,7 @@ with tempfile.TemporaryDirectory() as ordner:
     assert gross < klein * 1.25 + 4096, (klein, gross)
     seite = open(bericht, encoding="utf-8").read()
     assert seite.count('<section class="fall ') == 10000, seite.count('<section class="fall ')
-    kacheln = re.findall(r'<li><span class="anzahl">([\d.]+)</span>([^<]+)</li>', seite)
+    kacheln = re.findall(r'<li><label for="[^"]+"><span class="anzahl">([\d.]+)</span>([^<]+)</label></li>', seite)
     zahlen = {name: int(wert.replace(".", "")) for wert, name in kacheln}
     assert zahlen["Fälle"] == 100000, zahlen
     assert zahlen["Eingabefehler"] == 100000 // 97, zahlen

@@ -148,6 +148,11 @@ class Pruefung(DienstFall):
                 for zeile in text.decode("utf-8").splitlines()[1:]:
                     nummer = zeile.split()[0]
                     self.assertIn(nummer, seite)
+                # The letter of the case, and no file of the service (the plug-in's path).
+                self.assertIn("<h2>Schreinerei Maier &amp; Söhne KG</h2>", seite)
+                self.assertIn("<dt>Steuernummer</dt><dd>01/123/45678</dd>", seite)
+                for intern in ("libpluvik", "/lib/", "Plug-in</td>"):
+                    self.assertNotIn(intern, seite)
         kaputt = b'{"unterfallart": 20,\n  "zeitraum": }'
         status, felder, seite = self.dienst.anfrage("POST", "/v1/check?name=k.json&format=html", kaputt, JSON)
         self.assertEqual(status, 400)

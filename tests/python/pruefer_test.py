@@ -159,6 +159,22 @@ def test_feldformate_gelten_fuer_den_prozess():
     pluvik.Pruefer().close()
 
 
+def test_feldnamen_wie_beim_befehl(tmp_path):
+    tabelle = os.path.join(FIXTURES, "feldnamen", "namen.tsv")
+    fall = os.path.join(os.path.dirname(HOLZBAU), "schreinerei-2006-befunde.json")
+    _, aus, _ = befehl("check", "--json", "--feldnamen", tabelle, fall)
+    with pluvik.Pruefer(feldnamen=tabelle, datei=fall) as p:
+        assert p.check_json(open(fall, "rb").read()) == aus
+        meldungen = p.check(open(fall, "rb").read())["meldungen"]
+    assert [m["text"] for m in meldungen][1] == "Pflichtangabe 4000402 (Ort) fehlt"
+    assert meldungen[2]["felder"][0]["name"] == "Feld A"
+    kaputt = tmp_path / "namen.tsv"
+    kaputt.write_bytes(b"4000402\tOrt\n4000402\tStadt\n")
+    with pytest.raises(pluvik.Fehler) as e:
+        pluvik.Pruefer(feldnamen=kaputt)
+    assert str(e.value) == str(kaputt) + ":2:1: Feldkennung 4000402 doppelt (zuerst in Zeile 1) (Feldnamen-Tabelle)"
+
+
 def test_geschlossener_pruefer():
     p = pluvik.Pruefer()
     p.close()

@@ -32,6 +32,8 @@ typedef struct pluvik_pruefer pluvik_pruefer;
 /* Opens a checker. optionen: NULL (all defaults) or a JSON object with any of
  *   "plugin"             path of the plug-in (default: libpluvik.so next to this library)
  *   "feldformate"        path of a field-format table replacing the bundled one (see below)
+ *   "feldnamen"          path of a table of field labels, shown beside the keys as with
+ *                        `pluvik check --feldnamen` (a malformed one: NULL, *fehler names line and column)
  *   "maxInput"           the largest document in bytes (default 67108864)
  *   "maxDepth"           how deep arrays and objects may nest (default 64, at most 1000)
  *   "maxFields"          the most fields of a case (default 100000)
