@@ -12,16 +12,20 @@
 namespace pluvik::io {
 
 // The field addresses of one document seen so far, to find a repeated one without allocating per
-// field: open addressing over positions in the caller's list of addresses.
+// field: open addressing over positions in the caller's list of addresses, at most half full.
 class FeldAdressmenge {
 public:
     static constexpr std::size_t neu = SIZE_MAX;
 
+    FeldAdressmenge() = default;
     explicit FeldAdressmenge(std::size_t hoechstens)
         : plaetze_(std::bit_ceil(std::max<std::size_t>(16, 2 * hoechstens)), leer) {}
 
-    // The position of an equal address in adressen, or neu after noting position for it.
+    // The position of an equal address in adressen, or neu after noting position for it;
+    // adressen holds the addresses noted before, at their positions.
     std::size_t fuegeEin(const FeldAdresse& adresse, std::size_t position, const std::vector<FeldAdresse>& adressen) {
+        if (2 * (position + 1) > plaetze_.size()) [[unlikely]]
+            wachse(position, adressen);
         const std::size_t maske = plaetze_.size() - 1;
         for (std::size_t platz = hash(adresse) & maske;; platz = (platz + 1) & maske) {
             const std::uint32_t belegt = plaetze_[platz];
@@ -38,6 +42,16 @@ public:
 
 private:
     static constexpr std::uint32_t leer = UINT32_MAX;
+
+    [[gnu::noinline]] void wachse(std::size_t anzahl, const std::vector<FeldAdresse>& adressen) {
+        plaetze_.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * (anzahl + 1))), leer);
+        const std::size_t maske = plaetze_.size() - 1;
+        for (std::size_t position = 0; position < anzahl; ++position) {
+            std::size_t platz = hash(adressen[position]) & maske;
+            while (plaetze_[platz] != leer) platz = (platz + 1) & maske;
+            plaetze_[platz] = static_cast<std::uint32_t>(position);
+        }
+    }
 
     static std::size_t hash(const FeldAdresse& a) {
         std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a: the Feldkennungen are short
