@@ -140,6 +140,12 @@ std::string kodierungsGrund(const KodierungsFehler& e) {
     return std::string(e.what()) + "; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)";
 }
 
+bool nurAscii(std::string_view text) {
+    unsigned char oder = 0;
+    for (const char c : text) oder |= static_cast<unsigned char>(c);
+    return oder < 0x80;
+}
+
 // The place every error about the document's content is made: "QUELLE: MEMBER: REASON".
 EingabeFehler inhaltsFehler(const std::string& quelle, const std::string& ort, const std::string& grund) {
     return EingabeFehler(EingabeFehler::Art::inhalt, quelle + ": " + ort + ": " + grund, grund, ort);
@@ -172,6 +178,8 @@ public:
         fall_ = &fall;
         fall.reserviere(erwartet);
         adressen_.reserve(erwartet);
+        namen_.reserve(erwartet);
+        gesehen_ = FeldAdressmenge(erwartet);
     }
 
     void feld(const JsonFeld& feld) override {
@@ -182,7 +190,11 @@ public:
         if (!feld.nameBleibt) [[unlikely]]
             name = kopien_.emplace_front(name);
         const auto ort = [name] { return "felder." + zitiert(name); };
-        const std::optional<FeldAdresse> adresse = leseFeldAdresse(name);
+        std::optional<FeldAdresse> adresse;
+        if (FeldAdresse ueblich; leseUeblicheAdresse(name, ueblich)) [[likely]]
+            adresse = ueblich;
+        else
+            adresse = leseAndereAdresse(name);
         if (!adresse) [[unlikely]]
             return fehler(ort(), "kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus "
                                  "Dezimalziffern, Zahlen bis 2147483647)");
@@ -192,26 +204,29 @@ public:
                                      " doppelt (zuerst als " + zitiert(namen_[frueher]) + ")");
         adressen_.push_back(*adresse);
         namen_.push_back(name);
-        std::string wert;
+        const auto speichere = [this, &adresse](std::string wert) {
+            fall_->uebernimmWert(std::string(adresse->feldkennung), adresse->instanz, adresse->zeile, std::move(wert));
+        };
         switch (feld.art) {
-            case Art::text: try { wert = utf8NachLatin1(feld.text);
+            case Art::text:
+                // Nearly every value is ASCII, which reads the same in Latin-1.
+                if (nurAscii(feld.text)) [[likely]]
+                    return speichere(std::string(feld.text));
+                try {
+                    return speichere(utf8NachLatin1(feld.text));
                 } catch (const KodierungsFehler& e) {
                     return fehler(ort(), kodierungsGrund(e));
                 }
-                break;
-            case Art::ganzzahl: wert = std::to_string(feld.ganzzahl); break;
-            case Art::grosseGanzzahl: wert = std::to_string(feld.grosseGanzzahl); break;
+            case Art::ganzzahl: return speichere(std::to_string(feld.ganzzahl));
+            case Art::grosseGanzzahl: return speichere(std::to_string(feld.grosseGanzzahl));
             case Art::kommazahl:
-                if (feld.text.find_first_of(".eE") == std::string_view::npos) {
-                    wert = feld.text;  // an integer beyond 64 bits, as written
-                    break;
-                }
+                // an integer beyond 64 bits, as written
+                if (feld.text.find_first_of(".eE") == std::string_view::npos) return speichere(std::string(feld.text));
                 [[fallthrough]];
             default:
                 return fehler(ort(),
                               std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(feld.art));
         }
-        fall_->uebernimmWert(std::string(adresse->feldkennung), adresse->instanz, adresse->zeile, std::move(wert));
     }
 
     // The first wrong field's error, if there was one.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
             }
             const FeldAdresse& frueher = adressen[belegt];
             if (frueher.zeile == adresse.zeile && frueher.instanz == adresse.instanz &&
-                frueher.feldkennung == adresse.feldkennung)
+                gleicheKennung(frueher.feldkennung, adresse.feldkennung))
                 return belegt;
         }
     }
@@ -53,9 +54,28 @@ private:
         }
     }
 
+    static constexpr std::size_t ueblicheLaenge = 7;
+
+    // A Feldkennung of seven bytes as one number: two overlapping four-byte reads.
+    static std::uint64_t alsZahl(std::string_view kennung) {
+        std::uint32_t vorne = 0;
+        std::uint32_t hinten = 0;
+        std::memcpy(&vorne, kennung.data(), 4);
+        std::memcpy(&hinten, kennung.data() + 3, 4);
+        return vorne | (static_cast<std::uint64_t>(hinten) << 24);
+    }
+
+    static bool gleicheKennung(std::string_view a, std::string_view b) {
+        if (a.size() == ueblicheLaenge && b.size() == ueblicheLaenge) return alsZahl(a) == alsZahl(b);
+        return a == b;
+    }
+
     static std::size_t hash(const FeldAdresse& a) {
         std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a: the Feldkennungen are short
-        for (const char c : a.feldkennung) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        if (a.feldkennung.size() == ueblicheLaenge)
+            h ^= alsZahl(a.feldkennung);
+        else
+            for (const char c : a.feldkennung) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
         h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a.zeile)) << 32) ^
              static_cast<std::uint32_t>(a.instanz);
         h *= 0x9E3779B97F4A7C15ULL;

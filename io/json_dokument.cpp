@@ -140,29 +140,19 @@ bool DokumentAufbau::objektEnde() {
 bool DokumentAufbau::listeAnfang() { return oeffne(JsonWert::Art::liste); }
 bool DokumentAufbau::listeEnde() { return schliesse(); }
 
-bool DokumentAufbau::schluessel(std::string_view name, bool bleibt) {
-    if (!passt(name, "Text")) return false;
-    if (direktImFeldObjekt()) {
-        feldName_ = name;
-        feldNameBleibt_ = bleibt;
-        return true;
-    }
+bool DokumentAufbau::schluesselImBaum(std::string_view name) {
     schluessel_.back().assign(name.data(), name.size());
     return true;
 }
 
-bool DokumentAufbau::text(std::string_view text) {
-    if (!passt(text, "Text")) return false;
-    if (direktImFeldObjekt()) return fuegeFeldAn(JsonWert::Art::text, text, 0, 0);
+bool DokumentAufbau::textImBaum(std::string_view text) {
     JsonWert w;
     w.art = JsonWert::Art::text;
     w.text.assign(text.data(), text.size());
     return fuegeAn(std::move(w));
 }
 
-bool DokumentAufbau::ganzzahl(std::int64_t wert, std::string_view literal) {
-    if (!passt(literal, "Zahl")) return false;
-    if (direktImFeldObjekt()) return fuegeFeldAn(JsonWert::Art::ganzzahl, literal, wert, 0);
+bool DokumentAufbau::ganzzahlImBaum(std::int64_t wert, std::string_view literal) {
     JsonWert w;
     w.art = JsonWert::Art::ganzzahl;
     w.text.assign(literal.data(), literal.size());
@@ -242,13 +232,9 @@ bool DokumentAufbau::schliesse() {
     return fuegeAn(std::move(w));
 }
 
-// A field's text or integer, straight to the case.
-bool DokumentAufbau::fuegeFeldAn(JsonWert::Art art, std::string_view text, std::int64_t ganzzahl,
-                                 std::uint64_t grosseGanzzahl) {
-    if (!zaehleWert()) return false;
-    empfaenger_->feld(JsonFeld{feldName_, art, text, ganzzahl, grosseGanzzahl, feldNameBleibt_});
-    ++felder_;
-    return true;
+bool DokumentAufbau::zuVieleFelder() {
+    --werte_;
+    return zaehleWert();
 }
 
 bool DokumentAufbau::fuegeAn(JsonWert w) {

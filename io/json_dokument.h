@@ -72,9 +72,24 @@ public:
     bool objektEnde();
     bool listeAnfang();
     bool listeEnde();
-    bool schluessel(std::string_view name, bool bleibt = true);
-    bool text(std::string_view text);
-    bool ganzzahl(std::int64_t wert, std::string_view literal);
+    // The members of "felder" take the short way, inline: a case has thousands of them.
+    bool schluessel(std::string_view name, bool bleibt = true) {
+        if (!passt(name, "Text")) return false;
+        if (!direktImFeldObjekt()) return schluesselImBaum(name);
+        feldName_ = name;
+        feldNameBleibt_ = bleibt;
+        return true;
+    }
+    bool text(std::string_view text) {
+        if (!passt(text, "Text")) return false;
+        if (!direktImFeldObjekt()) return textImBaum(text);
+        return fuegeFeldAn(JsonWert::Art::text, text, 0, 0);
+    }
+    bool ganzzahl(std::int64_t wert, std::string_view literal) {
+        if (!passt(literal, "Zahl")) return false;
+        if (!direktImFeldObjekt()) return ganzzahlImBaum(wert, literal);
+        return fuegeFeldAn(JsonWert::Art::ganzzahl, literal, wert, 0);
+    }
     bool grosseGanzzahl(std::uint64_t wert, std::string_view literal);
     bool kommazahl(std::string_view literal);
     bool wahrheitswert(bool wert);
@@ -96,7 +111,18 @@ private:
     bool direktImFeldObjekt() const { return imFeldObjekt_ && offen_.size() == 1; }
     bool oeffne(JsonWert::Art art);
     bool schliesse();
-    bool fuegeFeldAn(JsonWert::Art art, std::string_view text, std::int64_t ganzzahl, std::uint64_t grosseGanzzahl);
+    bool schluesselImBaum(std::string_view name);
+    bool textImBaum(std::string_view text);
+    bool ganzzahlImBaum(std::int64_t wert, std::string_view literal);
+    // A field's text or integer, straight to the FeldEmpfaenger.
+    bool fuegeFeldAn(JsonWert::Art art, std::string_view text, std::int64_t ganzzahl, std::uint64_t grosseGanzzahl) {
+        if (++werte_ > grenzen_.maxWerte() || felder_ >= grenzen_.maxFelder) [[unlikely]]
+            return zuVieleFelder();
+        empfaenger_->feld(JsonFeld{feldName_, art, text, ganzzahl, grosseGanzzahl, feldNameBleibt_});
+        ++felder_;
+        return true;
+    }
+    [[gnu::cold, gnu::noinline]] bool zuVieleFelder();
     bool fuegeAn(JsonWert w);
     bool zaehleWert();
     [[gnu::cold, gnu::noinline]] bool zuViele(const std::string& was);
