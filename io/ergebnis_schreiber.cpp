@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "io/anzeige.h"
+#include "io/ergebnis_band.h"
 #include "io/fehlertexte.h"
 #include "io/feld_text.h"
 #include "io/json_text.h"
@@ -24,6 +25,9 @@ const char* artText(MeldungsArt art) {
     }
     return "";
 }
+
+// The writing of a result goes to a JsonZeile (the line) or to an ErgebnisBand (its pieces, for
+// front ends that build their own objects): both take the same calls.
 
 // One line of JSON written straight into one buffer, escaped as io/json_text.h says.
 // Each piece first makes room for its longest form, so the bytes go in without further checks.
@@ -155,7 +159,8 @@ const std::vector<MeldungsWert>* werteVon(const FallZusatz* zusatz, std::size_t 
     return &zusatz->werte[meldung];
 }
 
-void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte) {
+template <typename Zeile>
+void schreibeWerte(Zeile& z, const std::vector<MeldungsWert>& werte) {
     z.zeichen('[');
     for (std::size_t i = 0; i < werte.size(); ++i) {
         if (i > 0) z.zeichen(',');
@@ -174,7 +179,8 @@ void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte) {
     z.zeichen(']');
 }
 
-void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise) {
+template <typename Zeile>
+void schreibeHinweise(Zeile& z, const std::vector<Hinweis>& hinweise) {
     z.zeichen('[');
     for (std::size_t i = 0; i < hinweise.size(); ++i) {
         const Hinweis& h = hinweise[i];
@@ -193,7 +199,8 @@ void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise) {
     z.zeichen(']');
 }
 
-void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
+template <typename Zeile>
+void schreibeMeldungen(Zeile& z, const FallErgebnis& e) {
     z.zeichen('[');
     const auto& meldungen = e.pruefErgebnis.meldungen();
     for (std::size_t i = 0; i < meldungen.size(); ++i) {
@@ -234,7 +241,8 @@ void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
 }
 
 // The case store holds every (Feldkennung, Zeile, Instanz) once, so the keys are distinct.
-void schreibeFelder(JsonZeile& z, const quor::data::QuorSteuerFallBase& fall, FelderAuswahl auswahl) {
+template <typename Zeile>
+void schreibeFelder(Zeile& z, const quor::data::QuorSteuerFallBase& fall, FelderAuswahl auswahl) {
     using Herkunft = quor::data::QuorSteuerFallBase::Herkunft;
     z.zeichen('{');
     const std::size_t anzahl = auswahl == FelderAuswahl::keine ? 0 : fall.anzahlFelder();
@@ -251,7 +259,8 @@ void schreibeFelder(JsonZeile& z, const quor::data::QuorSteuerFallBase& fall, Fe
     z.zeichen('}');
 }
 
-void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
+template <typename Zeile>
+void schreibeErgebnis(Zeile& z, const FallErgebnis& e) {
     const quor::data::OrdnungsbegriffTeile& teile = e.fall.getFallkennung().getOrdnungsbegriffTeile();
     z.zeichen('{');
     z.text(e.schluessel);
@@ -310,6 +319,22 @@ void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& e) {
     JsonZeile z(aus, ab);
     schreibeErgebnis(z, e);
 }
+
+void ErgebnisBand::feldAdresse(std::string_view feldkennung, int zeile, int instanz) {
+    latin1Text(feldAdresseText(feldkennung, zeile, instanz));
+}
+
+void ErgebnisBand::zeichen(char c) {
+    switch (c) {
+        case '{': stuecke_.push_back(Stueck{Art::objektAnfang}); break;
+        case '}': stuecke_.push_back(Stueck{Art::objektEnde}); break;
+        case '[': stuecke_.push_back(Stueck{Art::listeAnfang}); break;
+        case ']': stuecke_.push_back(Stueck{Art::listeEnde}); break;
+        default: break;
+    }
+}
+
+void schreibeErgebnisInBand(ErgebnisBand& band, const FallErgebnis& e) { schreibeErgebnis(band, e); }
 
 std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler, std::string_view schluessel) {
     std::string aus;
