@@ -321,7 +321,14 @@ void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& e) {
 }
 
 void ErgebnisBand::feldAdresse(std::string_view feldkennung, int zeile, int instanz) {
-    latin1Text(feldAdresseText(feldkennung, zeile, instanz));
+    const std::size_t anfang = texte_.size();
+    char zahl[16];
+    texte_.append(feldkennung);
+    texte_ += '/';
+    texte_.append(zahl, static_cast<std::size_t>(std::to_chars(zahl, zahl + sizeof zahl, zeile).ptr - zahl));
+    texte_ += '/';
+    texte_.append(zahl, static_cast<std::size_t>(std::to_chars(zahl, zahl + sizeof zahl, instanz).ptr - zahl));
+    stuecke_.push_back(Stueck{Art::latin1Text, static_cast<std::uint32_t>(texte_.size() - anfang), anfang, 0});
 }
 
 void ErgebnisBand::zeichen(char c) {

@@ -10,13 +10,14 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
+#include <forward_list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "capi/fehler_objekt.h"
@@ -91,7 +92,7 @@ struct Eingang {
     std::string_view dokument;  // a JSON document: in a bytes or str object held, or in kopie
     std::string kopie;
     std::vector<Ereignis> ereignisse;
-    std::deque<std::string> texte;  // literals and names the walk made itself
+    std::forward_list<std::string> texte;  // literals and names the walk made itself
     std::vector<PyObject*> gehalten;
 
     void gibFrei() {
@@ -172,7 +173,7 @@ private:
         return std::string_view(text, static_cast<std::size_t>(laenge));
     }
 
-    std::string_view eigenerText(std::string text) { return eingang_.texte.emplace_back(std::move(text)); }
+    std::string_view eigenerText(std::string text) { return eingang_.texte.emplace_front(std::move(text)); }
 
     std::string_view dezimal(PyObject* o) {
         PyObject* text = PyObject_Str(o);
@@ -252,13 +253,16 @@ bool bereite(PyObject* fall, const Pruefer& p, Eingang& eingang) {
     try {
         if (PyDict_Check(fall)) {
             eingang.istDict = true;
+            // A typical declaration: some 150 events.
+            eingang.ereignisse.reserve(256);
             Wanderung(eingang, p.optionen.grenzen.maxTiefe).wert(fall, 1);
             return true;
         }
         if (PyBytes_Check(fall)) {
             Py_INCREF(fall);
             eingang.gehalten.push_back(fall);
-            eingang.dokument = std::string_view(PyBytes_AS_STRING(fall), static_cast<std::size_t>(PyBytes_GET_SIZE(fall)));
+            eingang.dokument =
+                std::string_view(PyBytes_AS_STRING(fall), static_cast<std::size_t>(PyBytes_GET_SIZE(fall)));
             return true;
         }
         if (PyUnicode_Check(fall)) {
@@ -358,6 +362,32 @@ void pruefe(const Pruefer& p, const Eingang& eingang, bool roh, Ausgang& aus) no
 
 // ---- Results into Python objects, with the GIL.
 
+// Member names and field keys come again in every result: made once, each a str with its hash
+// already worked out, so that a result's dicts take them without building them. Bounded, as keys
+// come from the caller's cases; used with the GIL only.
+PyObject* bekannterName(std::string_view text, bool latin1) {
+    constexpr std::size_t hoechstens = 4096;
+    constexpr std::size_t kurz = 24;
+    static std::unordered_map<std::string, PyObject*>* const namen = new std::unordered_map<std::string, PyObject*>();
+    const auto laenge = static_cast<Py_ssize_t>(text.size());
+    if (text.size() > kurz)
+        return latin1 ? PyUnicode_DecodeLatin1(text.data(), laenge, nullptr)
+                      : PyUnicode_DecodeUTF8(text.data(), laenge, nullptr);
+    std::string schluessel(text);
+    schluessel += latin1 ? 'L' : 'U';
+    if (const auto it = namen->find(schluessel); it != namen->end()) {
+        Py_INCREF(it->second);
+        return it->second;
+    }
+    PyObject* name = latin1 ? PyUnicode_DecodeLatin1(text.data(), laenge, nullptr)
+                            : PyUnicode_DecodeUTF8(text.data(), laenge, nullptr);
+    if (name == nullptr || namen->size() >= hoechstens || PyObject_Hash(name) == -1) return name;
+    PyUnicode_InternInPlace(&name);
+    Py_INCREF(name);
+    namen->emplace(std::move(schluessel), name);
+    return name;
+}
+
 PyObject* alsPython(const io::ErgebnisBand& band) {
     using Art = io::ErgebnisBand::Art;
     PyObject* wurzel = nullptr;
@@ -387,17 +417,17 @@ PyObject* alsPython(const io::ErgebnisBand& band) {
         return rc == 0;
     };
     // A text where an object expects a name is the name.
-    const auto textAn = [&](PyObject* text) -> bool {
-        if (text == nullptr) return false;
+    const auto textAn = [&](std::string_view t, bool latin1) -> bool {
         if (!offen.empty() && PyDict_CheckExact(offen.back()) && name == nullptr) {
-            name = text;
-            return true;
+            name = bekannterName(t, latin1);
+            return name != nullptr;
         }
-        return fuegeAn(text);
+        const auto laenge = static_cast<Py_ssize_t>(t.size());
+        return fuegeAn(latin1 ? PyUnicode_DecodeLatin1(t.data(), laenge, nullptr)
+                              : PyUnicode_DecodeUTF8(t.data(), laenge, nullptr));
     };
     for (const io::ErgebnisBand::Stueck& s : band.stuecke()) {
         const std::string_view t = band.textVon(s);
-        const auto laenge = static_cast<Py_ssize_t>(t.size());
         bool gut = true;
         switch (s.art) {
             case Art::objektAnfang:
@@ -411,11 +441,11 @@ PyObject* alsPython(const io::ErgebnisBand& band) {
             case Art::listeEnde: offen.pop_back(); break;
             case Art::name:
                 Py_XDECREF(name);
-                name = PyUnicode_DecodeUTF8(t.data(), laenge, nullptr);
+                name = bekannterName(t, false);
                 gut = name != nullptr;
                 break;
-            case Art::text: gut = textAn(PyUnicode_DecodeUTF8(t.data(), laenge, nullptr)); break;
-            case Art::latin1Text: gut = textAn(PyUnicode_DecodeLatin1(t.data(), laenge, nullptr)); break;
+            case Art::text: gut = textAn(t, false); break;
+            case Art::latin1Text: gut = textAn(t, true); break;
             case Art::zahl: gut = fuegeAn(PyLong_FromLongLong(s.zahl)); break;
             case Art::roh:
                 if (t == "null") {
@@ -449,8 +479,7 @@ PyObject* ergebnisFuerPython(Ausgang& aus, bool roh) {
 // ---- The Python type.
 
 struct KernObjekt {
-    PyObject_HEAD
-    Pruefer* pruefer;
+    PyObject_HEAD Pruefer* pruefer;
 };
 
 int kernInit(KernObjekt* self, PyObject* args, PyObject*) {
@@ -604,7 +633,8 @@ PyObject* kernPruefeViele(KernObjekt* self, PyObject* args) {
     }
     bool gut = true;
     {
-        Lauf lauf(*p, anzahl, std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(std::max<std::size_t>(anzahl, 1)))),
+        Lauf lauf(*p, anzahl,
+                  std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(std::max<std::size_t>(anzahl, 1)))),
                   roh != 0);
         std::size_t abgeholt = 0;
         const auto hole = [&](std::size_t i) {
@@ -682,7 +712,8 @@ PyMethodDef kernMethoden[] = {
 };
 
 PyType_Slot kernTeile[] = {
-    {Py_tp_doc, const_cast<char*>("Kern(plugin, optionen): ein Prüfer mit den Optionen von pluvik_oeffnen (JSON oder None)")},
+    {Py_tp_doc,
+     const_cast<char*>("Kern(plugin, optionen): ein Prüfer mit den Optionen von pluvik_oeffnen (JSON oder None)")},
     {Py_tp_new, reinterpret_cast<void*>(PyType_GenericNew)},
     {Py_tp_init, reinterpret_cast<void*>(kernInit)},
     {Py_tp_dealloc, reinterpret_cast<void*>(kernFrei)},
@@ -692,8 +723,15 @@ PyType_Slot kernTeile[] = {
 
 PyType_Spec kernArt = {"pluvik._kern.Kern", sizeof(KernObjekt), 0, Py_TPFLAGS_DEFAULT, kernTeile};
 
-PyModuleDef modul = {PyModuleDef_HEAD_INIT, "_kern", "Der kompilierte Kern des Pakets pluvik.", -1, nullptr,
-                     nullptr, nullptr, nullptr, nullptr};
+PyModuleDef modul = {PyModuleDef_HEAD_INIT,
+                     "_kern",
+                     "Der kompilierte Kern des Pakets pluvik.",
+                     -1,
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr};
 
 }  // namespace
 
