@@ -33,8 +33,7 @@ std::vector<std::string> zeilenVon(const char* pfad) {
         for (std::size_t i = 0; i < zeilen.size(); ++i) {
             try {
                 felder += pluvik::io::leseFallZeile(zeilen[i], datei, i + 1).fall->anzahlFelder();
-            } catch (const pluvik::io::EingabeFehler&) {
-            }
+            } catch (const pluvik::io::EingabeFehler&) {}
         }
     }
     return felder;
