@@ -16,9 +16,8 @@
 
 #include "capi/bibliotheks_ort.h"
 #include "capi/fehler_objekt.h"
-#include "capi/feldformat_vereinbarung.h"
 #include "capi/optionen.h"
-#include "io/feldnamen.h"
+#include "capi/pruefer_teile.h"
 #include "laden/plugin_lader.h"
 #include "stapel/auftrag_pruefung.h"
 #include "stapel/auftrags_quelle.h"
@@ -27,37 +26,8 @@
 namespace capi = pluvik::capi;
 namespace stapel = pluvik::stapel;
 
-namespace {
-
-stapel::PruefRahmen rahmenFuer(const capi::PrueferOptionen& o, const pluvik::laden::GeladenesPlugin& plugin,
-                               const capi::FeldformatAnteil& tabelle,
-                               const std::optional<pluvik::io::Feldnamen>& feldnamen) {
-    stapel::PruefRahmen r{plugin, true, o.ohneRegistrierung, o.grenzen, tabelle.formate()};
-    r.felder = o.felder;
-    r.feldnamen = feldnamen ? &*feldnamen : nullptr;
-    return r;
-}
-
-std::optional<pluvik::io::Feldnamen> feldnamenAus(const capi::PrueferOptionen& o) {
-    if (!o.feldnamen) return std::nullopt;
-    return pluvik::io::leseFeldnamen(*o.feldnamen, o.grenzen.maxEingabe);
-}
-
-}  // namespace
-
-struct pluvik_pruefer {
-    pluvik_pruefer(const capi::PrueferOptionen& o, pluvik::laden::GeladenesPlugin geladen)
-        : optionen(o),
-          tabelle(o.feldformate, o.grenzen.maxEingabe),
-          plugin(std::move(geladen)),
-          feldnamen(feldnamenAus(o)),
-          rahmen(rahmenFuer(o, plugin, tabelle, feldnamen)) {}
-
-    const capi::PrueferOptionen optionen;
-    const capi::FeldformatAnteil tabelle;
-    const pluvik::laden::GeladenesPlugin plugin;
-    const std::optional<pluvik::io::Feldnamen> feldnamen;
-    const stapel::PruefRahmen rahmen;
+struct pluvik_pruefer : capi::PrueferTeile {
+    using capi::PrueferTeile::PrueferTeile;
 };
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "io/anzeige.h"
 #include "io/bericht_woerter.h"
+#include "io/ergebnis_band.h"
 #include "io/fehlertexte.h"
 #include "io/feld_text.h"
 #include "io/json_text.h"
@@ -25,6 +26,9 @@ const char* artText(MeldungsArt art) {
     }
     return "";
 }
+
+// The writing of a result goes to a JsonZeile (the line) or to an ErgebnisBand (its pieces, for
+// front ends that build their own objects): both take the same calls.
 
 // One line of JSON written straight into one buffer, escaped as io/json_text.h says.
 // Each piece first makes room for its longest form, so the bytes go in without further checks.
@@ -157,7 +161,8 @@ const std::vector<MeldungsWert>* werteVon(const FallZusatz* zusatz, std::size_t 
 }
 
 // "name" after a field the user's table names.
-void schreibeName(JsonZeile& z, std::string_view feldkennung, const Feldnamen* namen) {
+template <typename Zeile>
+void schreibeName(Zeile& z, std::string_view feldkennung, const Feldnamen* namen) {
     if (!namen) return;
     if (const std::string* name = namen->name(feldkennung)) {
         z.naechstes("name");
@@ -165,7 +170,8 @@ void schreibeName(JsonZeile& z, std::string_view feldkennung, const Feldnamen* n
     }
 }
 
-void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte, const Feldnamen* namen) {
+template <typename Zeile>
+void schreibeWerte(Zeile& z, const std::vector<MeldungsWert>& werte, const Feldnamen* namen) {
     z.zeichen('[');
     for (std::size_t i = 0; i < werte.size(); ++i) {
         if (i > 0) z.zeichen(',');
@@ -185,7 +191,8 @@ void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte, const F
     z.zeichen(']');
 }
 
-void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise, const Feldnamen* namen) {
+template <typename Zeile>
+void schreibeHinweise(Zeile& z, const std::vector<Hinweis>& hinweise, const Feldnamen* namen) {
     z.zeichen('[');
     for (std::size_t i = 0; i < hinweise.size(); ++i) {
         const Hinweis& h = hinweise[i];
@@ -205,7 +212,8 @@ void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise, const 
     z.zeichen(']');
 }
 
-void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
+template <typename Zeile>
+void schreibeMeldungen(Zeile& z, const FallErgebnis& e) {
     z.zeichen('[');
     const auto& meldungen = e.pruefErgebnis.meldungen();
     for (std::size_t i = 0; i < meldungen.size(); ++i) {
@@ -250,7 +258,8 @@ void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
 }
 
 // The case store holds every (Feldkennung, Zeile, Instanz) once, so the keys are distinct.
-void schreibeFelder(JsonZeile& z, const quor::data::QuorSteuerFallBase& fall, FelderAuswahl auswahl) {
+template <typename Zeile>
+void schreibeFelder(Zeile& z, const quor::data::QuorSteuerFallBase& fall, FelderAuswahl auswahl) {
     using Herkunft = quor::data::QuorSteuerFallBase::Herkunft;
     z.zeichen('{');
     const std::size_t anzahl = auswahl == FelderAuswahl::keine ? 0 : fall.anzahlFelder();
@@ -267,7 +276,8 @@ void schreibeFelder(JsonZeile& z, const quor::data::QuorSteuerFallBase& fall, Fe
     z.zeichen('}');
 }
 
-void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
+template <typename Zeile>
+void schreibeErgebnis(Zeile& z, const FallErgebnis& e) {
     const quor::data::OrdnungsbegriffTeile& teile = e.fall.getFallkennung().getOrdnungsbegriffTeile();
     z.zeichen('{');
     z.text(e.schluessel);
@@ -326,6 +336,29 @@ void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& e) {
     JsonZeile z(aus, ab);
     schreibeErgebnis(z, e);
 }
+
+void ErgebnisBand::feldAdresse(std::string_view feldkennung, int zeile, int instanz) {
+    const std::size_t anfang = texte_.size();
+    char zahl[16];
+    texte_.append(feldkennung);
+    texte_ += '/';
+    texte_.append(zahl, static_cast<std::size_t>(std::to_chars(zahl, zahl + sizeof zahl, zeile).ptr - zahl));
+    texte_ += '/';
+    texte_.append(zahl, static_cast<std::size_t>(std::to_chars(zahl, zahl + sizeof zahl, instanz).ptr - zahl));
+    stuecke_.push_back(Stueck{Art::latin1Text, static_cast<std::uint32_t>(texte_.size() - anfang), anfang, 0});
+}
+
+void ErgebnisBand::zeichen(char c) {
+    switch (c) {
+        case '{': stuecke_.push_back(Stueck{Art::objektAnfang}); break;
+        case '}': stuecke_.push_back(Stueck{Art::objektEnde}); break;
+        case '[': stuecke_.push_back(Stueck{Art::listeAnfang}); break;
+        case ']': stuecke_.push_back(Stueck{Art::listeEnde}); break;
+        default: break;
+    }
+}
+
+void schreibeErgebnisInBand(ErgebnisBand& band, const FallErgebnis& e) { schreibeErgebnis(band, e); }
 
 std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler, std::string_view schluessel) {
     std::string aus;

@@ -1,6 +1,8 @@
 #include "io/fall_leser.h"
 
+#include <algorithm>
 #include <climits>
+#include <forward_list>
 #include <optional>
 #include <set>
 #include <utility>
@@ -138,6 +140,114 @@ std::string kodierungsGrund(const KodierungsFehler& e) {
     return std::string(e.what()) + "; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)";
 }
 
+bool nurAscii(std::string_view text) {
+    unsigned char oder = 0;
+    for (const char c : text) oder |= static_cast<unsigned char>(c);
+    return oder < 0x80;
+}
+
+// The place every error about the document's content is made: "QUELLE: MEMBER: REASON".
+EingabeFehler inhaltsFehler(const std::string& quelle, const std::string& ort, const std::string& grund) {
+    return EingabeFehler(EingabeFehler::Art::inhalt, quelle + ": " + ort + ": " + grund, grund, ort);
+}
+
+// A case whose fields are stored while the document is read; its identity and header come once
+// the whole document is known.
+class EingelesenerFall final : public quor::data::QuorErklSteuerFall {
+public:
+    EingelesenerFall() : QuorErklSteuerFall(platzhalter(), FallKopf{}) {}
+    void setzeKopf(FallKopf kopf) { kopf_ = std::move(kopf); }
+
+private:
+    static const quor::data::Fallkennung& platzhalter() {
+        static const quor::data::Fallkennung kennung(OrdnungsbegriffTeile{}, quor::data::Unterfallart(0),
+                                                     quor::data::Veranlagungszeitraum(2000, "YYYY"));
+        return kennung;
+    }
+};
+
+// The members of "felder" straight into the case's store, as the parser reads them: each key
+// read and compared with those before, each value turned into Latin-1. A document's errors are
+// reported in its order of members (header before fields), so the first wrong field is kept
+// until the rest is known to be right, and the fields after it are not read.
+class FeldLeser final : public FeldEmpfaenger {
+public:
+    explicit FeldLeser(const std::string& quelle) : quelle_(quelle) {}
+
+    void beginne(quor::data::QuorSteuerFallBase& fall, std::size_t erwartet) {
+        fall_ = &fall;
+        fall.reserviere(erwartet);
+        adressen_.reserve(erwartet);
+        namen_.reserve(erwartet);
+        gesehen_ = FeldAdressmenge(erwartet);
+    }
+
+    void feld(const JsonFeld& feld) override {
+        if (fehler_) [[unlikely]]
+            return;
+        std::string_view name = feld.name;
+        // The first of a repeated key is quoted in the error, so its name must outlive the read.
+        if (!feld.nameBleibt) [[unlikely]]
+            name = kopien_.emplace_front(name);
+        const auto ort = [name] { return "felder." + zitiert(name); };
+        std::optional<FeldAdresse> adresse;
+        if (FeldAdresse ueblich; leseUeblicheAdresse(name, ueblich)) [[likely]]
+            adresse = ueblich;
+        else
+            adresse = leseAndereAdresse(name);
+        if (!adresse) [[unlikely]]
+            return fehler(ort(), "kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus "
+                                 "Dezimalziffern, Zahlen bis 2147483647)");
+        if (const std::size_t frueher = gesehen_.fuegeEin(*adresse, adressen_.size(), adressen_);
+            frueher != FeldAdressmenge::neu) [[unlikely]]
+            return fehler(ort(), "Feld " + feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
+                                     " doppelt (zuerst als " + zitiert(namen_[frueher]) + ")");
+        adressen_.push_back(*adresse);
+        namen_.push_back(name);
+        const auto speichere = [this, &adresse](std::string wert) {
+            fall_->uebernimmWert(std::string(adresse->feldkennung), adresse->instanz, adresse->zeile, std::move(wert));
+        };
+        switch (feld.art) {
+            case Art::text:
+                // Nearly every value is ASCII, which reads the same in Latin-1.
+                if (nurAscii(feld.text)) [[likely]]
+                    return speichere(std::string(feld.text));
+                try {
+                    return speichere(utf8NachLatin1(feld.text));
+                } catch (const KodierungsFehler& e) {
+                    return fehler(ort(), kodierungsGrund(e));
+                }
+            case Art::ganzzahl: return speichere(std::to_string(feld.ganzzahl));
+            case Art::grosseGanzzahl: return speichere(std::to_string(feld.grosseGanzzahl));
+            case Art::kommazahl:
+                // an integer beyond 64 bits, as written
+                if (feld.text.find_first_of(".eE") == std::string_view::npos) return speichere(std::string(feld.text));
+                [[fallthrough]];
+            default:
+                return fehler(ort(),
+                              std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(feld.art));
+        }
+    }
+
+    // The first wrong field's error, if there was one.
+    void meldeFehler() const {
+        if (fehler_) throw *fehler_;
+    }
+
+private:
+    [[gnu::cold]] void fehler(const std::string& ort, const std::string& grund) {
+        fehler_ = inhaltsFehler(quelle_, ort, grund);
+    }
+
+    const std::string& quelle_;
+    quor::data::QuorSteuerFallBase* fall_ = nullptr;
+    std::vector<FeldAdresse> adressen_;
+    std::vector<std::string_view> namen_;
+    FeldAdressmenge gesehen_;
+    std::forward_list<std::string> kopien_;
+    std::optional<EingabeFehler> fehler_;
+};
+
 class Leser {
 public:
     // The document's own lines are counted from ersteZeile of datei; quelle names it in every other error.
@@ -145,7 +255,7 @@ public:
         : quelle_(quelle), datei_(datei), ersteZeile_(ersteZeile), grenzen_(grenzen) {}
 
     [[noreturn]] void fehler(const std::string& ort, const std::string& grund) const {
-        throw EingabeFehler(EingabeFehler::Art::inhalt, quelle_ + ": " + ort + ": " + grund, grund, ort);
+        throw inhaltsFehler(quelle_, ort, grund);
     }
 
     void erwarte(const JsonWert& wert, Art art, const std::string& ort) const {
@@ -210,8 +320,34 @@ public:
         // Editors on some systems start a UTF-8 file with a byte order mark.
         constexpr std::string_view bom = "\xEF\xBB\xBF";
         if (dokument.substr(0, bom.size()) == bom) dokument.remove_prefix(bom.size());
-        const JsonFallDokument gelesen = leseJsonFall(dokument, datei_, ersteZeile_, grenzen_);
-        const JsonWert& wurzel = gelesen.wurzel;
+        // A field takes at least a dozen bytes ("\"1\":\"x\","); guessing from the length spares
+        // the store most of its growing, without trusting a long document to be all fields.
+        beginne(std::min<std::size_t>({dokument.size() / 24, grenzen_.maxFelder, 4096}));
+        DokumentAufbau aufbau(grenzen_, &felder_);
+        parseJsonFall(dokument, datei_, ersteZeile_, grenzen_, aufbau);
+        return schliesseAb(aufbau.wurzel);
+    }
+
+    template <typename Liefere>
+    GelesenerFall leseAus(const Liefere& liefere) {
+        beginne(0);
+        DokumentAufbau aufbau(grenzen_, &felder_);
+        if (!liefere(aufbau)) {
+            const std::string grund = aufbau.grenzFehler;
+            throw EingabeFehler(EingabeFehler::Art::grenze, quelle_ + ": " + grund, grund);
+        }
+        return schliesseAb(aufbau.wurzel);
+    }
+
+private:
+    // The case exists from the start, so that each field goes into its store as it is read; its
+    // identity and header follow from the rest of the document at the end.
+    void beginne(std::size_t erwarteteFelder) {
+        steuerfall_ = std::make_unique<EingelesenerFall>();
+        felder_.beginne(*steuerfall_, erwarteteFelder);
+    }
+
+    GelesenerFall schliesseAb(const JsonWert& wurzel) {
         if (wurzel.art != Art::objekt) {
             const std::string grund = std::string("das Dokument muss ein Objekt sein, ist aber ") + artName(wurzel.art);
             throw EingabeFehler(EingabeFehler::Art::inhalt, quelle_ + ": " + grund, grund);
@@ -249,18 +385,17 @@ public:
         OrdnungsbegriffTeile teile;
         FallKopf kopf;
         if (fall) leseFallDaten(*fall, teile, kopf);
-        auto steuerfall = std::make_unique<quor::data::QuorErklSteuerFall>(
-            quor::data::Fallkennung(std::move(teile), art, periode), std::move(kopf));
         if (felder) {
             erwarte(*felder, Art::objekt, "felder");
-            leseFelder(gelesen.felder, *steuerfall);
+            felder_.meldeFehler();
         }
+        steuerfall_->setFallkennung(quor::data::Fallkennung(std::move(teile), art, periode));
+        steuerfall_->setzeKopf(std::move(kopf));
         // What the validation writes from here on is the run's, not the document's.
-        steuerfall->schliesseEingabeAb();
-        return GelesenerFall{std::move(steuerfall), std::move(art), std::move(periode), std::move(fallId)};
+        steuerfall_->schliesseEingabeAb();
+        return GelesenerFall{std::move(steuerfall_), std::move(art), std::move(periode), std::move(fallId)};
     }
 
-private:
     // Only echoed in the result: a text of any UTF-8, or an integer as written.
     FallId leseId(const JsonWert& wert) const {
         if (wert.art == Art::ganzzahl || wert.art == Art::grosseGanzzahl ||
@@ -335,46 +470,12 @@ private:
         return false;
     }
 
-    // In document order, each member's key first, then whether it repeats an earlier one, then its value.
-    void leseFelder(const std::vector<JsonFeld>& felder, quor::data::QuorSteuerFallBase& fall) const {
-        fall.reserviere(felder.size());
-        std::vector<FeldAdresse> adressen;
-        adressen.reserve(felder.size());
-        FeldAdressmenge gesehen(felder.size());
-        for (const JsonFeld& feld : felder) {
-            const std::string_view name = feld.name;
-            const std::string_view text = feld.text;
-            const auto ort = [name] { return "felder." + zitiert(name); };
-            const std::optional<FeldAdresse> adresse = leseFeldAdresse(name);
-            if (!adresse)
-                fehler(ort(), "kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus "
-                              "Dezimalziffern, Zahlen bis 2147483647)");
-            if (const std::size_t frueher = gesehen.fuegeEin(*adresse, adressen.size(), adressen);
-                frueher != FeldAdressmenge::neu)
-                fehler(ort(), "Feld " + feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
-                                  " doppelt (zuerst als " + zitiert(felder[frueher].name) + ")");
-            adressen.push_back(*adresse);
-            std::string feldWert;
-            if (feld.art == Art::text) {
-                feldWert = latin1(text, ort);
-            } else if (feld.art == Art::ganzzahl) {
-                feldWert = std::to_string(feld.ganzzahl);
-            } else if (feld.art == Art::grosseGanzzahl) {
-                feldWert = std::to_string(feld.grosseGanzzahl);
-            } else if (feld.art == Art::kommazahl && text.find_first_of(".eE") == std::string_view::npos) {
-                feldWert = text;  // an integer beyond 64 bits, as written
-            } else {
-                fehler(ort(), std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(feld.art));
-            }
-            fall.uebernimmWert(std::string(adresse->feldkennung), adresse->instanz, adresse->zeile,
-                               std::move(feldWert));
-        }
-    }
-
     const std::string& quelle_;
     const std::string& datei_;
     std::size_t ersteZeile_;
     const Grenzen& grenzen_;
+    FeldLeser felder_{quelle_};
+    std::unique_ptr<EingelesenerFall> steuerfall_;
 };
 
 }  // namespace
@@ -387,6 +488,11 @@ GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, st
                             const Grenzen& grenzen) {
     const std::string quelle = datei + ":" + std::to_string(zeilenNummer);
     return Leser(quelle, datei, zeilenNummer, grenzen).lese(zeile);
+}
+
+GelesenerFall leseFallAus(const std::function<bool(DokumentAufbau&)>& liefere, const std::string& quelle,
+                          const Grenzen& grenzen) {
+    return Leser(quelle, quelle, 1, grenzen).leseAus(liefere);
 }
 
 }  // namespace pluvik::io

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "quor/data/veranlagungszeitraum.h"
 
 namespace pluvik::io {
+
+class DokumentAufbau;
 
 // A case document as the command checks it: the case with its fields in document order, and the
 // case type and period to validate it under (the same the case's Fallkennung carries).
@@ -33,5 +36,12 @@ GelesenerFall leseFall(std::string_view dokument, const std::string& quelle, con
 // fall.angabeF: ...", and "cases.jsonl:7:15: invalid JSON: ..." with the column).
 GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer,
                             const Grenzen& grenzen = {});
+
+// Reads a case document from the events of a walk over values already in memory (Python's dicts
+// and lists): liefere(aufbau) hands aufbau every event of the document in order and answers false
+// as soon as one of them does (a limit; the error then names quelle without a position). Every
+// other error is the one leseFall gives for the same document as JSON.
+GelesenerFall leseFallAus(const std::function<bool(DokumentAufbau&)>& liefere, const std::string& quelle,
+                          const Grenzen& grenzen = {});
 
 }  // namespace pluvik::io

@@ -12,6 +12,12 @@ using gemeinsam::istZiffer;
 }  // namespace
 
 std::optional<FeldAdresse> leseFeldAdresse(std::string_view text) {
+    if (FeldAdresse adresse; leseUeblicheAdresse(text, adresse)) [[likely]]
+        return adresse;
+    return leseAndereAdresse(text);
+}
+
+std::optional<FeldAdresse> leseAndereAdresse(std::string_view text) {
     // One pass: the Feldkennung's digits, then up to two numbers, each after a '/'.
     std::size_t i = 0;
     while (i < text.size() && istZiffer(text[i])) ++i;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,31 @@ struct FeldAdresse {
     int instanz = 1;
 };
 
+// "4003701/1/1" and "4003701/12/1", the keys nearly every field has: a Feldkennung of seven
+// digits, Zeile of one or two, Instanz of one. False for any other text.
+inline bool leseUeblicheAdresse(std::string_view text, FeldAdresse& adresse) {
+    constexpr std::size_t kennung = 7;
+    const std::size_t n = text.size();
+    if (n != kennung + 4 && n != kennung + 5) return false;
+    const char* z = text.data();
+    const auto ziffer = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' < 10u; };
+    bool ziffern = true;
+    for (std::size_t i = 0; i < kennung; ++i) ziffern &= ziffer(z[i]);
+    const bool zweistellig = n == kennung + 5;
+    if (!ziffern || z[kennung] != '/' || !ziffer(z[kennung + 1]) || z[n - 2] != '/' || !ziffer(z[n - 1]) ||
+        (zweistellig && !ziffer(z[kennung + 2])))
+        return false;
+    adresse.feldkennung = text.substr(0, kennung);
+    adresse.zeile = zweistellig ? (z[kennung + 1] - '0') * 10 + (z[kennung + 2] - '0') : z[kennung + 1] - '0';
+    adresse.instanz = z[n - 1] - '0';
+    return true;
+}
+
 // Decimal digits in every part (0 and leading zeros allowed); Zeile and Instanz default to 1 and
 // must fit an int. Empty when the text is not such a key.
 std::optional<FeldAdresse> leseFeldAdresse(std::string_view text);
+// The same for any key but those leseUeblicheAdresse reads.
+std::optional<FeldAdresse> leseAndereAdresse(std::string_view text);
 
 // "Feldkennung/Zeile/Instanz", the numbers without leading zeros.
 std::string feldAdresseText(std::string_view feldkennung, int zeile, int instanz);

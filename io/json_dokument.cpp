@@ -1,6 +1,6 @@
 #include "io/json_dokument.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include <boost/json/basic_parser_impl.hpp>
 
@@ -13,228 +13,89 @@ namespace {
 
 namespace json = boost::json;
 
-class Aufbau {
+// The parser's events handed to a DokumentAufbau as whole texts: the parts of a text, key or
+// number that the parser gives piece by piece are joined here first.
+class JsonEreignisse {
 public:
     static constexpr std::size_t max_array_size = static_cast<std::size_t>(-1);
     static constexpr std::size_t max_object_size = static_cast<std::size_t>(-1);
     static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
     static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
 
-    Aufbau(const Grenzen& grenzen, std::string_view dokument) : grenzen_(grenzen), dokument_(dokument) {
-        // A field takes at least a dozen bytes ("\"1\":\"x\","); guessing from the length spares
-        // the list most of its growing, without trusting a long document to be all fields.
-        felder.reserve(std::min<std::size_t>({dokument.size() / 24, grenzen.maxFelder, 4096}));
-    }
-
-    JsonWert wurzel;
-    std::vector<JsonFeld> felder;
-    std::forward_list<std::string> kopien;
-    // Set when the document went past a limit; the parse then stops with some error code.
-    std::string grenzFehler;
+    JsonEreignisse(DokumentAufbau& aufbau, const Grenzen& grenzen, std::string_view dokument)
+        : aufbau_(aufbau), grenzen_(grenzen), dokument_(dokument) {}
 
     bool on_document_begin(json::error_code&) { return true; }
     bool on_document_end(json::error_code&) { return true; }
-    bool on_array_begin(json::error_code&) { return oeffne(JsonWert::Art::liste); }
-    bool on_array_end(std::size_t, json::error_code& ec) { return schliesse(ec); }
-    bool on_object_begin(json::error_code&) {
-        if (!imFeldObjekt_ && !felderGesehen_ && offen_.size() == 1 && offen_[0].art == JsonWert::Art::objekt &&
-            schluessel_[0] == "felder") {
-            imFeldObjekt_ = true;
-            felderGesehen_ = true;
-            return true;
-        }
-        return oeffne(JsonWert::Art::objekt);
-    }
-    bool on_object_end(std::size_t, json::error_code& ec) {
-        if (direktImFeldObjekt()) {
-            imFeldObjekt_ = false;
-            JsonWert w;
-            w.art = JsonWert::Art::objekt;
-            return fuegeAn(std::move(w), ec);
-        }
-        return schliesse(ec);
-    }
+    bool on_array_begin(json::error_code& ec) { return weiter(aufbau_.listeAnfang(), ec); }
+    bool on_array_end(std::size_t, json::error_code& ec) { return weiter(aufbau_.listeEnde(), ec); }
+    bool on_object_begin(json::error_code& ec) { return weiter(aufbau_.objektAnfang(), ec); }
+    bool on_object_end(std::size_t, json::error_code& ec) { return weiter(aufbau_.objektEnde(), ec); }
 
-    bool on_string_part(json::string_view s, std::size_t, json::error_code& ec) {
-        if (!passt(s, ec)) return false;
-        teil_.append(s.data(), s.size());
-        return true;
-    }
+    bool on_string_part(json::string_view s, std::size_t, json::error_code& ec) { return teil(s, "Text", ec); }
     bool on_string(json::string_view s, std::size_t, json::error_code& ec) {
-        if (!passt(s, ec)) return false;
-        if (direktImFeldObjekt()) return fuegeFeldAn(JsonWert::Art::text, s, ec);
-        JsonWert w;
-        w.art = JsonWert::Art::text;
-        w.text = std::move(teil_);
-        w.text.append(s.data(), s.size());
-        teil_.clear();
-        return fuegeAn(std::move(w), ec);
-    }
-    bool on_key_part(json::string_view s, std::size_t, json::error_code& ec) {
-        if (!passt(s, ec)) return false;
+        if (teil_.empty()) [[likely]]
+            return weiter(aufbau_.text(s), ec);
         teil_.append(s.data(), s.size());
-        return true;
+        const bool gut = aufbau_.text(teil_);
+        teil_.clear();
+        return weiter(gut, ec);
     }
+    bool on_key_part(json::string_view s, std::size_t, json::error_code& ec) { return teil(s, "Text", ec); }
     bool on_key(json::string_view s, std::size_t, json::error_code& ec) {
-        if (!passt(s, ec)) return false;
-        if (direktImFeldObjekt()) {
-            feldName_ = uebernimm(s);
-            return true;
-        }
-        std::string& ziel = schluessel_.back();
-        ziel = std::move(teil_);
-        ziel.append(s.data(), s.size());
+        // The name must outlive the value that follows: a view of the document where it stands
+        // there as it reads, else a copy.
+        const auto anfang = reinterpret_cast<std::uintptr_t>(dokument_.data());
+        const auto stelle = reinterpret_cast<std::uintptr_t>(s.data());
+        if (teil_.empty() && stelle >= anfang && stelle - anfang + s.size() <= dokument_.size()) [[likely]]
+            return weiter(aufbau_.schluessel(s), ec);
+        name_.swap(teil_);
+        name_.append(s.data(), s.size());
         teil_.clear();
-        return true;
+        return weiter(aufbau_.schluessel(name_, false), ec);
     }
-    bool on_number_part(json::string_view s, json::error_code& ec) {
-        if (!passt(s, ec, "Zahl")) return false;
-        teil_.append(s.data(), s.size());
-        return true;
-    }
+    bool on_number_part(json::string_view s, json::error_code& ec) { return teil(s, "Zahl", ec); }
     bool on_int64(std::int64_t i, json::string_view s, json::error_code& ec) {
-        if (!passt(s, ec, "Zahl")) return false;
-        if (direktImFeldObjekt()) {
-            if (!fuegeFeldAn(JsonWert::Art::ganzzahl, s, ec)) return false;
-            felder.back().ganzzahl = i;
-            return true;
-        }
-        JsonWert w = zahl(JsonWert::Art::ganzzahl, s);
-        w.ganzzahl = i;
-        return fuegeAn(std::move(w), ec);
+        return zahl(s, ec, [&](std::string_view literal) { return aufbau_.ganzzahl(i, literal); });
     }
     bool on_uint64(std::uint64_t u, json::string_view s, json::error_code& ec) {
-        if (!passt(s, ec, "Zahl")) return false;
-        JsonWert w = zahl(JsonWert::Art::grosseGanzzahl, s);
-        w.grosseGanzzahl = u;
-        return fuegeAn(std::move(w), ec);
+        return zahl(s, ec, [&](std::string_view literal) { return aufbau_.grosseGanzzahl(u, literal); });
     }
     bool on_double(double, json::string_view s, json::error_code& ec) {
-        if (!passt(s, ec, "Zahl")) return false;
-        return fuegeAn(zahl(JsonWert::Art::kommazahl, s), ec);
+        return zahl(s, ec, [&](std::string_view literal) { return aufbau_.kommazahl(literal); });
     }
-    bool on_bool(bool b, json::error_code& ec) {
-        JsonWert w;
-        w.art = JsonWert::Art::wahrheitswert;
-        w.wahrheitswert = b;
-        return fuegeAn(std::move(w), ec);
-    }
-    bool on_null(json::error_code& ec) { return fuegeAn(JsonWert{}, ec); }
+    bool on_bool(bool b, json::error_code& ec) { return weiter(aufbau_.wahrheitswert(b), ec); }
+    bool on_null(json::error_code& ec) { return weiter(aufbau_.null(), ec); }
     bool on_comment_part(json::string_view, json::error_code&) { return true; }
     bool on_comment(json::string_view, json::error_code&) { return true; }
 
 private:
-    bool ueberschritten(std::string grund, json::error_code& ec) {
-        grenzFehler = std::move(grund);
-        ec = json::error::exception;
-        return false;
+    static bool weiter(bool gut, json::error_code& ec) {
+        if (!gut) [[unlikely]]
+            ec = json::error::exception;
+        return gut;
     }
-    // A text, key or number literal within --max-value, with the parts read so far.
-    bool passt(json::string_view s, json::error_code& ec, const char* was = "Text") {
-        if (teil_.size() + s.size() <= grenzen_.maxWert) [[likely]]
-            return true;
-        return zuLang(was, ec);
+    // A piece of a longer text, key or literal, within --max-value with the pieces before it.
+    bool teil(json::string_view s, const char* was, json::error_code& ec) {
+        if (teil_.size() + s.size() > grenzen_.maxWert) return weiter(aufbau_.zuLang(was), ec);
+        teil_.append(s.data(), s.size());
+        return true;
     }
-    [[gnu::cold, gnu::noinline]] bool zuLang(const char* was, json::error_code& ec) {
-        return ueberschritten(std::string(was) + " länger als " + std::to_string(grenzen_.maxWert) +
-                                  " Bytes (--max-value setzt die Grenze)",
-                              ec);
-    }
-    // An object of the document's member "felder": the first, read flat, or a second one, which
-    // goes into the tree (and is refused as a duplicate member).
-    bool imFeldObjekt() const {
-        if (direktImFeldObjekt()) return true;
-        if (!felderGesehen_) return false;
-        return offen_.size() == 2 && offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder" &&
-               offen_[1].art == JsonWert::Art::objekt;
-    }
-    // Reading the flat fields' own members (not inside one of their values).
-    bool direktImFeldObjekt() const { return imFeldObjekt_ && offen_.size() == 1; }
-    std::size_t felderImObjekt() const {
-        return direktImFeldObjekt() ? felder.size() : offen_.back().mitglieder.size();
-    }
-    JsonWert zahl(JsonWert::Art art, json::string_view rest) {
-        JsonWert w;
-        w.art = art;
-        w.text = std::move(teil_);
-        w.text.append(rest.data(), rest.size());
+    template <typename Melde>
+    bool zahl(json::string_view rest, json::error_code& ec, const Melde& melde) {
+        if (teil_.empty()) [[likely]]
+            return weiter(melde(rest), ec);
+        teil_.append(rest.data(), rest.size());
+        const bool gut = melde(teil_);
         teil_.clear();
-        return w;
-    }
-    bool oeffne(JsonWert::Art art) {
-        // The document and its "fall" hold a handful of members: room for them at once spares
-        // their lists the first growths. Deeper values get none, so that many small ones cannot
-        // add up to much memory.
-        constexpr std::size_t einigeMitglieder = 16;
-        JsonWert w;
-        w.art = art;
-        if (art == JsonWert::Art::objekt && offen_.size() <= 1) w.mitglieder.reserve(einigeMitglieder);
-        offen_.push_back(std::move(w));
-        schluessel_.emplace_back();
-        return true;
-    }
-    bool schliesse(json::error_code& ec) {
-        JsonWert w = std::move(offen_.back());
-        offen_.pop_back();
-        schluessel_.pop_back();
-        return fuegeAn(std::move(w), ec);
-    }
-    // A field's text or integer, straight into the flat list.
-    bool fuegeFeldAn(JsonWert::Art art, json::string_view rest, json::error_code& ec) {
-        if (!zaehleWert(ec)) return false;
-        felder.push_back(JsonFeld{feldName_, art, uebernimm(rest), 0, 0});
-        return true;
-    }
-    // The text read (the parts so far and the rest): a view of the document when it lies there
-    // whole, else of a copy.
-    std::string_view uebernimm(json::string_view rest) {
-        const auto anfang = reinterpret_cast<std::uintptr_t>(dokument_.data());
-        const auto stelle = reinterpret_cast<std::uintptr_t>(rest.data());
-        if (teil_.empty() && stelle >= anfang && stelle - anfang + rest.size() <= dokument_.size())
-            return std::string_view(rest.data(), rest.size());
-        std::string& kopie = kopien.emplace_front(std::move(teil_));
-        kopie.append(rest.data(), rest.size());
-        teil_.clear();
-        return kopie;
-    }
-    bool fuegeAn(JsonWert w, json::error_code& ec) {
-        if (!zaehleWert(ec)) return false;
-        if (direktImFeldObjekt()) {
-            const std::string_view text = kopien.emplace_front(std::move(w.text));
-            felder.push_back(JsonFeld{feldName_, w.art, text, w.ganzzahl, w.grosseGanzzahl});
-        } else if (offen_.empty()) {
-            wurzel = std::move(w);
-        } else if (offen_.back().art == JsonWert::Art::objekt) {
-            offen_.back().mitglieder.push_back(JsonMitglied{schluessel_.back(), std::move(w)});
-        } else {
-            offen_.back().elemente.push_back(std::move(w));
-        }
-        return true;
-    }
-    // One more value, within the limits.
-    bool zaehleWert(json::error_code& ec) {
-        if (++werte_ > grenzen_.maxWerte()) [[unlikely]]
-            return zuViele("mehr als " + std::to_string(grenzen_.maxWerte()) + " JSON-Werte", ec);
-        if (imFeldObjekt() && felderImObjekt() >= grenzen_.maxFelder) [[unlikely]]
-            return zuViele("felder: mehr als " + std::to_string(grenzen_.maxFelder) + " Felder", ec);
-        return true;
-    }
-    [[gnu::cold, gnu::noinline]] bool zuViele(const std::string& was, json::error_code& ec) {
-        return ueberschritten(was + " (--max-fields setzt die Grenze)", ec);
+        return weiter(gut, ec);
     }
 
-    // Open containers, innermost last, each with the name of its member being read.
-    std::vector<JsonWert> offen_;
-    std::vector<std::string> schluessel_;
-    std::string teil_;
+    DokumentAufbau& aufbau_;
     const Grenzen& grenzen_;
-    std::size_t werte_ = 0;
-    // Only the first "felder" object is read flat (a second one is a duplicate member the case
-    // reader refuses).
-    bool imFeldObjekt_ = false;
-    bool felderGesehen_ = false;
-    std::string_view feldName_;
     std::string_view dokument_;
+    std::string teil_;
+    std::string name_;
 };
 
 // The parser's reasons in German; one it has never given here keeps its own words.
@@ -253,6 +114,155 @@ std::string jsonFehlerText(const json::error_code& fehler) {
 
 }  // namespace
 
+DokumentAufbau::DokumentAufbau(const Grenzen& grenzen, FeldEmpfaenger* felder)
+    : grenzen_(grenzen), empfaenger_(felder) {}
+
+bool DokumentAufbau::objektAnfang() {
+    if (empfaenger_ && !imFeldObjekt_ && !felderGesehen_ && offen_.size() == 1 &&
+        offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder") {
+        imFeldObjekt_ = true;
+        felderGesehen_ = true;
+        return true;
+    }
+    return oeffne(JsonWert::Art::objekt);
+}
+
+bool DokumentAufbau::objektEnde() {
+    if (direktImFeldObjekt()) {
+        imFeldObjekt_ = false;
+        JsonWert w;
+        w.art = JsonWert::Art::objekt;
+        return fuegeAn(std::move(w));
+    }
+    return schliesse();
+}
+
+bool DokumentAufbau::listeAnfang() { return oeffne(JsonWert::Art::liste); }
+bool DokumentAufbau::listeEnde() { return schliesse(); }
+
+bool DokumentAufbau::schluesselImBaum(std::string_view name) {
+    schluessel_.back().assign(name.data(), name.size());
+    return true;
+}
+
+bool DokumentAufbau::textImBaum(std::string_view text) {
+    JsonWert w;
+    w.art = JsonWert::Art::text;
+    w.text.assign(text.data(), text.size());
+    return fuegeAn(std::move(w));
+}
+
+bool DokumentAufbau::ganzzahlImBaum(std::int64_t wert, std::string_view literal) {
+    JsonWert w;
+    w.art = JsonWert::Art::ganzzahl;
+    w.text.assign(literal.data(), literal.size());
+    w.ganzzahl = wert;
+    return fuegeAn(std::move(w));
+}
+
+bool DokumentAufbau::grosseGanzzahl(std::uint64_t wert, std::string_view literal) {
+    if (!passt(literal, "Zahl")) return false;
+    JsonWert w;
+    w.art = JsonWert::Art::grosseGanzzahl;
+    w.text.assign(literal.data(), literal.size());
+    w.grosseGanzzahl = wert;
+    return fuegeAn(std::move(w));
+}
+
+bool DokumentAufbau::kommazahl(std::string_view literal) {
+    if (!passt(literal, "Zahl")) return false;
+    JsonWert w;
+    w.art = JsonWert::Art::kommazahl;
+    w.text.assign(literal.data(), literal.size());
+    return fuegeAn(std::move(w));
+}
+
+bool DokumentAufbau::wahrheitswert(bool wert) {
+    JsonWert w;
+    w.art = JsonWert::Art::wahrheitswert;
+    w.wahrheitswert = wert;
+    return fuegeAn(std::move(w));
+}
+
+bool DokumentAufbau::null() { return fuegeAn(JsonWert{}); }
+
+bool DokumentAufbau::zuLang(const char* was) {
+    grenzFehler =
+        std::string(was) + " länger als " + std::to_string(grenzen_.maxWert) + " Bytes (--max-value setzt die Grenze)";
+    return false;
+}
+
+bool DokumentAufbau::zuTief() {
+    grenzFehler =
+        "tiefer als " + std::to_string(grenzen_.maxTiefe) + " Ebenen verschachtelt (--max-depth setzt die Grenze)";
+    return false;
+}
+
+bool DokumentAufbau::zuViele(const std::string& was) {
+    grenzFehler = was + " (--max-fields setzt die Grenze)";
+    return false;
+}
+
+// An object of the document's member "felder": the first, read flat, or a second one, which goes
+// into the tree (and is refused as a duplicate member).
+bool DokumentAufbau::imFeldObjekt() const {
+    if (direktImFeldObjekt()) return true;
+    if (!felderGesehen_) return false;
+    return offen_.size() == 2 && offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder" &&
+           offen_[1].art == JsonWert::Art::objekt;
+}
+
+bool DokumentAufbau::oeffne(JsonWert::Art art) {
+    // The document and its "fall" hold a handful of members: room for them at once spares their
+    // lists the first growths. Deeper values get none, so that many small ones cannot add up to
+    // much memory.
+    constexpr std::size_t einigeMitglieder = 16;
+    JsonWert w;
+    w.art = art;
+    if (art == JsonWert::Art::objekt && offen_.size() <= 1) w.mitglieder.reserve(einigeMitglieder);
+    offen_.push_back(std::move(w));
+    schluessel_.emplace_back();
+    return true;
+}
+
+bool DokumentAufbau::schliesse() {
+    JsonWert w = std::move(offen_.back());
+    offen_.pop_back();
+    schluessel_.pop_back();
+    return fuegeAn(std::move(w));
+}
+
+bool DokumentAufbau::zuVieleFelder() {
+    --werte_;
+    return zaehleWert();
+}
+
+bool DokumentAufbau::fuegeAn(JsonWert w) {
+    if (!zaehleWert()) return false;
+    if (direktImFeldObjekt()) {
+        empfaenger_->feld(JsonFeld{feldName_, w.art, w.text, w.ganzzahl, w.grosseGanzzahl, feldNameBleibt_});
+        ++felder_;
+    } else if (offen_.empty()) {
+        wurzel = std::move(w);
+    } else if (offen_.back().art == JsonWert::Art::objekt) {
+        offen_.back().mitglieder.push_back(JsonMitglied{schluessel_.back(), std::move(w)});
+    } else {
+        offen_.back().elemente.push_back(std::move(w));
+    }
+    return true;
+}
+
+// One more value, within the limits.
+bool DokumentAufbau::zaehleWert() {
+    if (++werte_ > grenzen_.maxWerte()) [[unlikely]]
+        return zuViele("mehr als " + std::to_string(grenzen_.maxWerte()) + " JSON-Werte");
+    if (!imFeldObjekt()) return true;
+    const std::size_t imObjekt = direktImFeldObjekt() ? felder_ : offen_.back().mitglieder.size();
+    if (imObjekt >= grenzen_.maxFelder) [[unlikely]]
+        return zuViele("felder: mehr als " + std::to_string(grenzen_.maxFelder) + " Felder");
+    return true;
+}
+
 std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, std::size_t offset) {
     if (offset > dokument.size()) offset = dokument.size();
     std::size_t zeile = 1;
@@ -269,19 +279,19 @@ std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, st
     return {zeile, spalte};
 }
 
-JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
-                              const Grenzen& grenzen) {
+void parseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile, const Grenzen& grenzen,
+                   DokumentAufbau& aufbau) {
     json::parse_options optionen;
     // Encoding errors are reported with the member they occur in, by the case reader.
     optionen.allow_invalid_utf8 = true;
     optionen.max_depth = grenzen.maxTiefe;
-    json::basic_parser<Aufbau> parser(optionen, grenzen, dokument);
+    json::basic_parser<JsonEreignisse> parser(optionen, aufbau, grenzen, dokument);
     json::error_code fehler;
     const std::size_t gelesen = parser.write_some(false, dokument.data(), dokument.size(), fehler);
     std::string grund;
     EingabeFehler::Art art = EingabeFehler::Art::json;
-    if (!parser.handler().grenzFehler.empty()) {
-        grund = parser.handler().grenzFehler;
+    if (!aufbau.grenzFehler.empty()) {
+        grund = aufbau.grenzFehler;
         art = EingabeFehler::Art::grenze;
     } else if (fehler == json::error::too_deep) {
         grund = "kein gültiges JSON: tiefer als " + std::to_string(grenzen.maxTiefe) +
@@ -298,8 +308,13 @@ JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quel
                             quelle + ":" + std::to_string(dateiZeile) + ":" + std::to_string(spalte) + ": " + grund,
                             grund, {}, dateiZeile, spalte);
     }
-    Aufbau& aufbau = parser.handler();
-    return JsonFallDokument{std::move(aufbau.wurzel), std::move(aufbau.felder), std::move(aufbau.kopien)};
+}
+
+JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile,
+                              const Grenzen& grenzen, FeldEmpfaenger* felder) {
+    DokumentAufbau aufbau(grenzen, felder);
+    parseJsonFall(dokument, quelle, ersteZeile, grenzen, aufbau);
+    return JsonFallDokument{std::move(aufbau.wurzel)};
 }
 
 }  // namespace pluvik::io

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <forward_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,10 +34,8 @@ struct JsonMitglied {
     JsonWert wert;
 };
 
-// One member of the document's "felder" object, kept flat: a case has thousands of them and
-// their values are scalars, so a tree of JsonWert per field would cost more than the validation.
-// The texts are views of the document where they stand there as they read, else of the
-// document's own copies (JsonFallDokument::kopien).
+// One member of the document's "felder" object. A case has thousands of them and their values are
+// scalars, so they go to the case as they are read instead of into a tree.
 struct JsonFeld {
     std::string_view name;
     JsonWert::Art art = JsonWert::Art::null;
@@ -45,24 +43,125 @@ struct JsonFeld {
     std::string_view text;
     std::int64_t ganzzahl = 0;
     std::uint64_t grosseGanzzahl = 0;
+    // The name stays valid for the whole read (else only during the call).
+    bool nameBleibt = true;
 };
 
-// A case document: the tree of everything but the members of the first object given as the
-// root's member "felder", which are in felder (the tree holds that object, empty). Valid as
-// long as the text read.
+// Takes the members of the document's first "felder" object one by one, in document order. The
+// texts of a JsonFeld are valid during the call only.
+class FeldEmpfaenger {
+public:
+    virtual void feld(const JsonFeld& feld) = 0;
+
+protected:
+    ~FeldEmpfaenger() = default;
+};
+
+// Builds a case document from the events of a reader: the JSON parser, or a walk over values that
+// are already in memory. Everything but the members of the root's first object "felder" goes into
+// the tree; those go to the FeldEmpfaenger as they come (without one, "felder" is a member like any
+// other). Each event gives a complete text, key or literal; an event that goes past a limit
+// answers false, with grenzFehler saying which, and the reader stops. A name passed to schluessel
+// must stay valid until the next schluessel or the end; bleibt says that it stays valid for the
+// whole read.
+class DokumentAufbau {
+public:
+    DokumentAufbau(const Grenzen& grenzen, FeldEmpfaenger* felder);
+
+    bool objektAnfang();
+    bool objektEnde();
+    bool listeAnfang();
+    bool listeEnde();
+    // The members of "felder" take the short way, inline: a case has thousands of them.
+    bool schluessel(std::string_view name, bool bleibt = true) {
+        if (!passt(name, "Text")) return false;
+        if (!direktImFeldObjekt()) return schluesselImBaum(name);
+        feldName_ = name;
+        feldNameBleibt_ = bleibt;
+        return true;
+    }
+    bool text(std::string_view text) {
+        if (!passt(text, "Text")) return false;
+        if (!direktImFeldObjekt()) return textImBaum(text);
+        return fuegeFeldAn(JsonWert::Art::text, text, 0, 0);
+    }
+    bool ganzzahl(std::int64_t wert, std::string_view literal) {
+        if (!passt(literal, "Zahl")) return false;
+        if (!direktImFeldObjekt()) return ganzzahlImBaum(wert, literal);
+        return fuegeFeldAn(JsonWert::Art::ganzzahl, literal, wert, 0);
+    }
+    bool grosseGanzzahl(std::uint64_t wert, std::string_view literal);
+    bool kommazahl(std::string_view literal);
+    bool wahrheitswert(bool wert);
+    bool null();
+
+    // Past a limit: how ("Text länger als ...", "mehr als ... JSON-Werte"), naming the option.
+    std::string grenzFehler;
+    // The document, once its last event is in.
+    JsonWert wurzel;
+
+    // A text, key or number literal ("Text", "Zahl") past --max-value: false with grenzFehler.
+    [[gnu::cold, gnu::noinline]] bool zuLang(const char* was);
+    // Values nested deeper than --max-depth, for readers that do not count the depth themselves.
+    [[gnu::cold, gnu::noinline]] bool zuTief();
+
+private:
+    bool imFeldObjekt() const;
+    // Reading the flat fields' own members (not inside one of their values).
+    bool direktImFeldObjekt() const { return imFeldObjekt_ && offen_.size() == 1; }
+    bool oeffne(JsonWert::Art art);
+    bool schliesse();
+    bool schluesselImBaum(std::string_view name);
+    bool textImBaum(std::string_view text);
+    bool ganzzahlImBaum(std::int64_t wert, std::string_view literal);
+    // A field's text or integer, straight to the FeldEmpfaenger.
+    bool fuegeFeldAn(JsonWert::Art art, std::string_view text, std::int64_t ganzzahl, std::uint64_t grosseGanzzahl) {
+        if (++werte_ > grenzen_.maxWerte() || felder_ >= grenzen_.maxFelder) [[unlikely]]
+            return zuVieleFelder();
+        empfaenger_->feld(JsonFeld{feldName_, art, text, ganzzahl, grosseGanzzahl, feldNameBleibt_});
+        ++felder_;
+        return true;
+    }
+    [[gnu::cold, gnu::noinline]] bool zuVieleFelder();
+    bool fuegeAn(JsonWert w);
+    bool zaehleWert();
+    [[gnu::cold, gnu::noinline]] bool zuViele(const std::string& was);
+    bool passt(std::string_view s, const char* was) {
+        if (s.size() <= grenzen_.maxWert) [[likely]]
+            return true;
+        return zuLang(was);
+    }
+
+    // Open containers, innermost last, each with the name of its member being read.
+    std::vector<JsonWert> offen_;
+    std::vector<std::string> schluessel_;
+    const Grenzen& grenzen_;
+    FeldEmpfaenger* empfaenger_;
+    std::size_t werte_ = 0;
+    std::size_t felder_ = 0;
+    // Only the first "felder" object is read flat (a second one is a duplicate member the case
+    // reader refuses).
+    bool imFeldObjekt_ = false;
+    bool felderGesehen_ = false;
+    std::string_view feldName_;
+    bool feldNameBleibt_ = true;
+};
+
+// A case document's tree (without the members of "felder" when they went to a FeldEmpfaenger).
 struct JsonFallDokument {
     JsonWert wurzel;
-    std::vector<JsonFeld> felder;
-    // Texts of fields that were written with escapes; a list never moves what it holds, and an
-    // empty one allocates nothing.
-    std::forward_list<std::string> kopien;
 };
 
-// Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON"; LINE counts from ersteZeile (a
-// line of JSON Lines is read as a document of its own). A document past one of the limits (depth,
-// values, fields, length of a text) is "QUELLE:LINE:COLUMN: WHAT (--max-OPTION sets the limit)".
+// Parses the document into aufbau's events. Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON:
+// REASON"; LINE counts from ersteZeile (a line of JSON Lines is read as a document of its own). A
+// document past one of the limits (depth, values, fields, length of a text) is
+// "QUELLE:LINE:COLUMN: WHAT (--max-OPTION sets the limit)".
+void parseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile, const Grenzen& grenzen,
+                   DokumentAufbau& aufbau);
+
+// The same into a tree, the fields to felder as they come (none: into the tree as well).
 JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile = 1,
-                              const Grenzen& grenzen = {});
+                              const Grenzen& grenzen = {}, FeldEmpfaenger* felder = nullptr);
 
 // 1-based line and column (in characters) of a byte offset.
 std::pair<std::size_t, std::size_t> zeileUndSpalte(std::string_view dokument, std::size_t offset);

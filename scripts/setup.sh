@@ -6,11 +6,11 @@ set -euo pipefail
 # python3-selenium: the clients the tests drive; python3-pytest, -dask, -distributed, -fsspec: the Python
 # package's tests; dpkg-dev: the Debian package; clang-format, clang-tidy: the CI's style checks;
 # strace and time: the batch benchmark's counts of write calls and peak memory; libssl-dev: the hash of
-# the HTML report's style.
+# the HTML report's style; python3-dev: the Python package's compiled core.
 pakete=(cmake ninja-build g++ clang libclang-rt-14-dev libboost-json1.81-dev libboost1.81-dev libcli11-dev libssl-dev
         libgtest-dev libbenchmark-dev python3 parallel pkg-config curl chromium chromium-driver python3-selenium
         python3-pytest python3-dask python3-distributed python3-fsspec dpkg-dev binutils clang-format clang-tidy
-        strace time)
+        strace time python3-dev)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

@@ -5,6 +5,7 @@
 #include "io/csv_bericht.h"
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
+#include "io/ergebnis_band.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
 #include "io/html_bericht.h"
@@ -53,12 +54,12 @@ void eingabeFehler(const std::string& quelle, bool istZeile, bool alsJson, const
     erledigt.eingabefehler = fehler;
 }
 
-// Reads with lies, validates and writes the result into erledigt (which comes cleared); a line of
-// JSON Lines is always written as JSON. An input error is a result line too when fehlerAlsJson is
-// set.
+// Reads with lies, validates and writes the result into erledigt (which comes cleared), or into band
+// when there is one; a line of JSON Lines is always written as JSON. An input error is a result
+// line too when fehlerAlsJson is set.
 template <typename Lesen>
 void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const PruefRahmen& rahmen, Erledigt& erledigt,
-            Lesen&& lies) {
+            Lesen&& lies, io::ErgebnisBand* band = nullptr) {
     try {
         io::GelesenerFall gelesen = lies();
         quor::data::PruefErgebnis pruefErgebnis;
@@ -74,7 +75,9 @@ void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const 
             quelle,  code,          *gelesen.fall,   pruefErgebnis, istZeile ? "quelle" : "datei",
             &zusatz, rahmen.felder, rahmen.feldnamen};
         erledigt.ausgang = io::bestanden(ergebnis) ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
-        if (istZeile || rahmen.json) {
+        if (band) {
+            io::schreibeErgebnisInBand(*band, ergebnis);
+        } else if (istZeile || rahmen.json) {
             io::haengeErgebnisAlsJsonAn(erledigt.aus, ergebnis);
             erledigt.aus += '\n';
         } else {
@@ -118,6 +121,13 @@ Erledigt pruefeDokument(std::string_view dokument, const std::string& name, cons
         if (dokument.size() > rahmen.grenzen.maxEingabe) io::zuGross(name, rahmen.grenzen.maxEingabe);
         return io::leseFall(dokument, name, rahmen.grenzen);
     });
+    return erledigt;
+}
+
+Erledigt pruefeGelesen(const std::function<io::GelesenerFall()>& lies, const std::string& name,
+                       const PruefRahmen& rahmen, io::ErgebnisBand* band) {
+    Erledigt erledigt;
+    pruefe(name, false, false, rahmen, erledigt, lies, band);
     return erledigt;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "io/ergebnis_band.h"
 #include "io/ergebnis_schreiber.h"
+#include "io/fall_leser.h"
 #include "io/grenzen.h"
 #include "io/hinweise.h"
 #include "io/katalog_werte.h"
@@ -45,5 +48,11 @@ Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);
 // document longer than rahmen.grenzen.maxEingabe is an input error, as a longer file is; an input
 // error gets no result line, the front end answers it in its own form.
 Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen);
+
+// A case that lies() reads (from a document, or from values in memory), checked as pruefeDokument
+// checks a document named `name`; its result goes into band when one is given (erledigt.aus then
+// stays empty), else as pruefeDokument writes it.
+Erledigt pruefeGelesen(const std::function<io::GelesenerFall()>& lies, const std::string& name,
+                       const PruefRahmen& rahmen, io::ErgebnisBand* band);
 
 }  // namespace pluvik::stapel

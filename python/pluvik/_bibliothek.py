@@ -25,6 +25,19 @@ def _kandidaten():
     yield _SONAME
 
 
+def plugin_neben_der_bibliothek():
+    """libpluvik.so next to the C library the package uses, as libpluvikc finds it; None when the
+    library's folder is not known (found by the dynamic loader's search)."""
+    pfad = os.environ.get("PLUVIK_BIBLIOTHEK")
+    if not pfad:
+        try:
+            from pluvik import _ort
+        except ImportError:
+            return None
+        pfad = os.path.join(os.path.dirname(os.path.abspath(__file__)), _ort.BIBLIOTHEK)
+    return os.path.join(os.path.dirname(os.path.realpath(pfad)), "libpluvik.so")
+
+
 def _deklariere(lib):
     zeiger = ctypes.POINTER(ctypes.c_void_p)
     laenge = ctypes.POINTER(ctypes.c_size_t)

@@ -10,6 +10,13 @@ import threading
 from pluvik import _bibliothek
 from pluvik.fehler import Eingabefehler, Fehler
 
+try:
+    # The compiled core: dicts in and out without JSON text, the checks without the GIL. Without it
+    # (not built, another interpreter) everything goes over ctypes.
+    from pluvik import _kern
+except ImportError:
+    _kern = None
+
 BESTANDEN = 0
 NICHT_BESTANDEN = 1
 EINGABEFEHLER = 2
@@ -99,12 +106,21 @@ class Pruefer:
                 raise TypeError(f"Pruefer() kennt kein Argument {name!r}")
             if wert is not None:
                 optionen[_GRENZEN[name]] = wert
-        self._lib = _bibliothek.bibliothek()
         self._sperre = threading.Lock()
         self._laufend = 0
         self._schliessen = False
-        fehler = ctypes.c_void_p()
+        self._p = None
         text = json.dumps(optionen).encode("utf-8") if optionen else None
+        plugin_pfad = _bibliothek.plugin_neben_der_bibliothek() if _kern is not None else None
+        if plugin_pfad is not None:
+            try:
+                self._p = _kern.Kern(plugin_pfad, text.decode("utf-8") if text else None)
+            except RuntimeError as e:
+                raise Fehler(str(e)) from None
+            self._lib = None
+            return
+        self._lib = _bibliothek.bibliothek()
+        fehler = ctypes.c_void_p()
         p = self._lib.pluvik_oeffnen(text, ctypes.byref(fehler))
         grund = _bibliothek.uebernimm(self._lib, fehler)
         if not p:
@@ -127,7 +143,10 @@ class Pruefer:
 
     def _frei(self):
         if self._p:
-            self._lib.pluvik_schliessen(self._p)
+            if self._lib is None:
+                self._p.schliessen()
+            else:
+                self._lib.pluvik_schliessen(self._p)
             self._p = None
 
     def close(self):
@@ -156,9 +175,20 @@ class Pruefer:
         finally:
             self._ende()
 
+    def _kern_rufe(self, roh, fall):
+        """The result of one case through the compiled core: a dict, or bytes with roh."""
+        kern = self._beginne()
+        try:
+            code, objekt = kern.pruefe(fall, roh)
+        finally:
+            self._ende()
+        return _kern_ergebnis(code, objekt)
+
     def check_json(self, fall):
         """The result line (bytes, newline included) exactly as `pluvik check --json` writes it for
         the document; Eingabefehler for a document that cannot be used."""
+        if self._lib is None:
+            return _geworfen(self._kern_rufe(True, fall))
         dokument = _als_bytes(fall)
         code, text = self._rufe(self._lib.pluvik_pruefen, dokument, len(dokument))
         if code in (BESTANDEN, NICHT_BESTANDEN):
@@ -170,6 +200,8 @@ class Pruefer:
     def check(self, fall):
         """The result object (dict) of one case given as a dict, a JSON text or bytes:
         "datei", "ergebnis" (0 passed), "meldungen", "felder", "fall", as in `pluvik check --json`."""
+        if self._lib is None:
+            return _geworfen(self._kern_rufe(False, fall))
         return json.loads(self.check_json(fall))
 
     def check_line(self, zeile, datei, nummer):
@@ -177,6 +209,14 @@ class Pruefer:
         it: (code, result line) with code 0, 1, 2 (the line's "fehler" result) or 3 for a blank line
         (result None)."""
         zeile = bytes(zeile)
+        if self._lib is None:
+            kern = self._beginne()
+            try:
+                return kern.pruefe_zeile(zeile, os.fsdecode(datei), nummer)
+            except RuntimeError as e:
+                raise Fehler(str(e)) from None
+            finally:
+                self._ende()
         code, text = self._rufe(self._lib.pluvik_pruefen_zeile, zeile, len(zeile), os.fsencode(datei), nummer)
         if code == _AUFRUFFEHLER:
             raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_zeile schlug fehl")
@@ -220,6 +260,17 @@ class Pruefer:
         if not 1 <= jobs <= 4096:
             raise ValueError("jobs ist eine Zahl von 1 bis 4096")
         faelle = list(faelle)
+        if self._lib is None:
+            kern = self._beginne()
+            try:
+                ergebnisse = [_kern_ergebnis(code, objekt) for code, objekt in kern.pruefe_viele(faelle, jobs, raw)]
+            finally:
+                self._ende()
+            if errors == "raise":
+                for e in ergebnisse:
+                    if isinstance(e, Eingabefehler):
+                        raise e
+            return ergebnisse
         ergebnisse = []
 
         def sammle(gepruefter_block):
@@ -250,6 +301,22 @@ class Pruefer:
                 if isinstance(e, Eingabefehler):
                     raise e
         return ergebnisse
+
+
+def _kern_ergebnis(code, objekt):
+    """A result of the compiled core: the dict or bytes, an Eingabefehler (not raised) for a case
+    that cannot be used."""
+    if code in (BESTANDEN, NICHT_BESTANDEN):
+        return objekt
+    if code == EINGABEFEHLER:
+        return Eingabefehler.aus_objekt(json.loads(objekt))
+    raise Fehler(objekt.decode("utf-8", "replace") if objekt else "die Prüfung schlug fehl")
+
+
+def _geworfen(ergebnis):
+    if isinstance(ergebnis, Eingabefehler):
+        raise ergebnis
+    return ergebnis
 
 
 def version():

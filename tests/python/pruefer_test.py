@@ -11,6 +11,67 @@ from conftest import EXAMPLES, FIXTURES, fall_dateien, pluvik as befehl
 HOLZBAU = os.path.join(EXAMPLES, "holzbau-2008.json")
 
 
+@pytest.fixture(autouse=True, params=["kern", "ctypes"])
+def weg(request, monkeypatch):
+    """Every test on both paths: the compiled core, and ctypes alone as where the core is missing."""
+    if request.param == "ctypes":
+        monkeypatch.setattr(pluvik.pruefer, "_kern", None)
+    else:
+        assert pluvik.pruefer._kern is not None, "the compiled core was not built"
+    return request.param
+
+
+def _ohne_quelle(ergebnis):
+    ergebnis = dict(ergebnis)
+    ergebnis.pop("quelle", None)
+    ergebnis.pop("datei", None)
+    return ergebnis
+
+
+@pytest.mark.parametrize("felder", ["alle", "geaendert", "keine"])
+def test_dicts_wie_die_ergebniszeilen_des_befehls(tmp_path, felder, weg):
+    from faelle import erzeuge_zeilen
+    dokumente = []
+    for nummer, zeile in enumerate(erzeuge_zeilen(3000, 1234).split(b"\n")):
+        try:
+            dokument = json.loads(zeile)
+        except ValueError:
+            continue
+        if nummer % 3 == 0:
+            dokument["id"] = nummer if nummer % 2 else f"fall-{nummer}"
+        if nummer % 97 == 0:
+            dokument["id"] = 10 ** 25 + nummer
+        dokumente.append(dokument)
+    pfad = tmp_path / "faelle.jsonl"
+    pfad.write_bytes(b"".join(json.dumps(d, ensure_ascii=False).encode("utf-8") + b"\n" for d in dokumente))
+    _, aus, _ = befehl("check", "--jsonl", "--quiet", "--felder", felder, "--ignore-registration", str(pfad))
+    erwartet = [json.loads(z) for z in aus.splitlines()]
+    assert len(erwartet) == len(dokumente)
+    with pluvik.Pruefer(felder=felder, ignore_registration=True) as p:
+        ist = p.check_many(dokumente, jobs=4, errors="return")
+        einzeln = []
+        for d in dokumente[:300]:
+            try:
+                einzeln.append(_ohne_quelle(p.check(d)))
+            except pluvik.Eingabefehler as f:
+                einzeln.append(f.text)
+    for nummer, (e, i) in enumerate(zip(erwartet, ist), start=1):
+        if "fehler" in e:
+            # The same member and reason; the command names its file and line, the dict "-".
+            assert isinstance(i, pluvik.Eingabefehler) and i.art == "inhalt", (e, i)
+            assert e["fehler"] == f"{pfad}:{nummer}: {i.mitglied}: {i.grund}" and i.text.startswith("-: ")
+        else:
+            assert _ohne_quelle(i) == _ohne_quelle(e)
+    assert einzeln == [x.text if isinstance(x, pluvik.Eingabefehler) else _ohne_quelle(x) for x in ist[:300]]
+    ergebnisse = [e for e in erwartet if "fehler" not in e]
+    assert sum(1 for e in ergebnisse if e["ergebnis"] == 0) > 100
+    assert sum(1 for e in ergebnisse if e["meldungen"] and any("werte" in m for m in e["meldungen"])) > 100
+    assert sum(1 for e in ergebnisse if e.get("hinweise")) > 10
+    assert sum(1 for e in ergebnisse if "id" in e) > 500
+    assert any(e.get("id") == 10 ** 25 for e in ergebnisse) or any(isinstance(e.get("id"), int) and e["id"] > 2 ** 64
+                                                                   for e in ergebnisse)
+
+
 @pytest.mark.parametrize("ohne_registrierung", [False, True])
 def test_jeder_fall_wie_der_befehl_ihn_schreibt(ohne_registrierung):
     ergebnisse = fehler = 0
