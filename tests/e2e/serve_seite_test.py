@@ -438,6 +438,29 @@ class SeitenTabelle(SeitenFall):
         self.assertNotIn("40120", self.bericht())
         self.assertEqual(json.loads(self.json_feld().get_attribute("value"))["felder"]["4000402"], "Mainz")
 
+    def test_befunde_an_kopfangaben_und_eingabefehler_an_der_zeile(self):
+        # The header check's report marks the header entry its value names; its button goes there.
+        Select(self.browser.find_element(By.ID, "zeitraum")).select_by_visible_text("2008")
+        self.kopf("vorsatzCode").send_keys("3")
+        self.urteil("nicht bestanden (1 Meldung)")
+        kopf = self.browser.find_element(By.ID, "kopf-vorsatzCode")
+        self.assertEqual(kopf.get_attribute("data-befunde"), "10070")
+        self.assertIn("10070 Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein", kopf.text)
+        self.browser.find_element(By.XPATH, "//div[@id='bericht']//button[text()='Vorsatzkennung']").click()
+        self.assertEqual(self.aktiv(), self.kopf("vorsatzCode"))
+        # An input error at a member: the row of its field carries it.
+        self.kopf("vorsatzCode").send_keys(Keys.BACKSPACE, "1")
+        self.browser.find_element(By.CSS_SELECTOR, "#feldzeilen tr input").click()
+        ActionChains(self.browser).send_keys("4000101", Keys.TAB, Keys.TAB, Keys.TAB, "Euro €").perform()
+        self.urteil("Eingabefehler")
+        zeile = self.zeile("4000101/1/1")
+        self.assertIn("fehlerhaft", zeile.get_attribute("class"))
+        _, _, grund = pluvik_check_datei(["--json"], self.json_feld().get_attribute("value").encode(), "fall.json")
+        grund = grund.removeprefix("pluvik: ").strip()
+        self.assertIn('felder."4000101"', grund)
+        self.assertEqual(self.browser.find_element(By.ID, "fehlertext").text, grund)
+        self.assertIn(grund, zeile.text)
+
     def test_feldnamen_aus_den_daten_des_dienstes(self):
         # Labels come with the page when the service has a label table; the page shows them beside
         # the key in the rows and in the report.
