@@ -446,7 +446,7 @@ class SeitenTabelle(SeitenFall):
         kopf = self.browser.find_element(By.ID, "kopf-vorsatzCode")
         self.assertEqual(kopf.get_attribute("data-befunde"), "10070")
         self.assertIn("10070 Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein", kopf.text)
-        self.browser.find_element(By.XPATH, "//div[@id='bericht']//button[text()='Vorsatzkennung']").click()
+        self.browser.find_element(By.XPATH, "//*[@id='bericht']//button[text()='Vorsatzkennung']").click()
         self.assertEqual(self.aktiv(), self.kopf("vorsatzCode"))
         # An input error at a member: the row of its field carries it.
         self.kopf("vorsatzCode").send_keys(Keys.BACKSPACE, "1")
