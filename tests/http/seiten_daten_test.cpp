@@ -30,22 +30,24 @@ TEST(SeitenDaten, UnterfallartenUndJahreWieDasPluginSieRegistriert) {
     const std::vector<RegistrierteArt> arten = registrierteArten(plugin);
     ASSERT_EQ(arten.size(), 1u);
     EXPECT_EQ(arten[0].code, 20);
-    EXPECT_EQ(arten[0].jahre, (std::vector<int>{1999, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010}));
+    EXPECT_EQ(arten[0].jahre,
+              (std::vector<int>{1999, 2000, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010}));
     // A type known by its name alone goes to the page as that name.
-    const json::object o = datenVon({{{20, "20", {2008}}, {quor::data::Unterfallart::ohneCode, "GewSt", {2009}}}, {}, {}});
+    const json::object o =
+        datenVon({{{20, "20", {2008}}, {quor::data::Unterfallart::ohneCode, "GewSt", {2009}}}, {}, {}});
     EXPECT_EQ(json::serialize(o.at("arten")),
               R"([{"unterfallart":20,"jahre":[2008]},{"unterfallart":"GewSt","jahre":[2009]}])");
 }
 
 TEST(SeitenDaten, FormateAusDerTabelleInKraftMitIhrenWorten) {
-    const io::Feldformate eigene(std::make_shared<const quor::data::FeldformatTabelle>(
-        quor::data::FeldformatTabelle::leseText("4003701\tN\t0\n4000101\tA\t1\n4005201\t%\t0\n4000501\tN\t1\n", "t.tsv")));
+    const io::Feldformate eigene(
+        std::make_shared<const quor::data::FeldformatTabelle>(quor::data::FeldformatTabelle::leseText(
+            "4003701\tN\t0\n4000101\tA\t1\n4005201\t%\t0\n4000501\tN\t1\n", "t.tsv")));
     const json::object o = datenVon({{}, &eigene, {}});
     EXPECT_EQ(json::serialize(o.at("feldformate")), R"({"4000101":"A","4000501":"N","4003701":"N","4005201":"%"})");
     const json::object& worte = o.at("formate").as_object();
     EXPECT_EQ(worte.size(), 3u);
-    for (const char b : {'A', 'N', '%'})
-        EXPECT_EQ(worte.at(std::string(1, b)).as_string(), io::formatInWorten(b)) << b;
+    for (const char b : {'A', 'N', '%'}) EXPECT_EQ(worte.at(std::string(1, b)).as_string(), io::formatInWorten(b)) << b;
 
     // Without a table of its own the page has the bundled one, every field with its letter.
     const json::object standard = datenVon({}).at("feldformate").as_object();
@@ -60,7 +62,8 @@ TEST(SeitenDaten, FormateAusDerTabelleInKraftMitIhrenWorten) {
 
 TEST(SeitenDaten, FeldnamenWieGegebenOhneSieLeer) {
     EXPECT_TRUE(datenVon({}).at("feldnamen").as_object().empty());
-    const json::object o = datenVon({{}, nullptr, {{"4000402", "Ort"}, {"4000101", "Name des Betriebs \"A&B\" <GmbH>"}}});
+    const json::object o =
+        datenVon({{}, nullptr, {{"4000402", "Ort"}, {"4000101", "Name des Betriebs \"A&B\" <GmbH>"}}});
     EXPECT_EQ(o.at("feldnamen").at("4000402").as_string(), "Ort");
     EXPECT_EQ(o.at("feldnamen").at("4000101").as_string(), "Name des Betriebs \"A&B\" <GmbH>");
 }
@@ -82,8 +85,8 @@ TEST(SeitenDaten, KopfangabenSindGenauDieDesFalldokuments) {
                                  : art == "lieferant" ? "[\"a\", \"b\", \"c\", \"d\"]"
                                                       : "\"x\"";
         EXPECT_TRUE(art == "text" || art == "zahl" || art == "zeitpunkt" || art == "liste" || art == "lieferant");
-        EXPECT_NO_THROW(
-            io::leseFall(R"({"unterfallart": 20, "zeitraum": 2008, "fall": {")" + name + "\": " + wert + "}}", "f.json"));
+        EXPECT_NO_THROW(io::leseFall(
+            R"({"unterfallart": 20, "zeitraum": 2008, "fall": {")" + name + "\": " + wert + "}}", "f.json"));
         // Where the reports have a word for a member, the page has the same.
         const std::string wort = io::kopfName(name);
         if (wort != name) {
@@ -114,7 +117,8 @@ TEST(SeitenDaten, WorteUndErklaerungenWieInDenBerichten) {
     const json::object o = datenVon({});
     const json::object& herkunft = o.at("worte").at("herkunft").as_object();
     ASSERT_EQ(herkunft.size(), 4u);
-    for (const io::Herkunft h : {io::Herkunft::eingabe, io::Herkunft::geaendert, io::Herkunft::berechnet, io::Herkunft::fehlt})
+    for (const io::Herkunft h :
+         {io::Herkunft::eingabe, io::Herkunft::geaendert, io::Herkunft::berechnet, io::Herkunft::fehlt})
         EXPECT_EQ(herkunft.at(io::herkunftName(h)).as_string(), io::herkunftText(h));
     EXPECT_EQ(o.at("worte").at("erklaerung").as_string(), "(Erklärung)");
     EXPECT_EQ(o.at("worte").at("kopf").at("angabeB").as_string(), "Angabe B");
