@@ -25,7 +25,8 @@ struct DienstKontext {
           rahmenGeaendert(rahmen),
           rahmenOhneFelder(rahmen),
           zugang(std::move(z)),
-          ausgabe(std::move(a)) {
+          ausgabe(std::move(a)),
+          seite(SeitenDaten{registrierteArten(plugin), o.feldformate, {}}) {
         htmlRahmen.html = true;
         rahmenGeaendert.felder = io::FelderAuswahl::geaendert;
         rahmenOhneFelder.felder = io::FelderAuswahl::keine;

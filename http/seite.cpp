@@ -16,23 +16,18 @@ namespace {
 
 constexpr std::string_view nonceMarke = "{{NONCE}}";
 constexpr std::string_view beispielMarke = "{{BEISPIELE}}";
+constexpr std::string_view datenMarke = "{{SEITENDATEN}}";
 
-// The examples as a JSON array for a <script type="application/json">: "<" only stands inside
-// strings there, so writing it as \u003c keeps "</script>" out of the page.
 std::string beispieleAlsJson() {
     boost::json::array liste;
     for (const Beispiel& b : beispiele())
         liste.push_back(boost::json::object{{"name", b.name}, {"dokument", b.dokument}});
-    const std::string json = boost::json::serialize(liste);
-    std::string aus;
-    aus.reserve(json.size());
-    for (const char c : json) {
-        if (c == '<')
-            aus += "\\u003c";
-        else
-            aus.push_back(c);
-    }
-    return aus;
+    return alsSkriptDaten(boost::json::serialize(liste));
+}
+
+void ersetze(std::string& text, std::string_view marke, const std::string& durch) {
+    const std::size_t stelle = text.find(marke);
+    if (stelle != std::string::npos) text.replace(stelle, marke.size(), durch);
 }
 
 }  // namespace
@@ -45,16 +40,20 @@ const std::vector<Beispiel>& beispiele() {
     return liste;
 }
 
-Seite::Seite() {
-    std::string text(eingebettet::seite());
-    const std::size_t stelle = text.find(beispielMarke);
-    if (stelle != std::string::npos) text.replace(stelle, beispielMarke.size(), beispieleAlsJson());
-    std::string_view rest = text;
+Seite::Seite(const SeitenDaten& daten) {
+    // Cut before the data go in: a label or an example may hold any text, also a mark.
+    std::string_view rest = eingebettet::seite();
     while (true) {
         const std::size_t marke = rest.find(nonceMarke);
         stuecke_.emplace_back(rest.substr(0, marke));
         if (marke == std::string_view::npos) break;
         rest.remove_prefix(marke + nonceMarke.size());
+    }
+    const std::string beispielDaten = beispieleAlsJson();
+    const std::string seitenDaten = alsSkriptDaten(seitenDatenAlsJson(daten));
+    for (std::string& stueck : stuecke_) {
+        ersetze(stueck, beispielMarke, beispielDaten);
+        ersetze(stueck, datenMarke, seitenDaten);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "http/seiten_daten.h"
+
 namespace pluvik::http {
 
 // A case document bundled with the command, for the page to offer.
@@ -13,11 +15,12 @@ struct Beispiel {
 };
 const std::vector<Beispiel>& beispiele();
 
-// The page of GET / (German, everything inline), with the bundled examples. Its script and style
-// carry a nonce that the answer's Content-Security-Policy names, so that nothing else may run.
+// The page of GET / (German, everything inline), with the bundled examples and what the service
+// tells it (seiten_daten.h). Its script and style carry a nonce that the answer's
+// Content-Security-Policy names, so that nothing else may run.
 class Seite {
 public:
-    Seite();
+    explicit Seite(const SeitenDaten& daten = {});
     std::string mitNonce(std::string_view nonce) const;
 
 private:

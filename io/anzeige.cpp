@@ -48,6 +48,9 @@ std::string wertName(const std::string& feld, std::string_view eigeneKennung) {
     return name;
 }
 
+constexpr std::string_view ganzzahlRegel = "nur Ziffern, ohne Punkt, Komma und Leerzeichen";
+constexpr std::string_view dezimalRegel = "Ziffern mit höchstens einem Komma oder Punkt";
+
 }  // namespace
 
 std::optional<std::string> deutscheGanzzahl(std::string_view text) {
@@ -140,12 +143,19 @@ std::string hinweisText(const Hinweis& hinweis) {
     const std::string wert = zitiert(latin1NachUtf8(hinweis.wert));
     const std::string format(1, hinweis.format);
     if (formatart(hinweis.format) == Formatart::dezimal)
-        return wert + " ist keine Zahl (Format " + latin1NachUtf8(format) +
-               ": Ziffern mit höchstens einem Komma oder Punkt); gelesen als " +
-               deutscheDezimalzahl(quor::common::string2Double(hinweis.wert));
-    return wert + " ist keine ganze Zahl (Format " + latin1NachUtf8(format) +
-           ": nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als " +
-           *deutscheGanzzahl(std::to_string(quor::common::string2Int64(hinweis.wert)));
+        return wert + " ist keine Zahl (Format " + latin1NachUtf8(format) + ": " + std::string(dezimalRegel) +
+               "); gelesen als " + deutscheDezimalzahl(quor::common::string2Double(hinweis.wert));
+    return wert + " ist keine ganze Zahl (Format " + latin1NachUtf8(format) + ": " + std::string(ganzzahlRegel) +
+           "); gelesen als " + *deutscheGanzzahl(std::to_string(quor::common::string2Int64(hinweis.wert)));
+}
+
+std::string formatInWorten(char buchstabe) {
+    switch (formatart(buchstabe)) {
+        case Formatart::ganzzahl: return "ganze Zahl: " + std::string(ganzzahlRegel);
+        case Formatart::dezimal: return "Zahl: " + std::string(dezimalRegel);
+        case Formatart::text: break;
+    }
+    return "Text";
 }
 
 }  // namespace pluvik::io

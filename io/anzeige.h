@@ -47,4 +47,9 @@ bool werteNurImText(const std::vector<MeldungsWert>& werte, std::string_view tex
 // The text of a notice: "\"60 000\" ist keine ganze Zahl (Format N: ...); gelesen als 60".
 std::string hinweisText(const Hinweis& hinweis);
 
+// What a format letter (as in io/hinweise.h) accepts, in the words of the notices: "ganze Zahl: nur
+// Ziffern, ohne Punkt, Komma und Leerzeichen", "Zahl: Ziffern mit höchstens einem Komma oder Punkt",
+// "Text" for any other letter.
+std::string formatInWorten(char buchstabe);
+
 }  // namespace pluvik::io

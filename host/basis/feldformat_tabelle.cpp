@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <istream>
 #include <iterator>
 #include <string>
@@ -71,6 +72,14 @@ const FeldformatTabelle& FeldformatTabelle::standard() {
 const FeldformatTabelle::Eintrag* FeldformatTabelle::finde(std::string_view feldkennung) const {
     const auto it = eintraege_.find(feldkennung);
     return it == eintraege_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> FeldformatTabelle::feldkennungen() const {
+    std::vector<std::string> kennungen;
+    kennungen.reserve(eintraege_.size());
+    for (const auto& eintrag : eintraege_) kennungen.push_back(eintrag.first);
+    std::sort(kennungen.begin(), kennungen.end());
+    return kennungen;
 }
 
 }  // namespace quor::data

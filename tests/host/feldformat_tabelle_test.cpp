@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "quor/common/text.h"
 #include "quor/data/daten_service.h"
@@ -38,6 +39,7 @@ TEST(HostFeldformatTabelle, LiestGueltigeTabelle) {
     }
     EXPECT_EQ(t.finde("4003702"), nullptr);
     EXPECT_EQ(t.finde("400370"), nullptr);
+    EXPECT_EQ(t.feldkennungen(), (std::vector<std::string>{"4000302", "4003701", "4005201"}));
 }
 
 TEST(HostFeldformatTabelle, LeerOderNurKommentareIstGueltig) {

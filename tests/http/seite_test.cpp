@@ -18,13 +18,18 @@ std::string lies(const std::string& pfad) {
     return inhalt.str();
 }
 
-// The JSON of <script type="application/json" id="beispiele">.
-boost::json::array beispielDaten(const std::string& seite) {
-    const std::string anfang = "<script type=\"application/json\" id=\"beispiele\">";
+// The text of <script type="application/json" id="ID">.
+std::string datenBlock(const std::string& seite, const std::string& id) {
+    const std::string anfang = "<script type=\"application/json\" id=\"" + id + "\">";
     const std::size_t von = seite.find(anfang);
-    EXPECT_NE(von, std::string::npos);
+    EXPECT_NE(von, std::string::npos) << id;
+    if (von == std::string::npos) return "null";
     const std::size_t bis = seite.find("</script>", von);
-    return boost::json::parse(seite.substr(von + anfang.size(), bis - von - anfang.size())).as_array();
+    return seite.substr(von + anfang.size(), bis - von - anfang.size());
+}
+
+boost::json::array beispielDaten(const std::string& seite) {
+    return boost::json::parse(datenBlock(seite, "beispiele")).as_array();
 }
 
 TEST(Seite, BeispieleSindDieDateienAusExamples) {
@@ -47,6 +52,26 @@ TEST(Seite, KeinSkriptendeAusDenDaten) {
     ASSERT_NE(daten, std::string::npos);
     const std::size_t ende = seite.find("</script>", daten);
     EXPECT_EQ(seite.substr(daten, ende - daten).find('<'), std::string::npos);
+}
+
+TEST(Seite, DatenDesDienstesUnversehrtImDatenblock) {
+    // A label may hold anything a table file holds, also the end of a script and the page's marks.
+    const std::string name = "Ort </script><script>alert(1)</script> {{NONCE}} {{BEISPIELE}}";
+    SeitenDaten daten;
+    daten.arten = {{20, "20", {2007, 2008}}};
+    daten.feldnamen = {{"4000402", name}};
+    const std::string seite = Seite(daten).mitNonce("0123abcd");
+    const std::string block = datenBlock(seite, "seitendaten");
+    EXPECT_EQ(block.find('<'), std::string::npos);
+    EXPECT_EQ(block.find("0123abcd"), std::string::npos);
+    const boost::json::object o = boost::json::parse(block).as_object();
+    EXPECT_EQ(o.at("feldnamen").at("4000402").as_string(), name);
+    EXPECT_EQ(boost::json::serialize(o.at("arten")), R"([{"unterfallart":20,"jahre":[2007,2008]}])");
+    // Every mark of the page replaced, and only there.
+    std::string ohneBlock = seite;
+    ohneBlock.erase(ohneBlock.find(block), block.size());
+    EXPECT_EQ(ohneBlock.find("{{"), std::string::npos);
+    EXPECT_EQ(beispielDaten(seite).size(), beispiele().size());
 }
 
 TEST(Seite, NonceUndRichtlinie) {

@@ -39,6 +39,25 @@ TEST(Anzeige, GanzeZahlenMitTausenderpunkt) {
               "\"Straße\"");
 }
 
+TEST(Anzeige, FormatInDenWortenDerHinweise) {
+    const std::pair<char, const char*> faelle[] = {
+        {'N', "ganze Zahl: nur Ziffern, ohne Punkt, Komma und Leerzeichen"},
+        {'G', "ganze Zahl: nur Ziffern, ohne Punkt, Komma und Leerzeichen"},
+        {'%', "Zahl: Ziffern mit höchstens einem Komma oder Punkt"},
+        {'F', "Zahl: Ziffern mit höchstens einem Komma oder Punkt"},
+        {'A', "Text"},
+        {' ', "Text"},
+    };
+    for (const auto& [buchstabe, worte] : faelle) {
+        EXPECT_EQ(formatInWorten(buchstabe), worte) << buchstabe;
+        // A notice names the same rule for its letter.
+        if (buchstabe != 'A' && buchstabe != ' ') {
+            const std::string regel = std::string(worte).substr(std::string(worte).find(": ") + 2);
+            EXPECT_NE(hinweisText({"4003501/1/1", "x y", buchstabe}).find(regel), std::string::npos) << buchstabe;
+        }
+    }
+}
+
 TEST(Anzeige, ErklaerungStattFragezeichen) {
     EXPECT_EQ(feldAnzeige({"???????", -1, -1}), "(Erklärung)");
     EXPECT_EQ(feldAnzeige({"4003701", 3, 1}), "4003701/3/1");

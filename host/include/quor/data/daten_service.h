@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "quor/data/feld_schluessel.h"
 #include "quor/data/unterfallart.h"
@@ -60,6 +61,8 @@ public:
 
     const Eintrag* finde(std::string_view feldkennung) const;
     std::size_t size() const { return eintraege_.size(); }
+    // Every Feldkennung of the table, ascending.
+    std::vector<std::string> feldkennungen() const;
 
 private:
     struct TextHash {

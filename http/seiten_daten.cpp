@@ -1,0 +1,152 @@
+#include "http/seiten_daten.h"
+
+#include <boost/json.hpp>
+
+#include "io/anzeige.h"
+#include "io/befund.h"
+#include "io/erklaerung.h"
+#include "io/hinweise.h"
+#include "io/latin1.h"
+#include "laden/plugin_lader.h"
+#include "quor/data/daten_service.h"
+
+namespace pluvik::http {
+
+namespace {
+
+namespace json = boost::json;
+
+// The header entries of a case document as the page's inputs; where io::kopfName has a word for a
+// member it is used, so that the page names it as the reports do.
+struct KopfEingabe {
+    const char* name;
+    const char* art;
+    const char* bezeichnung;
+    bool haupt;
+    const char* hinweis;
+};
+constexpr KopfEingabe kopfEingaben[] = {
+    {"vorsatzCode", "text", nullptr, true, nullptr},
+    {"finanzamtsnummer", "zahl", "Finanzamtsnummer", true, nullptr},
+    {"ordnungsbegriffArt", "text", "Art des Ordnungsbegriffs", true, nullptr},
+    {"teil1", "text", "Ordnungsbegriff Teil 1", true, nullptr},
+    {"teil2", "text", "Ordnungsbegriff Teil 2", true, nullptr},
+    {"teil3", "text", "Ordnungsbegriff Teil 3", true, nullptr},
+    {"angabeA", "text", nullptr, false, nullptr},
+    {"angabeB", "text", nullptr, true, nullptr},
+    {"angabeC", "text", nullptr, false, nullptr},
+    {"angabeD", "text", nullptr, false, nullptr},
+    {"angabeE", "text", nullptr, false, nullptr},
+    {"angabeF", "zahl", nullptr, false, nullptr},
+    {"angabeG", "text", nullptr, false, nullptr},
+    {"angabeI", "text", nullptr, false, nullptr},
+    {"angabeJ", "text", nullptr, false, nullptr},
+    {"angabeK", "text", nullptr, false, nullptr},
+    {"angabeL", "text", nullptr, false, nullptr},
+    {"angabeM", "text", nullptr, false, nullptr},
+    {"ersterZeitpunkt", "zeitpunkt", "Erster Zeitpunkt", false, "JJJJ-MM-TTTHH:MM:SS"},
+    {"zweiterZeitpunkt", "zeitpunkt", "Zweiter Zeitpunkt", false, "JJJJ-MM-TTTHH:MM:SS"},
+    {"datenLieferant", "lieferant", "Datenlieferant", false, "Name, Straße, PLZ, Ort"},
+    {"vordrucke", "liste", nullptr, false, "durch Komma getrennt"},
+};
+
+constexpr io::Herkunft herkuenfte[] = {io::Herkunft::eingabe, io::Herkunft::geaendert, io::Herkunft::berechnet,
+                                       io::Herkunft::fehlt};
+
+json::array arten(const std::vector<RegistrierteArt>& liste) {
+    json::array aus;
+    for (const RegistrierteArt& art : liste) {
+        json::object o;
+        if (art.code == quor::data::Unterfallart::ohneCode)
+            o["unterfallart"] = art.name;
+        else
+            o["unterfallart"] = art.code;
+        o["jahre"] = json::value_from(art.jahre);
+        aus.push_back(std::move(o));
+    }
+    return aus;
+}
+
+json::array kopf() {
+    json::array aus;
+    for (const KopfEingabe& k : kopfEingaben) {
+        const std::string wort = io::kopfName(k.name);
+        json::object o;
+        o["name"] = k.name;
+        o["art"] = k.art;
+        o["bezeichnung"] = wort != k.name || k.bezeichnung == nullptr ? wort : std::string(k.bezeichnung);
+        o["gruppe"] = k.haupt ? "haupt" : "weitere";
+        if (k.hinweis) o["hinweis"] = k.hinweis;
+        aus.push_back(std::move(o));
+    }
+    return aus;
+}
+
+json::object worte() {
+    json::object herkunft;
+    for (const io::Herkunft h : herkuenfte) herkunft[io::herkunftName(h)] = io::herkunftText(h);
+    // The header members the reports name by a word; angabeH is written by the run alone.
+    json::object kopfWorte;
+    for (const KopfEingabe& k : kopfEingaben)
+        if (const std::string wort = io::kopfName(k.name); wort != k.name) kopfWorte[k.name] = wort;
+    kopfWorte["angabeH"] = io::kopfName("angabeH");
+    json::object aus;
+    aus["herkunft"] = std::move(herkunft);
+    aus["kopf"] = std::move(kopfWorte);
+    aus["erklaerung"] = io::feldAnzeige({"???????", -1, -1});
+    return aus;
+}
+
+}  // namespace
+
+std::vector<RegistrierteArt> registrierteArten(const laden::GeladenesPlugin& plugin) {
+    std::vector<RegistrierteArt> aus;
+    if (!plugin.erweiterung) return aus;
+    for (const auto& [unterfallart, zeitraeume] : plugin.erweiterung->getVeranlagungszeitraumUnterfallartMap()) {
+        RegistrierteArt art{unterfallart.getCode(), io::latin1NachUtf8(unterfallart.getName()), {}};
+        for (const quor::data::Veranlagungszeitraum& zeitraum : zeitraeume) art.jahre.push_back(zeitraum.getJahr());
+        aus.push_back(std::move(art));
+    }
+    return aus;
+}
+
+std::string seitenDatenAlsJson(const SeitenDaten& daten) {
+    const io::Feldformate& formate = daten.feldformate ? *daten.feldformate : io::Feldformate::standard();
+    json::object feldformate;
+    json::object worteJeFormat;
+    for (const std::string& kennung : formate.tabelle().feldkennungen()) {
+        const char buchstabe = formate.buchstabe(kennung);
+        const std::string b = io::latin1NachUtf8(std::string(1, buchstabe));
+        feldformate[io::latin1NachUtf8(kennung)] = b;
+        if (!worteJeFormat.contains(b)) worteJeFormat[b] = io::formatInWorten(buchstabe);
+    }
+    json::object feldnamen;
+    for (const auto& [kennung, name] : daten.feldnamen) feldnamen[kennung] = name;
+    json::object erklaerungen;
+    for (const int nummer : io::alleFehlernummern())
+        erklaerungen[std::to_string(nummer)] = io::erklaerungAlsText(nummer);
+
+    json::object o;
+    o["arten"] = arten(daten.arten);
+    o["feldformate"] = std::move(feldformate);
+    o["formate"] = std::move(worteJeFormat);
+    o["feldnamen"] = std::move(feldnamen);
+    o["kopf"] = kopf();
+    o["worte"] = worte();
+    o["erklaerungen"] = std::move(erklaerungen);
+    return json::serialize(o);
+}
+
+std::string alsSkriptDaten(std::string_view json) {
+    std::string aus;
+    aus.reserve(json.size());
+    for (const char c : json) {
+        if (c == '<')
+            aus += "\\u003c";
+        else
+            aus.push_back(c);
+    }
+    return aus;
+}
+
+}  // namespace pluvik::http
