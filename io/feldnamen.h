@@ -25,6 +25,8 @@ public:
     // The name of the Feldkennung; nullptr when the table has none.
     const std::string* name(std::string_view feldkennung) const;
     std::size_t anzahl() const { return eintraege_.size(); }
+    // Every (Feldkennung, name), ordered by Feldkennung.
+    const std::vector<std::pair<std::string, std::string>>& eintraege() const { return eintraege_; }
 
 private:
     std::vector<std::pair<std::string, std::string>> eintraege_;  // ordered by Feldkennung

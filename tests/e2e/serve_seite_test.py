@@ -545,5 +545,22 @@ class SeiteMitToken(SeitenFall):
         self.urteil("bestanden")
 
 
+class SeiteMitFeldnamen(SeitenFall):
+    DIENST = ("--feldnamen", str(FIXTURES / "feldnamen" / "namen.tsv"))
+
+    def test_namen_der_tabelle_des_dienstes(self):
+        # The service's own label table reaches the page: each label once beside its key, in the rows
+        # and in the report, as the service's results name them.
+        Select(self.browser.find_element(By.ID, "beispiel")).select_by_visible_text("schreinerei-2006-befunde.json")
+        self.urteil("nicht bestanden (3 Meldungen)")
+        self.assertIn("Feld B", self.zeile("4001617/1/1").text)
+        self.assertIn("Feld A", self.zeile("4000601/1/1").text)
+        bericht = self.bericht()
+        self.assertIn("4001617/1/1 (Feld B): 1 eingegeben", bericht)
+        self.assertIn("Pflichtangabe 4000402 (Ort) fehlt", bericht)
+        self.assertNotIn("(Ort) (Ort)", bericht)
+        self.assertNotIn("(Feld B) (Feld B)", bericht)
+
+
 if __name__ == "__main__":
     unittest.main()
