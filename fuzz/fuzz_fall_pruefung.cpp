@@ -14,6 +14,7 @@
 #include "io/fall_leser.h"
 #include "io/hinweise.h"
 #include "io/html_bericht.h"
+#include "io/befund_texte.h"
 #include "io/katalog_werte.h"
 #include "io/meldungs_werte.h"
 #include "quor/data/pruef_ergebnis.h"
@@ -44,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         // The values behind each report, as the catalogue's registry names them.
         zusatz.werte = pluvik::io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, pluvik::io::katalogWerte());
         PLUVIK_FUZZ_PRUEFE(zusatz.werte.size() == pruefErgebnis.meldungen().size());
+        zusatz.texte = pluvik::io::befundTexte(pruefErgebnis, *gelesen.fall, zusatz.werte);
+        PLUVIK_FUZZ_PRUEFE(zusatz.texte.size() == pruefErgebnis.meldungen().size());
         const pluvik::io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, "datei", &zusatz};
         const std::string zeile = pluvik::io::ergebnisAlsJson(ergebnis);
         boost::json::error_code fehler;

@@ -82,7 +82,7 @@ std::string csvZeilen(const FallErgebnis& e) {
             if (!z.feld.empty()) z.feld += ' ';
             z.feld += feldAnzeige(f);
         }
-        z.text = meldungsText(m, e.fall);
+        z.text = meldungsText(e, i);
         if (e.zusatz && i < e.zusatz->werte.size() && !e.zusatz->werte[i].empty()) {
             const std::vector<MeldungsWert>& werte = e.zusatz->werte[i];
             // The cells hold the first value, the one of the reported field; the text all of them.

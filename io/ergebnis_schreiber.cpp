@@ -150,6 +150,12 @@ private:
     std::size_t laenge_ = 0;
 };
 
+// The field of a notice as the text output names fields.
+std::string hinweisFeld(const Hinweis& h) {
+    const std::optional<FeldAdresse> adresse = leseFeldAdresse(h.feld);
+    return adresse ? feldAnzeige(adresse->feldkennung, adresse->zeile, adresse->instanz) : latin1NachUtf8(h.feld);
+}
+
 const std::vector<MeldungsWert>* werteVon(const FallZusatz* zusatz, std::size_t meldung) {
     if (!zusatz || meldung >= zusatz->werte.size() || zusatz->werte[meldung].empty()) return nullptr;
     return &zusatz->werte[meldung];
@@ -169,6 +175,14 @@ void schreibeWerte(JsonZeile& z, const std::vector<MeldungsWert>& werte) {
             z.roh("null");
         z.naechstes("herkunft");
         z.text(herkunftName(werte[i].herkunft));
+        if (werte[i].gelesen) {
+            z.naechstes("gelesen");
+            z.latin1Text(*werte[i].gelesen);
+        }
+        if (werte[i].herkunft == Herkunft::erwartet) {
+            z.naechstes("vergleich");
+            z.text(vergleichName(werte[i].vergleich));
+        }
         z.zeichen('}');
     }
     z.zeichen(']');
@@ -186,6 +200,10 @@ void schreibeHinweise(JsonZeile& z, const std::vector<Hinweis>& hinweise) {
         z.latin1Text(h.wert);
         z.naechstes("format");
         z.latin1Text(std::string_view(&h.format, 1));
+        if (h.art != Hinweisart::format) {
+            z.naechstes("art");
+            z.text(h.art == Hinweisart::datum ? "datum" : "zeitraum");
+        }
         z.naechstes("text");
         z.text(hinweisText(h));
         z.zeichen('}');
@@ -207,7 +225,7 @@ void schreibeMeldungen(JsonZeile& z, const FallErgebnis& e) {
         z.naechstes("fehlernummer");
         z.zahl(m.fehlernummer.nummer);
         z.naechstes("text");
-        z.text(meldungsText(m, e.fall));
+        z.text(meldungsText(e, i));
         z.naechstes("felder");
         z.zeichen('[');
         bool erstesFeld = true;
@@ -266,6 +284,10 @@ void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
     }
     z.naechstes("ergebnis");
     z.zahl(e.ergebnis);
+    if (nurWegenHinweisen(e)) {
+        z.naechstes("bestanden");
+        z.roh("false");
+    }
     if (e.zusatz && !e.zusatz->nichtRegistriert.empty()) {
         z.naechstes("registriert");
         z.roh("false");
@@ -294,8 +316,16 @@ void schreibeErgebnis(JsonZeile& z, const FallErgebnis& e) {
 
 }  // namespace
 
-bool bestanden(const FallErgebnis& e) {
-    return e.ergebnis == 0 && !(e.zusatz && e.zusatz->streng && !e.zusatz->hinweise.empty());
+bool bestanden(const FallErgebnis& e) { return e.ergebnis == 0 && !nurWegenHinweisen(e); }
+
+bool nurWegenHinweisen(const FallErgebnis& e) {
+    return e.ergebnis == 0 && e.zusatz && e.zusatz->streng && !e.zusatz->hinweise.empty();
+}
+
+std::string_view meldungsText(const FallErgebnis& e, std::size_t i) {
+    if (e.zusatz && i < e.zusatz->texte.size() && !e.zusatz->texte[i].empty()) return e.zusatz->texte[i];
+    const auto& meldungen = e.pruefErgebnis.meldungen();
+    return i < meldungen.size() ? fehlerText(meldungen[i].fehlernummer.nummer) : std::string_view();
 }
 
 std::string ergebnisAlsJson(const FallErgebnis& e) {
@@ -342,13 +372,14 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
             (klammer.empty() ? "" : ", ") + std::to_string(hinweise) + (hinweise == 1 ? " Hinweis" : " Hinweise");
     if (zusatz && !zusatz->nichtRegistriert.empty())
         klammer += (klammer.empty() ? "nicht registriert: " : "; nicht registriert: ") + zusatz->nichtRegistriert;
+    if (nurWegenHinweisen(e)) klammer += "; " + std::string(strengGrund());
     if (!klammer.empty()) text += " (" + klammer + ")";
     text += '\n';
     for (std::size_t i = 0; i < meldungen.size(); ++i) {
         const quor::data::Meldung& m = meldungen[i];
         text += "  " + std::to_string(m.fehlernummer.nummer);
-        for (const quor::data::GemeldetesFeld& f : m.felder) text += ' ' + feldAnzeige(f);
-        const std::string_view beschreibung = meldungsText(m, e.fall);
+        for (std::size_t f = 0; f < m.felder.size(); ++f) text += (f == 0 ? " " : ", ") + feldAnzeige(m.felder[f]);
+        const std::string_view beschreibung = meldungsText(e, i);
         if (!beschreibung.empty()) {
             text += ": ";
             text += beschreibung;
@@ -363,7 +394,7 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     }
     if (zusatz)
         for (const Hinweis& h : zusatz->hinweise)
-            text += "  Hinweis " + latin1NachUtf8(h.feld) + ": " + hinweisText(h) + '\n';
+            text += "  " + std::string(wort::hinweis) + ' ' + hinweisFeld(h) + ": " + hinweisText(h) + '\n';
     return text;
 }
 

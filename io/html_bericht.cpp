@@ -264,7 +264,7 @@ std::string htmlFallTeil(const FallErgebnis& e) {
             for (const quor::data::GemeldetesFeld& f : m.felder)
                 felder += (felder.empty() ? "" : "<br>") + htmlText(feldAnzeige(f));
             html += "<tr><td class=\"zahl\">" + std::to_string(m.fehlernummer.nummer) + "</td><td>" +
-                    htmlText(meldungsText(m, e.fall)) + "</td><td>" + felder + "</td>";
+                    htmlText(meldungsText(e, i)) + "</td><td>" + felder + "</td>";
             if (mitWerten)
                 html += "<td>" +
                         (i < zusatz->werte.size() && !zusatz->werte[i].empty() ? werteListe(zusatz->werte[i]) : "") +
