@@ -134,6 +134,11 @@ std::string feldAnzeige(std::string_view feldkennung, int zeile, int instanz) {
     return text;
 }
 
+std::string adressAnzeige(std::string_view adresse) {
+    const std::optional<FeldAdresse> a = leseFeldAdresse(adresse);
+    return a ? feldAnzeige(a->feldkennung, a->zeile, a->instanz) : latin1NachUtf8(adresse);
+}
+
 std::string feldAnzeige(const quor::data::GemeldetesFeld& feld) {
     return feldAnzeige(feld.feldkennung, feld.zeile, feld.instanz);
 }
@@ -171,7 +176,7 @@ std::string wertName(std::string_view feld, std::string_view eigeneKennung) {
     if (feld.starts_with(kopfVorsilbe)) return kopfName(feld.substr(kopfVorsilbe.size()));
     const std::optional<FeldAdresse> adresse = leseFeldAdresse(feld);
     if (!adresse) return latin1NachUtf8(feld);
-    const std::string name = feldAnzeige(adresse->feldkennung, adresse->zeile, adresse->instanz);
+    const std::string name = adressAnzeige(feld);
     // The report's own field in a row: the row says enough.
     const std::string eigene = latin1NachUtf8(adresse->feldkennung) + ' ';
     if (adresse->feldkennung == eigeneKennung && name.starts_with(eigene + std::string(wort::zeile)))
@@ -179,28 +184,29 @@ std::string wertName(std::string_view feld, std::string_view eigeneKennung) {
     return name;
 }
 
-std::string wertText(const MeldungsWert& w) {
+std::string wertAnzeige(const MeldungsWert& w) {
     if (!w.wert) return std::string(wort::fehlt);
     if (w.herkunft == Herkunft::erwartet) {
         const std::string_view vergleich = vergleichText(w.vergleich);
-        const std::optional<std::string> zahl = deutscheGanzzahl(*w.wert);
-        const std::string wert = zahl ? *zahl : wertAnzeige(*w.wert, w.format);
+        // A year the text ends on is no amount.
+        const std::optional<std::string> zahl =
+            w.vergleich == Vergleich::endetAuf ? std::optional(*w.wert) : deutscheGanzzahl(*w.wert);
+        const std::string wert = zahl ? *zahl : deutscheDezimalzahl(quor::common::string2Double(*w.wert));
         return vergleich.empty() ? wert : std::string(vergleich) + ' ' + wert;
     }
-    std::string text;
-    if (w.gelesen) {
-        if (w.herkunft == Herkunft::eingabe) text = std::string(wort::eingetragen) + ' ';
-        text += zitiert(latin1NachUtf8(*w.wert));
-    } else {
-        text = wertAnzeige(*w.wert, w.format);
-    }
-    if (w.herkunft == Herkunft::berechnet || w.herkunft == Herkunft::geaendert)
-        text += " (" + std::string(herkunftText(w.herkunft)) + ")";
-    if (w.gelesen) {
-        const std::optional<std::string> zahl = deutscheGanzzahl(*w.gelesen);
-        text += ", " + std::string(wort::gelesenAls) + ' ' + zahl.value_or(*w.gelesen);
-    }
-    return text;
+    if (!w.gelesen) return wertAnzeige(*w.wert, w.format);
+    const std::optional<std::string> zahl = deutscheGanzzahl(*w.gelesen);
+    return (w.herkunft == Herkunft::eingabe ? std::string(wort::eingetragen) + ' ' : std::string()) +
+           zitiert(latin1NachUtf8(*w.wert)) + ", " + std::string(wort::gelesenAls) + ' ' + zahl.value_or(*w.gelesen);
+}
+
+std::string wertText(const MeldungsWert& w) {
+    if (!w.wert || w.herkunft == Herkunft::erwartet || w.herkunft == Herkunft::eingabe) return wertAnzeige(w);
+    const std::string marke = " (" + std::string(herkunftText(w.herkunft)) + ")";
+    if (!w.gelesen) return wertAnzeige(*w.wert, w.format) + marke;
+    const std::optional<std::string> zahl = deutscheGanzzahl(*w.gelesen);
+    return zitiert(latin1NachUtf8(*w.wert)) + marke + ", " + std::string(wort::gelesenAls) + ' ' +
+           zahl.value_or(*w.gelesen);
 }
 
 std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_view eigeneKennung) {

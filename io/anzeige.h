@@ -49,6 +49,9 @@ std::string zeileText(int zeile);
 // declaration as a whole.
 std::string feldAnzeige(const quor::data::GemeldetesFeld& feld);
 std::string feldAnzeige(std::string_view feldkennung, int zeile, int instanz);
+// The same for a field's address "Feldkennung/Zeile/Instanz" (a value's or a notice's `feld`);
+// any other text as it is.
+std::string adressAnzeige(std::string_view adresse);
 
 // How a value reads: a whole number with thousands points ("20.000") in a field of a number letter
 // (format, as in io/hinweise.h), as its digits in any other ("2801112345678"); any other text as
@@ -65,8 +68,10 @@ std::string_view vergleichText(Vergleich vergleich);
 // Feldkennung (eigeneKennung), "Angabe B" for a header member.
 std::string wertName(std::string_view feld, std::string_view eigeneKennung = {});
 
-// A value as a person reads it, with what the rule read and what marks it: "20.000",
-// "7 (geändert)", "eingetragen \"30.000\", gelesen als 30", "fehlt", "mindestens 25.565".
+// A value as a person reads it, with what the rule read: "20.000", "eingetragen \"30.000\",
+// gelesen als 30", "fehlt", "mindestens 25.565"; wertText also with what marks its origin:
+// "7 (geändert)", "\"12.50\" (geändert), gelesen als 12".
+std::string wertAnzeige(const MeldungsWert& wert);
 std::string wertText(const MeldungsWert& wert);
 
 // The values behind a report for the text after its description: "(Zeile 03: 20.000)",

@@ -241,6 +241,8 @@ private:
         setze("abweichung", deutscheDezimalzahl(std::fabs(wert - summe)));
         setze("erwartet", deutscheDezimalzahl(summe));
         erwartet(*gemeldet_, zahlText(summe), Vergleich::gleich);
+        // The sum stands in the text; of its rows the present values say how it came about.
+        fehlendeImText();
         return true;
     }
     bool erklaereForm(const Prozentsatz&, const Regel&) {
@@ -260,8 +262,8 @@ private:
     bool erklaereForm(const BetragMitAlternative& b, const Regel&) {
         const bool mitBetrag = da(zeilenBetrag, b.zeile);
         variante_ = mitBetrag ? "ohneAlternative" : "ohneBetrag";
-        if (mitBetrag)
-            for (const Alternative& a : alternativen) imText(a.feld);
+        // Either way only the fields present tell more than the text.
+        for (const Alternative& a : alternativen) imText(a.feld);
         return gemeldet_ != nullptr;
     }
     bool erklaereForm(const EineAlternative& e, const Regel&) {
@@ -373,11 +375,16 @@ private:
         return true;
     }
 
-    // The reported value must not exceed the sum of the fields.
+    // The reported value must not exceed the sum of the fields; the text states it, and a single
+    // field's value with it.
     bool hoechstens(std::initializer_list<std::string_view> grenze) {
         if (gemeldet_ == nullptr) return false;
         Summe summe = 0;
-        for (std::string_view feld : grenze) summe += zahl(finde(feld));
+        for (std::string_view feld : grenze) {
+            MeldungsWert* w = finde(feld);
+            summe += zahl(w);
+            if (grenze.size() == 1 && w != nullptr && w->wert && !w->gelesen) w->imText = true;
+        }
         variante_ = "befund";
         wertAlsZahl(gemeldet_);
         setze("erwartet", deutscheSumme(summe));
@@ -390,10 +397,10 @@ private:
     bool steuernummer() {
         if (gemeldet_ == nullptr || !gemeldet_->wert) return false;
         const std::string& nummer = *gemeldet_->wert;
-        wertAlsText(gemeldet_);
         if (nummer.size() != steuernummerLaenge) {
             variante_ = "laenge";
             setze("laenge", std::to_string(nummer.size()));
+            wertAlsText(gemeldet_);
             return true;
         }
         const std::size_t keineZiffer = nummer.find_first_not_of("0123456789");

@@ -90,8 +90,9 @@ std::string csvZeilen(const FallErgebnis& e) {
             z.herkunft = herkunftText(werte[0].herkunft);
             const std::string_view eigene =
                 m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung);
-            if (!z.text.empty()) z.text += ' ';
-            z.text += werteKlammer(werte, eigene);
+            const std::string klammer = werteKlammer(werte, eigene);
+            if (!z.text.empty() && !klammer.empty()) z.text += ' ';
+            z.text += klammer;
         }
         schreibe(aus, z);
     }
@@ -99,7 +100,7 @@ std::string csvZeilen(const FallErgebnis& e) {
         for (const Hinweis& h : e.zusatz->hinweise) {
             Zeile z = basis;
             z.fehlernummer = "Hinweis";
-            z.feld = latin1NachUtf8(h.feld);
+            z.feld = adressAnzeige(h.feld);
             z.wert = latin1NachUtf8(h.wert);
             z.herkunft = herkunftText(Herkunft::eingabe);
             z.text = hinweisText(h);

@@ -150,12 +150,6 @@ private:
     std::size_t laenge_ = 0;
 };
 
-// The field of a notice as the text output names fields.
-std::string hinweisFeld(const Hinweis& h) {
-    const std::optional<FeldAdresse> adresse = leseFeldAdresse(h.feld);
-    return adresse ? feldAnzeige(adresse->feldkennung, adresse->zeile, adresse->instanz) : latin1NachUtf8(h.feld);
-}
-
 const std::vector<MeldungsWert>* werteVon(const FallZusatz* zusatz, std::size_t meldung) {
     if (!zusatz || meldung >= zusatz->werte.size() || zusatz->werte[meldung].empty()) return nullptr;
     return &zusatz->werte[meldung];
@@ -394,7 +388,7 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     }
     if (zusatz)
         for (const Hinweis& h : zusatz->hinweise)
-            text += "  " + std::string(wort::hinweis) + ' ' + hinweisFeld(h) + ": " + hinweisText(h) + '\n';
+            text += "  " + std::string(wort::hinweis) + ' ' + adressAnzeige(h.feld) + ": " + hinweisText(h) + '\n';
     return text;
 }
 

@@ -86,10 +86,9 @@ std::string kopfDesFalls(std::string_view status, std::string_view quelle, const
 std::string werteListe(const std::vector<MeldungsWert>& werte) {
     std::string text = "<ul class=\"werte\">";
     for (const MeldungsWert& w : werte) {
-        // Header members by the names a clerk knows ("Vorsatzkennung"), fields by their key.
-        const bool kopf = w.feld.starts_with("fall.");
-        text += "<li>" + htmlText(kopf ? kopfName(std::string_view(w.feld).substr(5)) : latin1NachUtf8(w.feld)) + ": ";
-        text += w.wert ? htmlText(wertAnzeige(*w.wert, w.format)) : std::string("&ndash;");
+        // Header members by the names a clerk knows ("Vorsatzkennung"), fields as every output names them.
+        text += "<li>" + htmlText(wertName(w.feld)) + ": ";
+        text += w.wert ? htmlText(wertAnzeige(w)) : std::string("&ndash;");
         text += " <span class=\"herkunft\">" + htmlText(herkunftText(w.herkunft)) + "</span></li>";
     }
     return text + "</ul>";
@@ -277,7 +276,7 @@ std::string htmlFallTeil(const FallErgebnis& e) {
         html += "<table class=\"hinweise\"><thead><tr><th>Hinweis zu Feld</th><th>Wert wie eingegeben</th>"
                 "<th>Format</th><th>Hinweis</th></tr></thead><tbody>\n";
         for (const Hinweis& h : zusatz->hinweise)
-            html += "<tr><td>" + htmlText(latin1NachUtf8(h.feld)) + "</td><td>" + htmlText(latin1NachUtf8(h.wert)) +
+            html += "<tr><td>" + htmlText(adressAnzeige(h.feld)) + "</td><td>" + htmlText(latin1NachUtf8(h.wert)) +
                     "</td><td>" + htmlText(latin1NachUtf8(std::string(1, h.format))) + "</td><td>" +
                     htmlText(hinweisText(h)) + "</td></tr>\n";
         html += "</tbody></table>\n";

@@ -62,8 +62,8 @@ TEST(HtmlBericht, FallteilMitMeldungenWertenUndHinweisen) {
     const std::string teil = htmlFallTeil(FallErgebnis{quelle, 1, fall, pruef, "datei", &zusatz});
     for (const char* stueck :
          {"<span class=\"status\">nicht bestanden</span> f&amp;g.json", "(id &lt;A-17&gt;)",
-          "<td class=\"zahl\">40191</td>", "Mindestbetrag von 25.565", "4003701/3/1: 20.000",
-          "<span class=\"herkunft\">eingegeben</span>", "4003601/1/1: &ndash;", "&lt;script&gt;", "<td>N</td>"})
+          "<td class=\"zahl\">40191</td>", "Mindestbetrag von 25.565", "4003701 Zeile 03: 20.000",
+          "<span class=\"herkunft\">eingegeben</span>", "4003601: &ndash;", "&lt;script&gt;", "<td>N</td>"})
         EXPECT_TRUE(enthaelt(teil, stueck)) << stueck << "\n" << teil;
     EXPECT_FALSE(enthaelt(teil, "<script>"));
     const std::string fehler = htmlEingabeFehlerTeil("x.json", "x.json:1:1: kein gültiges JSON: <Syntaxfehler>");
@@ -101,7 +101,7 @@ TEST(HtmlBericht, SeiteErstAmEndeUndOhneReste) {
     for (const char* stueck :
          {"<section class=\"fall bestanden\" id=\"fall-1\">", "<p>eins</p>",
           "<section class=\"fall nicht-bestanden\" id=\"fall-2\">", "href=\"#fall-2\"", "<svg",
-          "<title>40191: 4003701 liegt in dieser Zeile", "25.12.2026 10:00:00", "b\xEF\xBF\xBD.json",
+          "<title>40191: 4003701 darf in keiner Zeile", "25.12.2026 10:00:00", "b\xEF\xBF\xBD.json",
           "die übrigen 1 sind nur in der Zusammenfassung gezählt", "@media print"})
         EXPECT_TRUE(enthaelt(seite, stueck)) << stueck;
     // The third case is over the limit: counted, not shown.
