@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "fuzz/fuzz_eingabe.h"
+#include "io/befund_texte.h"
 #include "io/csv_bericht.h"
 #include "io/eingabe_fehler.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
 #include "io/hinweise.h"
 #include "io/html_bericht.h"
-#include "io/befund_texte.h"
 #include "io/katalog_werte.h"
 #include "io/meldungs_werte.h"
 #include "quor/data/pruef_ergebnis.h"

@@ -45,7 +45,6 @@ constexpr Herkunft alleHerkuenfte[] = {Herkunft::eingabe, Herkunft::geaendert, H
 constexpr Vergleich alleVergleiche[] = {Vergleich::gleich, Vergleich::mindestens, Vergleich::hoechstens,
                                         Vergleich::endetAuf};
 
-
 // The example of a valid value in every notice of a number letter.
 constexpr std::string_view beispielGanzzahl = "30000";
 constexpr std::string_view beispielDezimalzahl = "1234,56";
@@ -54,7 +53,7 @@ std::string jahrText(int jahr) { return std::to_string(jahr); }
 
 // "der Februar 2006 hat 28 Tage", "einen Monat 13 gibt es nicht": what is impossible in a date.
 std::string unmoeglich(const Tagesangabe& t, int jahr) {
-    static constexpr const char* monate[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+    static constexpr const char* monate[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                              "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     if (t.monat < 1 || t.monat > 12) return "einen Monat " + std::to_string(t.monat) + " gibt es nicht";
     if (t.tag < 1) return "einen Tag 0 gibt es nicht";

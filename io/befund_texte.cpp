@@ -9,8 +9,8 @@
 #include <variant>
 
 #include "io/anzeige.h"
-#include "io/feld_text.h"
 #include "io/fehlertexte.h"
+#include "io/feld_text.h"
 #include "io/katalog_werte.h"
 #include "io/latin1.h"
 #include "quor/common/text.h"
@@ -34,7 +34,8 @@ std::string summenText(Summe summe) {
     if (summe >= INT64_MIN && summe <= INT64_MAX) return std::to_string(static_cast<std::int64_t>(summe));
     const bool negativ = summe < 0;
     std::string ziffern;
-    for (Summe rest = summe; rest != 0; rest /= 10) ziffern.insert(ziffern.begin(), static_cast<char>('0' + std::abs(static_cast<int>(rest % 10))));
+    for (Summe rest = summe; rest != 0; rest /= 10)
+        ziffern.insert(ziffern.begin(), static_cast<char>('0' + std::abs(static_cast<int>(rest % 10))));
     return (negativ ? "-" : "") + ziffern;
 }
 
@@ -73,7 +74,8 @@ public:
     std::string text(const Regel& regel) {
         if (!erklaere(regel)) return {};
         std::string text;
-        const std::string* vorlage = variante_.empty() ? nullptr : befundVorlage(meldung_.fehlernummer.nummer, variante_);
+        const std::string* vorlage =
+            variante_.empty() ? nullptr : befundVorlage(meldung_.fehlernummer.nummer, variante_);
         if (vorlage != nullptr) text = fuelle(*vorlage);
         if (!text.empty()) genannteFehlendeImText(text);
         // Only now: the values above point into werte_.
@@ -226,11 +228,13 @@ private:
         std::array<std::optional<std::int64_t>, letzteGruppenzeile + 1> betraege{};
         std::array<double, letzteGruppenzeile + 1> gewichte{};
         fuerJedeZeile(zeilenBetrag, [&](int zeile, MeldungsWert& w) {
-            if (zeile >= 1 && zeile <= letzteGruppenzeile && w.wert) betraege[static_cast<std::size_t>(zeile)] = zahl(&w);
+            if (zeile >= 1 && zeile <= letzteGruppenzeile && w.wert)
+                betraege[static_cast<std::size_t>(zeile)] = zahl(&w);
         });
         for (const Alternative& a : alternativen)
             fuerJedeZeile(a.feld, [&](int zeile, const MeldungsWert& w) {
-                if (zeile >= 1 && zeile <= letzteGruppenzeile && w.wert) gewichte[static_cast<std::size_t>(zeile)] += a.gewicht;
+                if (zeile >= 1 && zeile <= letzteGruppenzeile && w.wert)
+                    gewichte[static_cast<std::size_t>(zeile)] += a.gewicht;
             });
         double summe = 0.0;
         for (std::size_t zeile = 1; zeile <= letzteGruppenzeile; ++zeile)
@@ -354,7 +358,10 @@ private:
         switch (fehler) {
             case 40085: return jahrAmEnde();
             case 40091: return steuernummer();
-            case 40162: variante_ = gemeldet_ != nullptr && meldung_.felder.front().feldkennung == "4001703" ? "nur4001703" : "ohne4001703"; return true;
+            case 40162:
+                variante_ = gemeldet_ != nullptr && meldung_.felder.front().feldkennung == "4001703" ? "nur4001703"
+                                                                                                     : "ohne4001703";
+                return true;
             case 40163: return hoechstens({"4001801"});
             case 40220: return hoechstens({"4004410"});
             case 40221: return hoechstens({"4004410", "4004412"});
@@ -411,8 +418,8 @@ private:
         int ursache = quor::data::stnrGueltig;
         if (ohneHost)
             ursache = keineZiffer != std::string::npos ? quor::data::stnrNichtNumerisch
-                      : nummer[4] != '0'                 ? quor::data::stnrFuenfteStelleNichtNull
-                                                         : quor::data::stnrGueltig;
+                      : nummer[4] != '0'               ? quor::data::stnrFuenfteStelleNichtNull
+                                                       : quor::data::stnrGueltig;
         else
             ursache = quor::data::Pruefe_Steuernummer(nummer.c_str(), nullptr, nullptr);
         switch (ursache) {

@@ -87,7 +87,8 @@ std::vector<std::string> ursachenJeZeile(int fehlernummer, const Regeln& regeln)
     const std::vector<std::string_view> vorlagen = ursachenDer(fehlernummer);
     std::vector<std::string> ursachen;
     if (regeln.size() < 2 || vorlagen.size() != regeln.size()) return ursachen;
-    for (std::size_t i = 0; i < regeln.size(); ++i) ursachen.push_back(befundOhneFall(vorlagen[i], regeln.subspan(i, 1)));
+    for (std::size_t i = 0; i < regeln.size(); ++i)
+        ursachen.push_back(befundOhneFall(vorlagen[i], regeln.subspan(i, 1)));
     return ursachen;
 }
 

@@ -16,7 +16,7 @@ struct Datumsfeld {
     int fehler;  // the rule that reads it so
 };
 
-inline constexpr std::array<Datumsfeld, 2> datumsfelder{{{"4001103", Datumsform::datum, 40085},
-                                                         {"4001601", Datumsform::zeitraum, 40083}}};
+inline constexpr std::array<Datumsfeld, 2> datumsfelder{
+    {{"4001103", Datumsform::datum, 40085}, {"4001601", Datumsform::zeitraum, 40083}}};
 
 }  // namespace pluvik

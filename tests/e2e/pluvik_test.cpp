@@ -47,10 +47,10 @@ TEST(PluvikBefehl, BefundGibtStatus1UndEineZeileJeMeldung) {
     const std::string datei = fixture("kopf_fehler.json");
     const Lauf lauf = pluvik({"check", datei});
     EXPECT_EQ(lauf.status, 1) << lauf.fehler;
-    EXPECT_EQ(
-        lauf.aus,
-        datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 "
-                "den Wert 1 oder 4 haben; hier 3\n");
+    EXPECT_EQ(lauf.aus,
+              datei +
+                  ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 "
+                  "den Wert 1 oder 4 haben; hier 3\n");
     EXPECT_EQ(lauf.fehler, "");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,10 @@ TEST(Anzeige, GanzeZahlenMitTausenderpunkt) {
 // also when it is the first.
 TEST(Anzeige, FelderUndZeilenWieImVordruck) {
     const std::pair<quor::data::GemeldetesFeld, const char*> faelle[] = {
-        {{"???????", -1, -1}, "(Erklärung)"},
-        {{"4003701", 3, 1}, "4003701 Zeile 03"},
-        {{"4003701", 1, 1}, "4003701 Zeile 01"},
-        {{"4002803", 5, 1}, "4002803 Zeile 05"},
-        {{"4003701", 99, 1}, "4003701 Zeile 99"},
-        {{"4003501", 1, 1}, "4003501"},
-        {{"4001601", 2, 1}, "4001601 Zeile 02"},
-        {{"0200003", 12, 2}, "0200003 Zeile 12 Instanz 2"},
+        {{"???????", -1, -1}, "(Erklärung)"},     {{"4003701", 3, 1}, "4003701 Zeile 03"},
+        {{"4003701", 1, 1}, "4003701 Zeile 01"},  {{"4002803", 5, 1}, "4002803 Zeile 05"},
+        {{"4003701", 99, 1}, "4003701 Zeile 99"}, {{"4003501", 1, 1}, "4003501"},
+        {{"4001601", 2, 1}, "4001601 Zeile 02"},  {{"0200003", 12, 2}, "0200003 Zeile 12 Instanz 2"},
         {{"4009201", 1, 3}, "4009201 Instanz 3"},
     };
     for (const auto& [feld, text] : faelle) EXPECT_EQ(feldAnzeige(feld), text);
@@ -164,10 +161,34 @@ TEST(Anzeige, WerteDieNurDenTextWiederholen) {
         {{fehlt4000402}, "Pflichtfeld 4000401 fehlt", false},                       // another field
         {{fehlt4000402, da4000601}, "Pflichtfeld 4000402 fehlt", false},            // a value to show
         {{}, "Pflichtfeld 4000402 fehlt", false},
-        {{daImText}, "4000601 ist angegeben", true},                                // stated by the text
+        {{daImText}, "4000601 ist angegeben", true},  // stated by the text
         {{daImText, da4000601}, "4000601 ist angegeben", false},
     };
     for (const Fall& f : faelle) EXPECT_EQ(werteNurImText(f.werte, f.text), f.nurImText) << f.text;
+}
+
+// The words as JSON for a front end that shows results itself: the same the text output and the
+// reports use, for every origin, comparison and named header entry.
+TEST(Anzeige, WoerterAlsJsonWieInDenBerichten) {
+    const boost::json::object woerter = boost::json::parse(anzeigeWoerterJson()).as_object();
+    const boost::json::object& herkunft = woerter.at("herkunft").as_object();
+    EXPECT_EQ(herkunft.size(), 5u);
+    for (const Herkunft h :
+         {Herkunft::eingabe, Herkunft::geaendert, Herkunft::berechnet, Herkunft::fehlt, Herkunft::erwartet})
+        EXPECT_EQ(herkunft.at(herkunftName(h)).as_string(), herkunftText(h));
+    EXPECT_EQ(herkunft.at("eingabe").as_string(), "eingegeben");
+    const boost::json::object& vergleich = woerter.at("vergleich").as_object();
+    EXPECT_EQ(vergleich.at("hoechstens").as_string(), "höchstens");
+    EXPECT_EQ(vergleich.at("gleich").as_string(), "");
+    const boost::json::object& kopf = woerter.at("kopf").as_object();
+    for (const auto& [mitglied, name] : kopf) EXPECT_EQ(name.as_string(), kopfName(mitglied)) << mitglied;
+    EXPECT_EQ(kopf.at("angabeB").as_string(), "Angabe B");
+    EXPECT_EQ(kopf.at("vorsatzCode").as_string(), "Vorsatzkennung");
+    EXPECT_EQ(woerter.at("erklaerung").as_string(), feldAnzeige({"???????", -1, -1}));
+    EXPECT_EQ(std::string(woerter.at("zeile").as_string()) + " 03", zeileText(3));
+    EXPECT_EQ(woerter.at("hinweis").as_string(), "Hinweis");
+    EXPECT_EQ(woerter.at("gelesenAls").as_string(), "gelesen als");
+    EXPECT_EQ(woerter.at("streng").as_string(), strengGrund());
 }
 
 }  // namespace

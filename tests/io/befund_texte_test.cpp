@@ -39,9 +39,9 @@ std::unique_ptr<Lauf> pruefe(int jahr, const test::Felder& aenderungen, const st
     kopf.vorsatzCode = vorsatzCode;
     lauf->fall = test::baueFall(jahr, test::basisMit(aenderungen), kopf);
     lauf->fall->schliesseEingabeAb();
-    lauf->code = PluvikValidierungsService::instanz()->validate(
-        *lauf->fall, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(jahr, "YYYY"), lauf->ergebnis, 0,
-        nullptr);
+    lauf->code = PluvikValidierungsService::instanz()->validate(*lauf->fall, quor::data::Unterfallart(20),
+                                                                quor::data::Veranlagungszeitraum(jahr, "YYYY"),
+                                                                lauf->ergebnis, 0, nullptr);
     lauf->zusatz.werte = werteDerMeldungen(lauf->ergebnis, *lauf->fall, katalogWerte());
     lauf->zusatz.texte = befundTexte(lauf->ergebnis, *lauf->fall, lauf->zusatz.werte);
     return lauf;
@@ -63,8 +63,8 @@ std::optional<std::size_t> meldungBei(const Lauf& lauf, int nummer, const std::s
 // The line of the text output for the report at position i.
 std::string textZeile(const Lauf& lauf, std::size_t i) {
     const std::string datei = "f.json";
-    const std::string text = ergebnisAlsText(FallErgebnis{datei, lauf.code, *lauf.fall, lauf.ergebnis, "datei",
-                                                          &lauf.zusatz});
+    const std::string text =
+        ergebnisAlsText(FallErgebnis{datei, lauf.code, *lauf.fall, lauf.ergebnis, "datei", &lauf.zusatz});
     std::size_t anfang = text.find('\n') + 1;
     for (std::size_t n = 0; n < i; ++n) anfang = text.find('\n', anfang) + 1;
     return text.substr(anfang, text.find('\n', anfang) - anfang);
@@ -134,7 +134,10 @@ TEST(BefundTexte, SummenUndGewichteteSumme) {
          {"4002807/1/1=2600~gleich"}},
         {"the sum over the rows",
          2004,
-         {{"4003501", "90000"}, {"4003601", "90000"}, {"4003701/2", "40000"}, {"4003701/5", "45000"},
+         {{"4003501", "90000"},
+          {"4003601", "90000"},
+          {"4003701/2", "40000"},
+          {"4003701/5", "45000"},
           {"4003702", "90000"}},
          "",
          40025,
@@ -144,7 +147,10 @@ TEST(BefundTexte, SummenUndGewichteteSumme) {
          {"4003702/1/1=85000~gleich"}},
         {"a row read as the rules read it: \"40.000\" is 40",
          2004,
-         {{"4003501", "90000"}, {"4003601", "90000"}, {"4003701/2", "40.000"}, {"4003701/5", "45000"},
+         {{"4003501", "90000"},
+          {"4003601", "90000"},
+          {"4003701/2", "40.000"},
+          {"4003701/5", "45000"},
           {"4003702", "85000"}},
          "",
          40025,
@@ -158,7 +164,8 @@ TEST(BefundTexte, SummenUndGewichteteSumme) {
          "",
          40213,
          "4004312/1/1",
-         "  40213 4004312: Die Summe 4004312 (100) ist nicht die Summe von 4004302 über die Zeilen 01 bis 99; diese ist "
+         "  40213 4004312: Die Summe 4004312 (100) ist nicht die Summe von 4004302 über die Zeilen 01 bis 99; diese "
+         "ist "
          "35.000 (4004302 Zeile 01: 30.000, 4004302 Zeile 04: 5.000)",
          {"4004312/1/1=35000~gleich"}},
     });
@@ -350,7 +357,8 @@ TEST(BefundTexte, SteuernummerJeUrsache) {
          "",
          40091,
          "4001504/1/1",
-         "  40091 4001504: Die Steuernummer 4001504 beginnt mit 07, das kein Bundesland bezeichnet; bekannt sind 10, 11, "
+         "  40091 4001504: Die Steuernummer 4001504 beginnt mit 07, das kein Bundesland bezeichnet; bekannt sind 10, "
+         "11, "
          "21 bis 24, 26 bis 28, 30 bis 32, 40, 41, 50 bis 59, 90 bis 99 (4001504: \"0701012345678\", Angabe B: "
          "eingetragen \"\", gelesen als 0)",
          {}},
@@ -467,7 +475,8 @@ TEST(BefundTexte, RichtungUndFormDerFelder) {
          "",
          40013,
          "4002805/3/1",
-         "  40013 4002805 Zeile 03: Zeile 03: von 4002802 bis 4002806 ist nur ein Feld zulässig; angegeben sind 4002802 "
+         "  40013 4002805 Zeile 03: Zeile 03: von 4002802 bis 4002806 ist nur ein Feld zulässig; angegeben sind "
+         "4002802 "
          "und 4002805",
          {}},
         {"a verb in every clause",

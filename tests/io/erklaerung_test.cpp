@@ -97,29 +97,30 @@ TEST(Erklaerung, CoderegelAlsTextUndJson) {
 // Several rows of one number, each described; the texts a finding can have, "…" for the case's
 // values; each row's own where each of several rows has one, by the rows' order.
 TEST(Erklaerung, JedeZeileEinerNummer) {
-    EXPECT_EQ(erklaerungAlsText(40091),
-              "40091: Die Steuernummer 4001504 ist ungültig\n"
-              "  Prüfbereich: feldpaare\n"
-              "  Im Befund (… steht für den Wert im Fall):\n"
-              "    Die Steuernummer 4001504 hat … statt 13 Zeichen: …\n"
-              "    Die Steuernummer 4001504 darf nur aus Ziffern bestehen; an Stelle … steht …\n"
-              "    Die Steuernummer 4001504 beginnt mit …, das kein Bundesland bezeichnet; bekannt sind 10, 11, 21 bis "
-              "24, 26 bis 28, 30 bis 32, 40, 41, 50 bis 59, 90 bis 99\n"
-              "    An der fünften Stelle der Steuernummer 4001504 muss eine 0 stehen; hier …\n"
-              "    Bei Angabe B 200 im Fallkopf muss an der fünften Stelle der Steuernummer 4001504 eine 0 stehen; hier "
-              "…\n"
-              "  Regel 1 von 3\n"
-              "    Jahre: 2004 bis 2008\n"
-              "    Meldet an: 4001504\n"
-              "    Liest: 4001504\n"
-              "  Regel 2 von 3\n"
-              "    Jahre: 2004 bis 2008\n"
-              "    Meldet an: 4001504\n"
-              "    Liest: 4001504, Angabe B (fall.angabeB)\n"
-              "  Regel 3 von 3\n"
-              "    Jahre: 2004 bis 2008\n"
-              "    Meldet an: 4001504\n"
-              "    Liest: 4001504, Angabe B (fall.angabeB)\n");
+    EXPECT_EQ(
+        erklaerungAlsText(40091),
+        "40091: Die Steuernummer 4001504 ist ungültig\n"
+        "  Prüfbereich: feldpaare\n"
+        "  Im Befund (… steht für den Wert im Fall):\n"
+        "    Die Steuernummer 4001504 hat … statt 13 Zeichen: …\n"
+        "    Die Steuernummer 4001504 darf nur aus Ziffern bestehen; an Stelle … steht …\n"
+        "    Die Steuernummer 4001504 beginnt mit …, das kein Bundesland bezeichnet; bekannt sind 10, 11, 21 bis "
+        "24, 26 bis 28, 30 bis 32, 40, 41, 50 bis 59, 90 bis 99\n"
+        "    An der fünften Stelle der Steuernummer 4001504 muss eine 0 stehen; hier …\n"
+        "    Bei Angabe B 200 im Fallkopf muss an der fünften Stelle der Steuernummer 4001504 eine 0 stehen; hier "
+        "…\n"
+        "  Regel 1 von 3\n"
+        "    Jahre: 2004 bis 2008\n"
+        "    Meldet an: 4001504\n"
+        "    Liest: 4001504\n"
+        "  Regel 2 von 3\n"
+        "    Jahre: 2004 bis 2008\n"
+        "    Meldet an: 4001504\n"
+        "    Liest: 4001504, Angabe B (fall.angabeB)\n"
+        "  Regel 3 von 3\n"
+        "    Jahre: 2004 bis 2008\n"
+        "    Meldet an: 4001504\n"
+        "    Liest: 4001504, Angabe B (fall.angabeB)\n");
     const json::value j40091 = json::parse(erklaerungAlsJson(40091));
     EXPECT_EQ(j40091.at("befunde").as_array().size(), 5u);
     EXPECT_FALSE(j40091.at("regeln").at(2).as_object().contains("ursache"));

@@ -110,7 +110,8 @@ TEST(Fehlertexte, SagenWasFalschIst) {
     EXPECT_EQ(fehlerText(40217), "Betragsfelder setzen 4001601, 4001602 oder 4003402 voraus; alle drei fehlen");
     EXPECT_EQ(fehlerText(190031), "4000902 ist angegeben, aber 4000903 und 4000904 fehlen beide");
     EXPECT_EQ(fehlerText(190030), "4001616 und 4001617 sind nur zulässig, wenn Angabe B im Fallkopf 200 ist");
-    EXPECT_EQ(*befundVorlage(190030, "befund"), "{feld} ist nur zulässig, wenn Angabe B im Fallkopf 200 ist; hier {angabeB}");
+    EXPECT_EQ(*befundVorlage(190030, "befund"),
+              "{feld} ist nur zulässig, wenn Angabe B im Fallkopf 200 ist; hier {angabeB}");
     // One word for a field: "Angabe" is a header entry.
     for (const auto& [nummer, text] : fehlerTexte()) {
         SCOPED_TRACE(nummer);
@@ -285,7 +286,8 @@ TEST(Fehlertexte, NennenDieFelderIhrerRegeln) {
         if (std::regex_search(text, m, berechnet)) {
             // The computation that writes the total sums exactly that field.
             bool bekannt = false;
-            for (const Summenziel& z : summenziele) bekannt = bekannt || (z.ziel == m[3].str() && z.quelle == m[1].str());
+            for (const Summenziel& z : summenziele)
+                bekannt = bekannt || (z.ziel == m[3].str() && z.quelle == m[1].str());
             EXPECT_TRUE(bekannt) << m[0];
             ohneQuelle.replace(static_cast<std::size_t>(m.position(1)), 7, "");
             ++quellen;

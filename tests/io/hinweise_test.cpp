@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "io/anzeige.h"
+#include "rules/datumsfelder.h"
+#include "rules/katalog.h"
 #include "support/test_fall.h"
 
 // Which input values each format letter reads, and the notices for those it cannot.
@@ -111,8 +114,7 @@ TEST(Hinweise, DatumUndZeitraumDieEsNichtGibt) {
          "\"00.12.2008\" ist kein gültiges Datum: einen Tag 0 gibt es nicht (z. B. 31.12.2008)"},
         {"4001103", "2008-13-45", 2008, "\"2008-13-45\" ist kein Datum der Form Tag.Monat.Jahr (z. B. 31.12.2008)"},
         {"4001103", "1.1.2008", 2008, "\"1.1.2008\" ist kein Datum der Form Tag.Monat.Jahr (z. B. 31.12.2008)"},
-        {"4001103", " 31.12.2008", 2008,
-         "\" 31.12.2008\" ist kein Datum der Form Tag.Monat.Jahr (z. B. 31.12.2008)"},
+        {"4001103", " 31.12.2008", 2008, "\" 31.12.2008\" ist kein Datum der Form Tag.Monat.Jahr (z. B. 31.12.2008)"},
         {"4001601", "01.02-31.12", 2008, nullptr},
         {"4001601", "01.01-29.02", 2008, nullptr},
         {"4001601", "01.02-31.02", 2008,
@@ -127,6 +129,11 @@ TEST(Hinweise, DatumUndZeitraumDieEsNichtGibt) {
         // Only where the rules read them: Zeile 01, Instanz 1.
         {"4001601/2", "01.02-31.02", 2008, nullptr},
     };
+    // The fields are those the catalogue's rules read so.
+    for (const Datumsfeld& d : datumsfelder) {
+        const Beschreibung b = beschreibe(findeRegeln(d.fehler).front());
+        EXPECT_NE(std::find(b.liest.begin(), b.liest.end(), Feldstelle(d.feld)), b.liest.end()) << d.feld;
+    }
     const Feldformate ohneFormate(tabelle(""));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::string(f.feld) + " " + f.wert);
@@ -141,7 +148,8 @@ TEST(Hinweise, DatumUndZeitraumDieEsNichtGibt) {
             ASSERT_EQ(hinweise.size(), 1u);
             EXPECT_EQ(hinweise[0].feld, std::string(f.feld) + "/1/1");
             EXPECT_EQ(hinweise[0].wert, f.wert);
-            EXPECT_EQ(hinweise[0].art, std::string_view(f.feld) == "4001103" ? Hinweisart::datum : Hinweisart::zeitraum);
+            EXPECT_EQ(hinweise[0].art,
+                      std::string_view(f.feld) == "4001103" ? Hinweisart::datum : Hinweisart::zeitraum);
             EXPECT_EQ(hinweisText(hinweise[0]), f.text);
         }
     }

@@ -79,7 +79,8 @@ TEST(MeldungsWerte, BerechnetEingabeUndFehlend) {
     zusatz.texte = befundTexte(lauf->ergebnis, *lauf->gelesen.fall, zusatz.werte);
     const std::string text = ergebnisAlsText(e);
     EXPECT_NE(
-        text.find("  40191 4003701 Zeile 03: 4003701 liegt in Zeile 03 mit 20.000 unter dem Mindestbetrag von 25.565\n"),
+        text.find(
+            "  40191 4003701 Zeile 03: 4003701 liegt in Zeile 03 mit 20.000 unter dem Mindestbetrag von 25.565\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("  40026 4003702: Die aus 4003701 berechnete Summe 4003702 (50.000) setzt 4003601 voraus; "
