@@ -175,7 +175,7 @@ std::string wertName(std::string_view feld, std::string_view eigeneKennung) {
     if (feld.starts_with(kopfVorsilbe)) return kopfName(feld.substr(kopfVorsilbe.size()));
     const std::optional<FeldAdresse> adresse = leseFeldAdresse(feld);
     if (!adresse) return latin1NachUtf8(feld);
-    const std::string name = adressAnzeige(feld);
+    std::string name = adressAnzeige(feld);
     // The report's own field in a row: the row says enough.
     const std::string eigene = latin1NachUtf8(adresse->feldkennung) + ' ';
     if (adresse->feldkennung == eigeneKennung && name.starts_with(eigene + std::string(wort::zeile)))

@@ -453,6 +453,7 @@ private:
             if (belegt[static_cast<std::size_t>(zeile)]) zeilen.push_back(zeile);
         if (zeilen.empty()) return false;
         std::vector<std::string> nummern;
+        nummern.reserve(zeilen.size());
         for (const int z : zeilen) nummern.push_back(zeileText(z).substr(wort::zeile.size() + 1));
         setze("zeilen", (zeilen.size() == 1 ? "Zeile " : "den Zeilen ") + aufzaehlung(nummern, " und "));
         imText(zeilenBetrag);
