@@ -96,21 +96,35 @@ std::optional<std::string> deutscheGanzzahl(std::string_view text) {
 
 std::string deutscheZahl(std::int64_t zahl) { return *deutscheGanzzahl(std::to_string(zahl)); }
 
+bool istEigeneZahlform(std::string_view text) {
+    const std::string_view ziffern = text.starts_with('-') ? text.substr(1) : text;
+    // Up to 18 digits every such text is a 64-bit number; longer ones are asked of the conversion.
+    if (ziffern.empty() || ziffern.size() > 18 || (ziffern[0] == '0' && (ziffern.size() > 1 || ziffern != text)))
+        return false;
+    for (const char c : ziffern)
+        if (!gemeinsam::istZiffer(c)) return false;
+    return true;
+}
+
 std::string deutscheDezimalzahl(double zahl) {
     const double gerundet = std::round(zahl * 1000.0) / 1000.0;
     if (gerundet == 0.0) return "0";
     if (std::fabs(gerundet) < 1e15 && gerundet == std::trunc(gerundet))
         return deutscheZahl(static_cast<std::int64_t>(gerundet));
     char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.3f", gerundet);
-    std::string text = puffer;
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    const std::size_t punkt = text.find('.');
-    if (punkt == std::string::npos) return deutscheGanzzahl(text).value_or(text);
-    std::string ganz = text.substr(0, punkt);
-    const std::optional<std::string> mitPunkten = deutscheGanzzahl(ganz == "-0" ? "0" : ganz);
-    return (ganz == "-0" ? "-" : "") + mitPunkten.value_or(ganz) + "," + text.substr(punkt + 1);
+    std::snprintf(puffer, sizeof puffer, "%.3f", std::fabs(gerundet));
+    std::string_view ziffern(puffer);
+    while (ziffern.ends_with('0')) ziffern.remove_suffix(1);
+    if (ziffern.ends_with('.')) ziffern.remove_suffix(1);
+    const std::size_t punkt = ziffern.find('.');
+    const std::string_view ganz = ziffern.substr(0, punkt);
+    std::string text = gerundet < 0 ? "-" : "";
+    text += deutscheGanzzahl(ganz).value_or(std::string(ganz));
+    if (punkt != std::string_view::npos) {
+        text += ',';
+        text += ziffern.substr(punkt + 1);
+    }
+    return text;
 }
 
 std::string kopfName(std::string_view mitglied) {

@@ -31,6 +31,8 @@ inline constexpr std::string_view hinweis = "Hinweis";
 std::optional<std::string> deutscheGanzzahl(std::string_view text);
 // The same for a number.
 std::string deutscheZahl(std::int64_t zahl);
+// True for a whole number in that canonical form ("0", "-5", "20000").
+bool istEigeneZahlform(std::string_view text);
 // A number with at most three decimals, German: "1.400", "0,7", "-12,125".
 std::string deutscheDezimalzahl(double zahl);
 

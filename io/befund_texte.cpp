@@ -39,6 +39,14 @@ std::string summenText(Summe summe) {
     return (negativ ? "-" : "") + ziffern;
 }
 
+// A Latin-1 text in quotes, UTF-8.
+std::string zitiert(std::string_view latin1) {
+    std::string text = "\"";
+    text += latin1NachUtf8(latin1);
+    text += '"';
+    return text;
+}
+
 std::string deutscheSumme(Summe summe) {
     const std::string text = summenText(summe);
     return deutscheGanzzahl(text).value_or(text);
@@ -133,6 +141,7 @@ private:
     static std::int64_t zahl(MeldungsWert* w) {
         if (w == nullptr || !w->wert) return 0;
         const std::int64_t z = w->wert->empty() ? 0 : quor::common::string2Int64(*w->wert);
+        if (istEigeneZahlform(*w->wert)) return z;
         std::string eigen = std::to_string(z);
         if (eigen != *w->wert) w->gelesen = std::move(eigen);
         return z;
@@ -426,7 +435,7 @@ private:
             case quor::data::stnrNichtNumerisch:
                 variante_ = "zeichen";
                 setze("stelle", std::to_string(keineZiffer + 1));
-                setze("zeichen", "\"" + latin1NachUtf8(nummer.substr(keineZiffer, 1)) + "\"");
+                setze("zeichen", zitiert(nummer.substr(keineZiffer, 1)));
                 return true;
             case quor::data::stnrUnbekanntesLand:
                 variante_ = "land";
@@ -532,7 +541,7 @@ private:
         if (stelle == std::string::npos) return false;
         variante_ = "zeichen";
         setze("stelle", std::to_string(stelle + 1));
-        setze("zeichen", "\"" + latin1NachUtf8(wert.substr(stelle, 1)) + "\"");
+        setze("zeichen", zitiert(wert.substr(stelle, 1)));
         return true;
     }
 

@@ -211,6 +211,8 @@ std::vector<Hinweis> findeHinweise(const quor::data::QuorSteuerFallBase& fall, c
     // the rules, so the value the case holds is the value as given.
     const int jahr = fall.getFallkennung().getVeranlagungszeitraum().getJahr();
     for (const Datumsfeld& d : datumsfelder) {
+        // Presence first: the case answers it from a bit, the value needs a search.
+        if (!fall.istFeldVorhanden(0, d.feld, 1, 1)) continue;
         const std::string& wert = fall.getWert(nullptr, d.feld, 1, 1);
         if (wert.empty()) continue;
         const bool datum = d.form == Datumsform::datum;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "io/anzeige.h"
 #include "io/feld_text.h"
 #include "quor/common/text.h"
 
@@ -54,7 +55,7 @@ MeldungsWert kopfWert(const quor::data::QuorSteuerFallBase& fall, const std::str
 // The whole number the rules read from a value of a number letter, where the text is not that
 // number's own form ("30.000" is read as 30, "007" as 7).
 std::optional<std::string> gelesenAlsZahl(const std::string& wert, char format) {
-    if (formatart(format) == Formatart::text) return std::nullopt;
+    if (formatart(format) == Formatart::text || istEigeneZahlform(wert)) return std::nullopt;
     std::string zahl = std::to_string(wert.empty() ? 0 : quor::common::string2Int64(wert));
     if (zahl == wert) return std::nullopt;
     return zahl;
