@@ -303,6 +303,9 @@ std::string anzeigeWoerterJson() {
     woerter["fehlt"] = wort::fehlt;
     woerter["fehlen"] = wort::fehlen;
     woerter["hinweis"] = wort::hinweis;
+    woerter["bestanden"] = wort::bestanden;
+    woerter["nichtBestanden"] = wort::nichtBestanden;
+    woerter["eingabefehler"] = wort::eingabefehler;
     woerter["streng"] = strengGrund();
     return json::serialize(woerter);
 }

@@ -24,6 +24,9 @@ inline constexpr std::string_view gelesenAls = "gelesen als";
 inline constexpr std::string_view fehlt = "fehlt";
 inline constexpr std::string_view fehlen = "fehlen";
 inline constexpr std::string_view hinweis = "Hinweis";
+inline constexpr std::string_view bestanden = "bestanden";
+inline constexpr std::string_view nichtBestanden = "nicht bestanden";
+inline constexpr std::string_view eingabefehler = "Eingabefehler";
 }  // namespace wort
 
 // A whole number in canonical form ("-25565", "0"; no blanks, no "+", no leading zeros) with
@@ -97,7 +100,8 @@ std::string_view strengGrund();
 // The words above as one JSON object (UTF-8, no newline), for a front end that shows results
 // itself and must say the same as the reports: {"herkunft": {"eingabe": "eingegeben", ...},
 // "vergleich": {...}, "kopf": {"vorsatzCode": "Vorsatzkennung", ...}, "erklaerung", "zeile",
-// "instanz", "eingetragen", "gelesenAls", "fehlt", "fehlen", "hinweis", "streng"}.
+// "instanz", "eingetragen", "gelesenAls", "fehlt", "fehlen", "hinweis", "bestanden",
+// "nichtBestanden", "eingabefehler", "streng"}.
 std::string anzeigeWoerterJson();
 
 }  // namespace pluvik::io

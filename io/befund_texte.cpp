@@ -17,7 +17,6 @@
 #include "quor/data/steuernummer.h"
 #include "rules/betragsregeln.h"
 #include "rules/folgeberechnung.h"
-#include "rules/katalog.h"
 #include "rules/zeilengruppe_felder.h"
 
 namespace pluvik::io {

@@ -357,7 +357,8 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     std::string text = e.datei;
     if (zusatz && zusatz->id)
         text += " (id " + (zusatz->id->istZahl ? zusatz->id->text : jsonZitat(zusatz->id->text)) + ")";
-    text += bestanden(e) ? ": bestanden" : ": nicht bestanden";
+    text += ": ";
+    text += bestanden(e) ? wort::bestanden : wort::nichtBestanden;
     std::string klammer;
     if (!meldungen.empty())
         klammer = std::to_string(meldungen.size()) + (meldungen.size() == 1 ? " Meldung" : " Meldungen");

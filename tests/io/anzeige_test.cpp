@@ -189,6 +189,8 @@ TEST(Anzeige, WoerterAlsJsonWieInDenBerichten) {
     EXPECT_EQ(woerter.at("hinweis").as_string(), "Hinweis");
     EXPECT_EQ(woerter.at("gelesenAls").as_string(), "gelesen als");
     EXPECT_EQ(woerter.at("streng").as_string(), strengGrund());
+    EXPECT_EQ(woerter.at("nichtBestanden").as_string(), "nicht bestanden");
+    EXPECT_EQ(woerter.at("eingabefehler").as_string(), "Eingabefehler");
 }
 
 }  // namespace
