@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_eingabe.h"
+#include "io/befund_texte.h"
 #include "io/csv_bericht.h"
 #include "io/eingabe_fehler.h"
 #include "io/ergebnis_schreiber.h"
@@ -44,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         // The values behind each report, as the catalogue's registry names them.
         zusatz.werte = pluvik::io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, pluvik::io::katalogWerte());
         PLUVIK_FUZZ_PRUEFE(zusatz.werte.size() == pruefErgebnis.meldungen().size());
+        zusatz.texte = pluvik::io::befundTexte(pruefErgebnis, *gelesen.fall, zusatz.werte);
+        PLUVIK_FUZZ_PRUEFE(zusatz.texte.size() == pruefErgebnis.meldungen().size());
         const pluvik::io::FallErgebnis ergebnis{quelle, code, *gelesen.fall, pruefErgebnis, "datei", &zusatz};
         const std::string zeile = pluvik::io::ergebnisAlsJson(ergebnis);
         boost::json::error_code fehler;

@@ -26,7 +26,8 @@ struct DienstKontext {
           rahmenOhneFelder(rahmen),
           zugang(std::move(z)),
           ausgabe(std::move(a)),
-          seite(SeitenDaten{registrierteArten(plugin), o.feldformate, o.feldnamen ? o.feldnamen->eintraege() : decltype(SeitenDaten::feldnamen){}}) {
+          seite(SeitenDaten{registrierteArten(plugin), o.feldformate,
+                            o.feldnamen ? o.feldnamen->eintraege() : decltype(SeitenDaten::feldnamen){}}) {
         htmlRahmen.html = true;
         rahmenGeaendert.felder = io::FelderAuswahl::geaendert;
         rahmenOhneFelder.felder = io::FelderAuswahl::keine;

@@ -10,13 +10,14 @@ std::string anzahlText(std::size_t meldungen, std::size_t hinweise) {
     return text;
 }
 
-// Not a switch: an origin added later gets its word from io/anzeige.h and no explanation here
-// until it has one.
 std::string_view herkunftBedeutung(Herkunft herkunft) {
-    if (herkunft == Herkunft::eingabe) return "wie in der Erklärung angegeben";
-    if (herkunft == Herkunft::geaendert) return "angegeben und bei der Prüfung umgeschrieben";
-    if (herkunft == Herkunft::berechnet) return "nicht angegeben, bei der Prüfung berechnet";
-    if (herkunft == Herkunft::fehlt) return "in der Erklärung nicht angegeben";
+    switch (herkunft) {
+        case Herkunft::eingabe: return "wie in der Erklärung angegeben";
+        case Herkunft::geaendert: return "angegeben und bei der Prüfung umgeschrieben";
+        case Herkunft::berechnet: return "nicht angegeben, bei der Prüfung berechnet";
+        case Herkunft::fehlt: return "in der Erklärung nicht angegeben";
+        case Herkunft::erwartet: return "womit die Regel den Wert verglichen hat";
+    }
     return "";
 }
 

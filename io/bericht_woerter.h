@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "io/anzeige.h"
 #include "io/befund.h"
 
-// Words the text output, the HTML and the CSV report share beyond io/anzeige.h: a case's outcome,
-// the count of its findings, what each origin of a value means.
+// Words the text output, the HTML and the CSV report share, built from io/anzeige.h's: a case's
+// outcome, the count of its findings, what each origin of a value means.
 namespace pluvik::io {
 
 enum class BerichtsAusgang { bestanden, nichtBestanden, eingabeFehler };
@@ -15,9 +16,9 @@ enum class BerichtsAusgang { bestanden, nichtBestanden, eingabeFehler };
 // "bestanden", "nicht bestanden", "Eingabefehler".
 constexpr std::string_view ausgangText(BerichtsAusgang ausgang) {
     switch (ausgang) {
-        case BerichtsAusgang::bestanden: return "bestanden";
-        case BerichtsAusgang::nichtBestanden: return "nicht bestanden";
-        case BerichtsAusgang::eingabeFehler: return "Eingabefehler";
+        case BerichtsAusgang::bestanden: return wort::bestanden;
+        case BerichtsAusgang::nichtBestanden: return wort::nichtBestanden;
+        case BerichtsAusgang::eingabeFehler: return wort::eingabefehler;
     }
     return "";
 }
@@ -25,7 +26,7 @@ constexpr std::string_view ausgangText(BerichtsAusgang ausgang) {
 // A case with notices, as the summaries count it.
 inline constexpr std::string_view mitHinweisenText = "mit Hinweisen";
 // What stands in the place of an error number for a notice.
-inline constexpr std::string_view hinweisWort = "Hinweis";
+inline constexpr std::string_view hinweisWort = wort::hinweis;
 
 // "3 Meldungen, 1 Hinweis"; the part of a count of 0 left out, empty for none at all.
 std::string anzahlText(std::size_t meldungen, std::size_t hinweise);

@@ -2,22 +2,23 @@
 
 namespace pluvik::io {
 
-std::string codelisteText(const Codeliste& liste) {
-    const auto codes = liste.codes();
+std::string zahlenText(std::span<const std::int64_t> zahlen) {
     std::string text;
-    for (std::size_t i = 0; i < codes.size();) {
+    for (std::size_t i = 0; i < zahlen.size();) {
         std::size_t ende = i;
-        while (ende + 1 < codes.size() && codes[ende + 1] == codes[ende] + 1) ++ende;
+        while (ende + 1 < zahlen.size() && zahlen[ende + 1] == zahlen[ende] + 1) ++ende;
         if (!text.empty()) text += ", ";
         if (ende - i >= 2) {
-            text += std::to_string(codes[i]) + " bis " + std::to_string(codes[ende]);
+            text += std::to_string(zahlen[i]) + " bis " + std::to_string(zahlen[ende]);
             i = ende + 1;
         } else {
-            text += std::to_string(codes[i]);
+            text += std::to_string(zahlen[i]);
             ++i;
         }
     }
     return text;
 }
+
+std::string codelisteText(const Codeliste& liste) { return zahlenText(liste.codes()); }
 
 }  // namespace pluvik::io

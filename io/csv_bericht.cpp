@@ -83,7 +83,7 @@ std::string csvZeilen(const FallErgebnis& e) {
             if (!z.feld.empty()) z.feld += ' ';
             z.feld += mitName(feldAnzeige(f), f.feldkennung, e.feldnamen);
         }
-        z.text = meldungsText(m, e.fall);
+        z.text = meldungsText(e, i);
         if (e.zusatz && i < e.zusatz->werte.size() && !e.zusatz->werte[i].empty()) {
             const std::vector<MeldungsWert>& werte = e.zusatz->werte[i];
             // The cells hold the first value, the one of the reported field; the text all of them.
@@ -91,8 +91,9 @@ std::string csvZeilen(const FallErgebnis& e) {
             z.herkunft = herkunftText(werte[0].herkunft);
             const std::string_view eigene =
                 m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung);
-            if (!z.text.empty()) z.text += ' ';
-            z.text += werteKlammer(werte, eigene);
+            const std::string klammer = werteKlammer(werte, eigene);
+            if (!z.text.empty() && !klammer.empty()) z.text += ' ';
+            z.text += klammer;
         }
         if (e.feldnamen) z.text = mitFeldnamen(z.text, e.feldnamen);
         schreibe(aus, z);
@@ -101,7 +102,7 @@ std::string csvZeilen(const FallErgebnis& e) {
         for (const Hinweis& h : e.zusatz->hinweise) {
             Zeile z = basis;
             z.fehlernummer = hinweisWort;
-            z.feld = mitName(latin1NachUtf8(h.feld), kennungVon(h.feld), e.feldnamen);
+            z.feld = mitName(adressAnzeige(h.feld), kennungVon(h.feld), e.feldnamen);
             z.wert = latin1NachUtf8(h.wert);
             z.herkunft = herkunftText(Herkunft::eingabe);
             z.text = hinweisText(h);

@@ -186,6 +186,14 @@ void schreibeWerte(Zeile& z, const std::vector<MeldungsWert>& werte, const Feldn
             z.roh("null");
         z.naechstes("herkunft");
         z.text(herkunftName(werte[i].herkunft));
+        if (werte[i].gelesen) {
+            z.naechstes("gelesen");
+            z.latin1Text(*werte[i].gelesen);
+        }
+        if (werte[i].herkunft == Herkunft::erwartet) {
+            z.naechstes("vergleich");
+            z.text(vergleichName(werte[i].vergleich));
+        }
         z.zeichen('}');
     }
     z.zeichen(']');
@@ -205,6 +213,10 @@ void schreibeHinweise(Zeile& z, const std::vector<Hinweis>& hinweise, const Feld
         z.latin1Text(h.wert);
         z.naechstes("format");
         z.latin1Text(std::string_view(&h.format, 1));
+        if (h.art != Hinweisart::format) {
+            z.naechstes("art");
+            z.text(h.art == Hinweisart::datum ? "datum" : "zeitraum");
+        }
         z.naechstes("text");
         z.text(hinweisText(h));
         z.zeichen('}');
@@ -228,9 +240,9 @@ void schreibeMeldungen(Zeile& z, const FallErgebnis& e) {
         z.zahl(m.fehlernummer.nummer);
         z.naechstes("text");
         if (e.feldnamen)
-            z.text(mitFeldnamen(meldungsText(m, e.fall), e.feldnamen));
+            z.text(mitFeldnamen(meldungsText(e, i), e.feldnamen));
         else
-            z.text(meldungsText(m, e.fall));
+            z.text(meldungsText(e, i));
         z.naechstes("felder");
         z.zeichen('[');
         bool erstesFeld = true;
@@ -292,6 +304,10 @@ void schreibeErgebnis(Zeile& z, const FallErgebnis& e) {
     }
     z.naechstes("ergebnis");
     z.zahl(e.ergebnis);
+    if (nurWegenHinweisen(e)) {
+        z.naechstes("bestanden");
+        z.roh("false");
+    }
     if (e.zusatz && !e.zusatz->nichtRegistriert.empty()) {
         z.naechstes("registriert");
         z.roh("false");
@@ -320,8 +336,16 @@ void schreibeErgebnis(Zeile& z, const FallErgebnis& e) {
 
 }  // namespace
 
-bool bestanden(const FallErgebnis& e) {
-    return e.ergebnis == 0 && !(e.zusatz && e.zusatz->streng && !e.zusatz->hinweise.empty());
+bool bestanden(const FallErgebnis& e) { return e.ergebnis == 0 && !nurWegenHinweisen(e); }
+
+bool nurWegenHinweisen(const FallErgebnis& e) {
+    return e.ergebnis == 0 && e.zusatz && e.zusatz->streng && !e.zusatz->hinweise.empty();
+}
+
+std::string_view meldungsText(const FallErgebnis& e, std::size_t i) {
+    if (e.zusatz && i < e.zusatz->texte.size() && !e.zusatz->texte[i].empty()) return e.zusatz->texte[i];
+    const auto& meldungen = e.pruefErgebnis.meldungen();
+    return i < meldungen.size() ? fehlerText(meldungen[i].fehlernummer.nummer) : std::string_view();
 }
 
 std::string ergebnisAlsJson(const FallErgebnis& e) {
@@ -387,14 +411,15 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     std::string klammer = anzahlText(meldungen.size(), hinweise);
     if (zusatz && !zusatz->nichtRegistriert.empty())
         klammer += (klammer.empty() ? "nicht registriert: " : "; nicht registriert: ") + zusatz->nichtRegistriert;
+    if (nurWegenHinweisen(e)) klammer += "; " + std::string(strengGrund());
     if (!klammer.empty()) text += " (" + klammer + ")";
     text += '\n';
     for (std::size_t i = 0; i < meldungen.size(); ++i) {
         const quor::data::Meldung& m = meldungen[i];
         text += "  " + std::to_string(m.fehlernummer.nummer);
-        for (const quor::data::GemeldetesFeld& f : m.felder)
-            text += ' ' + (e.feldnamen ? mitName(feldAnzeige(f), f.feldkennung, e.feldnamen) : feldAnzeige(f));
-        const std::string_view beschreibung = meldungsText(m, e.fall);
+        for (std::size_t f = 0; f < m.felder.size(); ++f)
+            text += (f == 0 ? " " : ", ") + mitName(feldAnzeige(m.felder[f]), m.felder[f].feldkennung, e.feldnamen);
+        const std::string_view beschreibung = meldungsText(e, i);
         std::string rest;
         if (!beschreibung.empty()) {
             rest += ": ";
@@ -412,8 +437,8 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
     }
     if (zusatz)
         for (const Hinweis& h : zusatz->hinweise)
-            text += "  " + std::string(hinweisWort) + " " +
-                    mitName(latin1NachUtf8(h.feld), kennungVon(h.feld), e.feldnamen) + ": " + hinweisText(h) + '\n';
+            text += "  " + std::string(hinweisWort) + ' ' +
+                    mitName(adressAnzeige(h.feld), kennungVon(h.feld), e.feldnamen) + ": " + hinweisText(h) + '\n';
     return text;
 }
 

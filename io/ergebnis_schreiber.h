@@ -29,17 +29,26 @@ struct FallErgebnis {
 
 // True when the case counts as passed: the plug-in's code 0, and no notices under --streng.
 bool bestanden(const FallErgebnis& ergebnis);
+// True when the plug-in passed the case and only its notices fail it, under --streng.
+bool nurWegenHinweisen(const FallErgebnis& ergebnis);
+
+// The text of the report at position i: the one its run worked out with the case's values
+// (FallZusatz::texte), else its number's own text.
+std::string_view meldungsText(const FallErgebnis& ergebnis, std::size_t i);
 
 // One line of JSON (without the newline), texts in UTF-8:
-// {"datei" (or "quelle"), "id"?, "ergebnis", "registriert"?,
+// {"datei" (or "quelle"), "id"?, "ergebnis", "bestanden"?, "registriert"?,
 //  "meldungen": [{"art", "fehlerart", "fehlernummer", "text", "felder", "werte"?}], "hinweise"?,
 //  "felder": {"Kennung/Zeile/Instanz": value}, "fall": {"teil1", "teil2", "teil3", "angabeH"}}
 // The members marked ? are written only when they have something to say: "id" when the document
-// gave one, "registriert": false for a case type or year the plug-in did not register, "werte"
-// [{"feld", "wert" (null when absent), "herkunft"}] when the report's values are known, "hinweise"
-// [{"feld", "wert", "format", "text"}] when an input value does not fit its format. With field
+// gave one, "bestanden": false when only the notices fail the case (--streng), "registriert":
+// false for a case type or year the plug-in did not register, "werte" [{"feld", "wert" (null when
+// absent), "herkunft", "gelesen"?, "vergleich"?}] when the report's values are known ("gelesen":
+// the whole number the rules read from a text of another form; "vergleich" for an expected value),
+// "hinweise" [{"feld", "wert", "format", "art"?, "text"}] when an input value does not fit its
+// format ("art": "datum" or "zeitraum" for a date or period that does not exist). With field
 // labels, a field the table names gets "name" behind "feldkennung" (in "felder") or "feld" (in
-// "werte" and "hinweise"), and "text" names it too ("Pflichtangabe 4000402 (Ort) fehlt").
+// "werte" and "hinweise"), and "text" names it too ("Pflichtfeld 4000402 (Ort) fehlt").
 std::string ergebnisAlsJson(const FallErgebnis& ergebnis);
 // The same line appended to aus, in the room aus already has where it suffices.
 void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& ergebnis);
@@ -49,11 +58,12 @@ std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& f
                                  std::string_view schluessel = "quelle");
 
 // "FILE: bestanden" or "FILE: nicht bestanden (N Meldungen, M Hinweise)" (with "(id X)" behind the
-// name, and the reason when the case's type or year is not registered), then
-// "  NUMBER FIELD...: TEXT (VALUES)" per report (without ": TEXT" for a number the catalogue does
-// not know; "(Erklärung)" for a report about the whole declaration) and "  Hinweis FIELD: TEXT" per
-// notice; every line ends with a newline. With field labels, each field the table names has its
-// name behind it: "4000402/1/1 (Ort)".
+// name, the reason when the case's type or year is not registered, and why under --streng), then
+// "  NUMBER FIELD, FIELD: TEXT (VALUES)" per report (the fields as io/anzeige.h names them,
+// "4003701 Zeile 03", "(Erklärung)" for a report about the whole declaration; without ": TEXT" for
+// a number the catalogue does not know) and "  Hinweis FIELD: TEXT" per notice; every line ends
+// with a newline. With field labels, each field the table names has its name behind it:
+// "4000402 (Ort)".
 std::string ergebnisAlsText(const FallErgebnis& ergebnis);
 
 }  // namespace pluvik::io

@@ -48,10 +48,47 @@ std::vector<int> unterfallartenDer(const Regel& regel) {
     return arten;
 }
 
-// The causes of the number, one for each row when the file names as many.
-std::vector<std::string_view> ursachenJeZeile(int fehlernummer, std::size_t zeilen) {
-    std::vector<std::string_view> ursachen = ursachenDer(fehlernummer);
-    if (ursachen.size() != zeilen) ursachen.clear();
+// A finding text as explain shows it, without a case: "{feld}" the fields the rows report at
+// (but those the text names), any other placeholder "…".
+std::string befundOhneFall(std::string_view vorlage, const Regeln& regeln) {
+    std::vector<std::string_view> felder;
+    for (const Regel& r : regeln)
+        for (const Meldeort& ort : beschreibe(r).meldet)
+            // A field the text names itself is not the one reported at.
+            if (!ort.gesamteErklaerung() && vorlage.find(ort.stelle.name) == std::string_view::npos &&
+                std::find(felder.begin(), felder.end(), ort.stelle.name) == felder.end())
+                felder.push_back(ort.stelle.name);
+    std::string alleFelder;
+    for (std::size_t i = 0; i < felder.size(); ++i)
+        alleFelder += (i == 0 ? "" : i + 1 == felder.size() ? " oder " : ", ") + std::string(felder[i]);
+    std::string text;
+    std::size_t frei = 0;
+    for (std::size_t auf = vorlage.find('{'); auf != std::string_view::npos; auf = vorlage.find('{', frei)) {
+        const std::size_t zu = vorlage.find('}', auf);
+        if (zu == std::string_view::npos) break;
+        text += vorlage.substr(frei, auf - frei);
+        text += vorlage.substr(auf + 1, zu - auf - 1) == "feld" && !alleFelder.empty() ? alleFelder : "…";
+        frei = zu + 1;
+    }
+    text += vorlage.substr(frei);
+    return text;
+}
+
+// The number's finding texts as explain shows them.
+std::vector<std::string> befundeOhneFall(int fehlernummer, const Regeln& regeln) {
+    std::vector<std::string> texte;
+    for (const std::string_view vorlage : ursachenDer(fehlernummer)) texte.push_back(befundOhneFall(vorlage, regeln));
+    return texte;
+}
+
+// A finding text for each row, where the number has several rows and one finding text each, in
+// their order (40020 by the years, 40162 by the direction); "{feld}" the row's own fields.
+std::vector<std::string> ursachenJeZeile(int fehlernummer, const Regeln& regeln) {
+    const std::vector<std::string_view> vorlagen = ursachenDer(fehlernummer);
+    std::vector<std::string> ursachen;
+    if (regeln.size() < 2 || vorlagen.size() != regeln.size()) return ursachen;
+    for (std::size_t i = 0; i < regeln.size(); ++i)
+        ursachen.push_back(befundOhneFall(vorlagen[i], regeln.subspan(i, 1)));
     return ursachen;
 }
 
@@ -222,7 +259,9 @@ std::string erklaerungAlsJson(int fehlernummer) {
     o["fehlernummer"] = fehlernummer;
     o["text"] = fehlerText(fehlernummer);
     o["bereich"] = regeln.empty() ? std::string_view() : streckeDer(regeln.front()).name;
-    const std::vector<std::string_view> ursachen = ursachenJeZeile(fehlernummer, regeln.size());
+    const std::vector<std::string> ursachen = ursachenJeZeile(fehlernummer, regeln);
+    const std::vector<std::string> befunde = ursachen.empty() ? befundeOhneFall(fehlernummer, regeln) : ursachen;
+    if (!befunde.empty()) o["befunde"] = json::value_from(befunde);
     json::array zeilen;
     for (std::size_t i = 0; i < regeln.size(); ++i)
         zeilen.push_back(zeileJson(regeln[i], ursachen.empty() ? std::string_view() : ursachen[i]));
@@ -235,11 +274,16 @@ std::string erklaerungAlsText(int fehlernummer) {
     std::string text = std::to_string(fehlernummer) + ": " + std::string(fehlerText(fehlernummer)) + '\n';
     if (regeln.empty()) return text;
     text += "  Prüfbereich: " + std::string(streckeDer(regeln.front()).name) + '\n';
+    const std::vector<std::string> ursachen = ursachenJeZeile(fehlernummer, regeln);
+    const std::vector<std::string> befunde = ursachen.empty() ? befundeOhneFall(fehlernummer, regeln) : ursachen;
+    if (ursachen.empty() && !befunde.empty()) {
+        text += "  Im Befund (… steht für den Wert im Fall):\n";
+        for (const std::string& b : befunde) text += "    " + b + '\n';
+    }
     if (regeln.size() == 1) {
         zeileText(text, regeln.front(), "  ");
         return text;
     }
-    const std::vector<std::string_view> ursachen = ursachenJeZeile(fehlernummer, regeln.size());
     for (std::size_t i = 0; i < regeln.size(); ++i) {
         text += "  Regel " + std::to_string(i + 1) + " von " + std::to_string(regeln.size());
         if (!ursachen.empty()) text += ": " + std::string(ursachen[i]);

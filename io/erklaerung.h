@@ -29,9 +29,11 @@ const std::vector<int>& alleFehlernummern();
 
 // For a number the catalogue reports (frageNummer without error): one JSON object, UTF-8, without
 // a newline:
-// {"fehlernummer", "text", "bereich", "regeln": [{"jahre", "von", "bis", "ausser", "art",
+// {"fehlernummer", "text", "bereich", "befunde"?, "regeln": [{"jahre", "von", "bis", "ausser", "art",
 //  "meldet": [{"feld", "zeileVon", "zeileBis", "nurWennVorhanden"}], "liest": [{"feld", "zeileVon",
 //  "zeileBis"}], "schluessel"?: {"feld", "anlass", "codes", "text"}, "unterfallarten"?, "ursache"?}]}
+// "befunde": the texts a report of the number can have, "…" where the case's value goes;
+// "ursache": the one of a row, where each of several rows has its own (40020, 40162).
 // "von" and "bis" are null where open; "feld" null in "meldet" is the declaration as a whole;
 // zeileVon and zeileBis 0 are any Zeile and Instanz; a header member ("fall.vorsatzCode") has no
 // Zeilen. "anlass": "ausserhalb" (the rule fires for a code not in the list) or "innerhalb".

@@ -1,11 +1,17 @@
 #include "io/fehlertexte.h"
 
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "gemeinsam/tsv_zeilen.h"
+#include "io/befund_texte.h"
 #include "io/codeliste_text.h"
-#include "quor/common/text.h"
+#include "io/katalog_werte.h"
+#include "io/meldungs_werte.h"
+#include "quor/data/bundesland.h"
+#include "rules/betragsregeln.h"
 #include "rules/katalog.h"
 
 namespace pluvik::io {
@@ -34,28 +40,38 @@ const Codeliste* codelisteDer(int fehlernummer) {
     return nullptr;
 }
 
+void ersetze(std::string& text, std::string_view platzhalter, std::string_view durch) {
+    for (std::size_t stelle = text.find(platzhalter); stelle != std::string::npos;
+         stelle = text.find(platzhalter, stelle + durch.size()))
+        text.replace(stelle, platzhalter.size(), durch);
+}
+
+// "4003501, 4003601, ..., 4004411", in the table's order.
+std::string betragsfelderText() {
+    std::string text;
+    for (const Tabellenfeld& t : betragsTabelle) text += (text.empty() ? "" : ", ") + std::string(t.feld);
+    return text;
+}
+
+// The first two digits of a tax number at which the host recognises a Land.
+std::string laenderText() {
+    std::vector<std::int64_t> anfaenge;
+    for (int n = 0; n <= 99; ++n)
+        if (quor::data::Bundesland::getByLandesNr(n) != nullptr) anfaenge.push_back(n);
+    return zahlenText(anfaenge);
+}
+
 const Fehlertexte& katalog() {
     static const Fehlertexte texte = [] {
         Fehlertexte gelesen = leseFehlertexte(eingebettet::fehlertexte());
         for (auto& [nummer, text] : gelesen.texte) text = mitSchluesseln(text, nummer);
-        for (auto& [ursache, text] : gelesen.ursachen) text = mitSchluesseln(text, std::stoi(ursache));
+        for (auto& [ursache, text] : gelesen.ursachen) {
+            const int nummer = std::stoi(ursache);
+            text = mitFestenTeilen(text, nummer, gelesen.texte.at(nummer));
+        }
         return gelesen;
     }();
     return texte;
-}
-
-std::string_view ursache(int fehlernummer, std::string_view name) {
-    const auto& ursachen = katalog().ursachen;
-    const auto eintrag = ursachen.find(std::to_string(fehlernummer) + ":" + std::string(name));
-    return eintrag == ursachen.end() ? fehlerText(fehlernummer) : std::string_view(eintrag->second);
-}
-
-// The three ways rule 40091 fires, told apart as the rule does: the length first, then Angabe B.
-std::string_view ursacheVon40091(const quor::data::QuorSteuerFallBase& fall) {
-    const std::string& steuernummer = fall.getWert(nullptr, "4001504", 1, 1);
-    if (steuernummer.size() != 13) return ursache(40091, "laenge");
-    if (quor::common::string2Int(fall.getAngabeB()) == 200) return ursache(40091, "angabeB200");
-    return ursache(40091, "pruefung");
 }
 
 }  // namespace
@@ -69,6 +85,17 @@ std::string mitSchluesseln(std::string_view vorlage, int fehlernummer) {
     const Codeliste* liste = codelisteDer(fehlernummer);
     if (liste == nullptr) return text;
     return text.replace(stelle, schluesselPlatzhalter.size(), codelisteText(*liste));
+}
+
+std::string mitFestenTeilen(std::string_view vorlage, int fehlernummer, std::string_view eigenerText) {
+    static const std::string betragsfelder = betragsfelderText();
+    static const std::string laender = laenderText();
+    std::string text(vorlage);
+    ersetze(text, "{text}", eigenerText);
+    text = mitSchluesseln(text, fehlernummer);
+    ersetze(text, "{betragsfelder}", betragsfelder);
+    ersetze(text, "{laender}", laender);
+    return text;
 }
 
 Fehlertexte leseFehlertexte(std::string_view text) {
@@ -109,8 +136,25 @@ std::vector<std::string_view> ursachenDer(int fehlernummer) {
     std::vector<std::string_view> texte;
     const auto folge = katalog().ursachenFolge.find(fehlernummer);
     if (folge == katalog().ursachenFolge.end()) return texte;
-    for (const std::string& name : folge->second) texte.push_back(ursache(fehlernummer, name));
+    for (const std::string& name : folge->second) texte.push_back(*befundVorlage(fehlernummer, name));
     return texte;
+}
+
+const std::string* befundVorlage(int fehlernummer, std::string_view name) {
+    // Asked for every report: the finding texts by number, each number's few by name.
+    using Vorlagen = std::vector<std::pair<std::string, const std::string*>>;
+    static const std::unordered_map<int, Vorlagen> jeNummer = [] {
+        std::unordered_map<int, Vorlagen> vorlagen;
+        for (const auto& [nummer, namen] : katalog().ursachenFolge)
+            for (const std::string& n : namen)
+                vorlagen[nummer].emplace_back(n, &katalog().ursachen.at(std::to_string(nummer) + ":" + n));
+        return vorlagen;
+    }();
+    const auto eintrag = jeNummer.find(fehlernummer);
+    if (eintrag == jeNummer.end()) return nullptr;
+    for (const auto& [n, text] : eintrag->second)
+        if (n == name) return text;
+    return nullptr;
 }
 
 std::string_view fehlerText(int fehlernummer) {
@@ -119,14 +163,11 @@ std::string_view fehlerText(int fehlernummer) {
     return eintrag == texte.end() ? std::string_view() : std::string_view(eintrag->second);
 }
 
-std::string_view meldungsText(const quor::data::Meldung& meldung, const quor::data::QuorSteuerFallBase& fall) {
-    switch (meldung.fehlernummer.nummer) {
-        case 40091: return ursacheVon40091(fall);
-        case 40020:
-            return ursache(40020,
-                           fall.getFallkennung().getVeranlagungszeitraum().getJahr() <= 2001 ? "bis2001" : "ab2002");
-        default: return fehlerText(meldung.fehlernummer.nummer);
-    }
+std::string meldungsText(const quor::data::Meldung& meldung, const quor::data::QuorSteuerFallBase& fall) {
+    FeldSuche suche(fall);
+    std::vector<MeldungsWert> werte = werteDerFelder(katalogWerte()(meldung, fall), suche);
+    std::string text = befundText(meldung, fall, werte);
+    return text.empty() ? std::string(fehlerText(meldung.fehlernummer.nummer)) : text;
 }
 
 }  // namespace pluvik::io

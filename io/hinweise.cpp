@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "gemeinsam/zeichen.h"
+#include "io/datumsform.h"
 #include "io/feld_text.h"
+#include "rules/datumsfelder.h"
 
 namespace pluvik::io {
 
@@ -190,11 +192,34 @@ char Feldformate::buchstabe(std::string_view feldkennung) const {
     return speicher.buchstabe(*tabelle_, SIZE_MAX, std::string(feldkennung));
 }
 
+bool gibtEsDatum(std::string_view text) {
+    const std::optional<Datum> datum = leseDatum(text);
+    return datum && gibtEs(datum->tag, datum->jahr);
+}
+
+bool gibtEsZeitraum(std::string_view text, int jahr) {
+    const std::optional<Zeitraum> zeitraum = leseZeitraum(text);
+    return zeitraum && gibtEs(zeitraum->von, jahr) && gibtEs(zeitraum->bis, jahr);
+}
+
 std::vector<Hinweis> findeHinweise(const quor::data::QuorSteuerFallBase& fall, const Feldformate& formate) {
     BuchstabenSpeicher& speicher = speicherDesThreads();
     speicher.beginne(formate.nummer());
     std::vector<Hinweis> hinweise;
     speicher.pruefe(fall, formate.tabelle(), hinweise);
+    // The date and period fields where the rules read them. Their letter rewrites nothing before
+    // the rules, so the value the case holds is the value as given.
+    const int jahr = fall.getFallkennung().getVeranlagungszeitraum().getJahr();
+    for (const Datumsfeld& d : datumsfelder) {
+        // Presence first: the case answers it from a bit, the value needs a search.
+        if (!fall.istFeldVorhanden(0, d.feld, 1, 1)) continue;
+        const std::string& wert = fall.getWert(nullptr, d.feld, 1, 1);
+        if (wert.empty()) continue;
+        const bool datum = d.form == Datumsform::datum;
+        if (datum ? gibtEsDatum(wert) : gibtEsZeitraum(wert, jahr)) continue;
+        hinweise.push_back(Hinweis{feldAdresseText(d.feld, 1, 1), wert, formate.buchstabe(d.feld),
+                                   datum ? Hinweisart::datum : Hinweisart::zeitraum, jahr});
+    }
     return hinweise;
 }
 

@@ -46,8 +46,15 @@ private:
     std::uint64_t nummer_;
 };
 
-// Every field of the case whose value as given does not fit its letter, in field order; fields
-// the run created are not looked at.
+// True for a date "TT.MM.JJJJ" that exists; for a period "TT.MM-TT.MM" whose two days exist in the
+// year.
+bool gibtEsDatum(std::string_view text);
+bool gibtEsZeitraum(std::string_view text, int jahr);
+
+// Every field of the case whose value as given does not fit its letter, in field order (fields
+// the run created are not looked at); then each date or period field of the catalogue
+// (rules/datumsfelder.h) at Zeile 01, Instanz 1 that holds a text which is no date or period of
+// its form, or none that exists ("31.02.2006", "01.02-31.02"; periods in the case's year).
 std::vector<Hinweis> findeHinweise(const quor::data::QuorSteuerFallBase& fall, const Feldformate& formate);
 
 }  // namespace pluvik::io

@@ -136,13 +136,9 @@ std::string feldMitName(std::string anzeige, std::string_view feldkennung, const
 std::string werteListe(const std::vector<MeldungsWert>& werte, const Feldnamen* namen) {
     std::string text = "<ul class=\"werte\">";
     for (const MeldungsWert& w : werte) {
-        // Header members by the names a clerk knows ("Vorsatzkennung"), fields by their key.
-        const bool kopf = w.feld.starts_with("fall.");
-        text += "<li>" +
-                (kopf ? htmlText(kopfName(std::string_view(w.feld).substr(5)))
-                      : feldMitName(latin1NachUtf8(w.feld), kennungVon(w.feld), namen)) +
-                ": ";
-        text += w.wert ? htmlText(wertAnzeige(*w.wert, w.format)) : std::string("&ndash;");
+        // Header members by the names a clerk knows ("Vorsatzkennung"), fields as every output names them.
+        text += "<li>" + feldMitName(wertName(w.feld), kennungVon(w.feld), namen) + ": ";
+        text += w.wert ? htmlText(wertAnzeige(w)) : std::string("&ndash;");
         text += " <span class=\"herkunft\">" + htmlText(herkunftText(w.herkunft)) + "</span></li>";
     }
     return text + "</ul>";
@@ -483,7 +479,7 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
             std::string felder;
             for (const quor::data::GemeldetesFeld& f : m.felder)
                 felder += (felder.empty() ? "" : "<br>") + feldMitName(feldAnzeige(f), f.feldkennung, namen);
-            const std::string_view text = meldungsText(m, e.fall);
+            const std::string_view text = meldungsText(e, i);
             html += "<tr><td class=\"zahl\">" + nummerMitLink(m.fehlernummer.nummer) + "</td><td>" +
                     htmlText(namen ? mitFeldnamen(text, namen) : std::string(text)) + "</td><td>" + felder + "</td>";
             if (mitWerten)
@@ -499,7 +495,7 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
         html += "<h3>Hinweise zu Eingaben</h3>\n<table class=\"hinweise\"><thead><tr><th>Feld</th>"
                 "<th>Wert wie eingegeben</th><th>Format</th><th>Hinweis</th></tr></thead><tbody>\n";
         for (const Hinweis& h : zusatz->hinweise)
-            html += "<tr><td>" + feldMitName(latin1NachUtf8(h.feld), kennungVon(h.feld), namen) + "</td><td>" +
+            html += "<tr><td>" + feldMitName(adressAnzeige(h.feld), kennungVon(h.feld), namen) + "</td><td>" +
                     htmlText(latin1NachUtf8(h.wert)) + "</td><td>" +
                     htmlText(latin1NachUtf8(std::string(1, h.format))) + "</td><td>" + htmlText(hinweisText(h)) +
                     "</td></tr>\n";

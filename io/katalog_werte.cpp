@@ -83,6 +83,12 @@ std::vector<const Regel*> regelnDerMeldung(const quor::data::Meldung& meldung, i
     return regeln;
 }
 
+const Regel* ersteRegelDerMeldung(const quor::data::Meldung& meldung, int jahr) {
+    for (const BeschriebeneZeile& z : zeilenDer(meldung.fehlernummer.nummer))
+        if (z.regel->giltIn(jahr) && meldetDort(z.beschreibung, meldung)) return z.regel;
+    return nullptr;
+}
+
 std::vector<GelesenesFeld> geleseneFelder(const quor::data::Meldung& meldung, int jahr) {
     std::vector<GelesenesFeld> felder;
     const std::vector<const BeschriebeneZeile*> zeilen = zeilenDerMeldung(meldung, jahr);
@@ -102,6 +108,20 @@ std::vector<GelesenesFeld> geleseneFelder(const quor::data::Meldung& meldung, in
         }
     }
     return felder;
+}
+
+bool istZeilenfeld(std::string_view feldkennung) {
+    static const std::vector<std::string_view> zeilenfelder = [] {
+        std::vector<std::string_view> felder;
+        for (const Strecke& s : katalog())
+            for (const Regel& r : s.regeln)
+                for (const Feldstelle& f : beschreibe(r).liest)
+                    if (!f.istKopfangabe() && f.zeileVon >= 1 && f.zeileBis > f.zeileVon) felder.push_back(f.name);
+        std::sort(felder.begin(), felder.end());
+        felder.erase(std::unique(felder.begin(), felder.end()), felder.end());
+        return felder;
+    }();
+    return std::binary_search(zeilenfelder.begin(), zeilenfelder.end(), feldkennung);
 }
 
 const WerteQuelle& katalogWerte() {

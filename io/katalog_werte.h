@@ -14,6 +14,8 @@ namespace pluvik::io {
 // reported field among the row's report positions; a report about the whole declaration at a row
 // that reports so), in row order. Several when the rows are causes of one check (40091).
 std::vector<const Regel*> regelnDerMeldung(const quor::data::Meldung& meldung, int jahr);
+// The first of them, or none.
+const Regel* ersteRegelDerMeldung(const quor::data::Meldung& meldung, int jahr);
 
 // What the rows of the report read, in their order, each field once: the reported field at the
 // report's own Zeile and Instanz (every present occurrence where a row reads it at any Zeile and
@@ -23,5 +25,9 @@ std::vector<GelesenesFeld> geleseneFelder(const quor::data::Meldung& meldung, in
 
 // geleseneFelder in the year the rules use: the year of the case's period.
 const WerteQuelle& katalogWerte();
+
+// True for a Feldkennung some row reads over a range of Zeilen (4002801 over 01 to 05, 4003701
+// over 01 to 99): a field of a form's rows, whose Zeile is worth naming even when it is 01.
+bool istZeilenfeld(std::string_view feldkennung);
 
 }  // namespace pluvik::io

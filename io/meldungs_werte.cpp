@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "io/anzeige.h"
 #include "io/feld_text.h"
+#include "quor/common/text.h"
 
 namespace pluvik::io {
 
@@ -48,6 +50,15 @@ MeldungsWert kopfWert(const quor::data::QuorSteuerFallBase& fall, const std::str
     }
     if (!wert.wert) wert.herkunft = Herkunft::fehlt;
     return wert;
+}
+
+// The whole number the rules read from a value of a number letter, where the text is not that
+// number's own form ("30.000" is read as 30, "007" as 7).
+std::optional<std::string> gelesenAlsZahl(const std::string& wert, char format) {
+    if (formatart(format) == Formatart::text || istEigeneZahlform(wert)) return std::nullopt;
+    std::string zahl = std::to_string(wert.empty() ? 0 : quor::common::string2Int64(wert));
+    if (zahl == wert) return std::nullopt;
+    return zahl;
 }
 
 Herkunft herkunft(quor::data::QuorSteuerFallBase::Herkunft h) {
@@ -109,8 +120,10 @@ std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felde
             const quor::data::FeldSchluessel& s = suche.fall().schluesselAn(position);
             if (!feld.jedeStelle() && (s.zeile < feld.zeileVon || s.zeile > feld.zeileBis || s.instanz != feld.instanz))
                 continue;
-            dazu(MeldungsWert{feldAdresseText(s.feldkennung, s.zeile, s.instanz), suche.fall().wertAn(position),
-                              herkunft(suche.fall().herkunftAn(position)), formate.buchstabe(s.feldkennung)});
+            const std::string& wert = suche.fall().wertAn(position);
+            const char format = formate.buchstabe(s.feldkennung);
+            dazu(MeldungsWert{feldAdresseText(s.feldkennung, s.zeile, s.instanz), wert,
+                              herkunft(suche.fall().herkunftAn(position)), format, gelesenAlsZahl(wert, format)});
             eines = true;
         }
         if (!eines)

@@ -56,8 +56,8 @@ struct Spaltensumme {
 };
 
 // S1 writes no negative sum; S2 writes every sum up to the same limit.
-constexpr Spaltensumme s1{{"4003702"}, {"4003701"}, 0};
-constexpr Spaltensumme s2{{"4004312"}, {"4004302"}, std::numeric_limits<std::int64_t>::min()};
+constexpr Spaltensumme s1{{summenziele[0].ziel}, {summenziele[0].quelle}, 0};
+constexpr Spaltensumme s2{{summenziele[1].ziel}, {summenziele[1].quelle}, std::numeric_limits<std::int64_t>::min()};
 constexpr Feld merkmalZiel{"4002204"};
 constexpr Feld merkmalQuelle{"4002203"};
 constexpr Feld gewichtetZiel{gewichteteSumme};

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "io/befund_texte.h"
 #include "io/csv_bericht.h"
 #include "io/eingabe_datei.h"
 #include "io/eingabe_fehler.h"
@@ -69,7 +70,10 @@ void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const 
         const int code = validiere(quelle, rahmen, gelesen, pruefErgebnis, zusatz);
         const io::Feldformate& formate = rahmen.feldformate ? *rahmen.feldformate : io::Feldformate::standard();
         zusatz.hinweise = io::findeHinweise(*gelesen.fall, formate);
-        if (rahmen.werte) zusatz.werte = io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, *rahmen.werte, formate);
+        if (rahmen.werte) {
+            zusatz.werte = io::werteDerMeldungen(pruefErgebnis, *gelesen.fall, *rahmen.werte, formate);
+            zusatz.texte = io::befundTexte(pruefErgebnis, *gelesen.fall, zusatz.werte);
+        }
 
         const io::FallErgebnis ergebnis{
             quelle,  code,          *gelesen.fall,   pruefErgebnis, istZeile ? "quelle" : "datei",

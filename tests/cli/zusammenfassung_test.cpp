@@ -29,14 +29,16 @@ TEST(Zusammenfassung, ZaehltUndZeigtDieHaeufigstenNummern) {
     EXPECT_EQ(z.eingabeFehler(), 1u);
     // Cases, not reports: 40090 twice in one case counts that case once. Equal counts in the order
     // of the numbers; a number without a text shows none.
-    EXPECT_EQ(z.zeilen(2.0, 3), (std::vector<std::string>{
-                                    "Zusammenfassung: 5 Fälle, 1 bestanden, 3 nicht bestanden, 1 Eingabefehler",
-                                    "Häufigste Fehlernummern (Fälle):",
-                                    "        2   40090  Pflichtangabe 4000101 fehlt",
-                                    "        2   40110  Pflichtangabe 4000401 fehlt",
-                                    "        1   10070  Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein",
-                                    "Zeit: 2,00 s, 2 Fälle/s",
-                                }));
+    EXPECT_EQ(
+        z.zeilen(2.0, 3),
+        (std::vector<std::string>{
+            "Zusammenfassung: 5 Fälle, 1 bestanden, 3 nicht bestanden, 1 Eingabefehler",
+            "Häufigste Fehlernummern (Fälle):",
+            "        2   40090  Pflichtfeld 4000101 fehlt",
+            "        2   40110  Pflichtfeld 4000401 fehlt",
+            "        1   10070  Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben",
+            "Zeit: 2,00 s, 2 Fälle/s",
+        }));
     EXPECT_EQ(z.zeilen(1.0).size(), 7u);
     EXPECT_EQ(z.zeilen(1.0)[5], "        1   99999");
     EXPECT_EQ(z.faelleJeNummer(), (std::map<int, std::size_t>{{10070, 1}, {40090, 2}, {40110, 2}, {99999, 1}}));

@@ -30,10 +30,10 @@ TEST(PluvikBefunde, HinweiseFuerUnlesbareWerte) {
         zeilen(text.aus),
         (std::vector<std::string>{
             datei + " (id \"Akte 17\"): bestanden (2 Hinweise)",
-            "  Hinweis 4003501/1/1: \"abc\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
-            "Leerzeichen); gelesen als 0",
-            "  Hinweis 4003601/1/1: \"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
-            "Leerzeichen); gelesen als 60",
+            "  Hinweis 4003501: \"abc\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und Leerzeichen, z. B. "
+            "30000); gelesen als 0",
+            "  Hinweis 4003601: \"60 000\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und Leerzeichen, "
+            "z. B. 30000); gelesen als 60",
         }));
     const Lauf mitJson = pluvik({"check", "--json", datei});
     const json::object ergebnis = json::parse(mitJson.aus).as_object();
@@ -52,20 +52,22 @@ TEST(PluvikBefunde, HinweiseFuerUnlesbareWerte) {
     EXPECT_EQ(json::parse(eigene.aus).at("hinweise").as_array().size(), 1u);
 }
 
-// --streng: the plug-in's code stays, the case counts as not passed, the exit status and the
-// summary say so.
+// --streng: the plug-in's code stays, the case counts as not passed and says why, the exit status
+// and the summary say so.
 TEST(PluvikBefunde, StrengZaehltHinweiseAlsNichtBestanden) {
     const std::string muell = fixture("befunde/muell_2010.json");
     const std::string sauber = fixture("cli/sauber.json");
     const Lauf lauf = pluvik({"check", "--streng", "--summary", muell, sauber});
     EXPECT_EQ(lauf.status, 1);
-    EXPECT_EQ(zeilen(lauf.aus).at(0), muell + " (id \"Akte 17\"): nicht bestanden (2 Hinweise)");
+    EXPECT_EQ(zeilen(lauf.aus).at(0), muell + " (id \"Akte 17\"): nicht bestanden (2 Hinweise; mit --streng zählt "
+                                              "ein Fall mit Hinweisen als nicht bestanden)");
     EXPECT_EQ(zeilen(lauf.aus).at(3), sauber + ": bestanden");
     EXPECT_EQ(zeilen(lauf.fehler).at(0),
               "Zusammenfassung: 2 Fälle, 1 bestanden, 1 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
     const Lauf json = pluvik({"check", "--json", "--streng", muell});
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json::parse(json.aus).at("ergebnis").as_int64(), 0);
+    EXPECT_FALSE(json::parse(json.aus).at("bestanden").as_bool());
     // Without --streng the notices are counted but change nothing.
     const Lauf mild = pluvik({"check", "--summary", muell, sauber});
     EXPECT_EQ(mild.status, 0);
@@ -75,6 +77,35 @@ TEST(PluvikBefunde, StrengZaehltHinweiseAlsNichtBestanden) {
     const TempDatei zeilen("befunde.jsonl", alsZeile(muell) + "\n" + alsZeile(sauber) + "\n");
     EXPECT_EQ(pluvik({"check", "--jsonl", "--streng", zeilen.pfad()}).status, 1);
     EXPECT_EQ(pluvik({"check", "--jsonl", zeilen.pfad()}).status, 0);
+}
+
+// A date and a period that do not exist pass every rule (40085 reads only the year), so the
+// notices say so; --streng fails the case for them and says why, in text and JSON.
+TEST(PluvikBefunde, DatumUndZeitraumDieEsNichtGibt) {
+    const std::string datei = fixture("befunde/datum_2006.json");
+    const Lauf text = pluvik({"check", datei});
+    EXPECT_EQ(text.status, 0) << text.fehler;
+    EXPECT_EQ(zeilen(text.aus),
+              (std::vector<std::string>{
+                  datei + ": bestanden (2 Hinweise)",
+                  "  Hinweis 4001103: \"31.02.2006\" ist kein gültiges Datum: der Februar 2006 hat 28 Tage (z. B. "
+                  "31.12.2006)",
+                  "  Hinweis 4001601: \"01.02-31.02\" ist kein gültiger Zeitraum: der Februar 2006 hat 28 Tage (z. B. "
+                  "01.01-30.06)",
+              }));
+    const Lauf streng = pluvik({"check", "--json", "--streng", datei});
+    EXPECT_EQ(streng.status, 1);
+    const json::object ergebnis = json::parse(streng.aus).as_object();
+    EXPECT_EQ(ergebnis.at("ergebnis").as_int64(), 0);
+    EXPECT_FALSE(ergebnis.at("bestanden").as_bool());
+    const json::array& hinweise = ergebnis.at("hinweise").as_array();
+    ASSERT_EQ(hinweise.size(), 2u);
+    EXPECT_EQ(hinweise[0].at("art").as_string(), "datum");
+    EXPECT_EQ(hinweise[0].at("wert").as_string(), "31.02.2006");
+    EXPECT_EQ(hinweise[1].at("art").as_string(), "zeitraum");
+    EXPECT_EQ(hinweise[1].at("feld").as_string(), "4001601/1/1");
+    EXPECT_EQ(zeilen(pluvik({"check", "--streng", datei}).aus).at(0),
+              datei + ": nicht bestanden (2 Hinweise; mit --streng zählt ein Fall mit Hinweisen als nicht bestanden)");
 }
 
 TEST(PluvikBefunde, ByteOrderMarkUndAndereKodierung) {

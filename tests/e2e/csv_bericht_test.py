@@ -49,18 +49,21 @@ with tempfile.TemporaryDirectory() as ordner:
     assert [z[3] for z in zweiter] == ["40026", "40170", "40191", "40201"], zweiter
     assert zweiter[0][1] == 'A;17 "Nord"\nzweite Zeile', zweiter[0][1]
     assert zweiter[0][2] == "nicht bestanden"
-    # The cells hold the reported field's value and origin, the text every value behind the report.
-    assert zweiter[2][4:7] == ["4003701/3/1", "20000", "eingegeben"], zweiter[2]
-    assert zweiter[2][7] == "4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000)", \
-        zweiter[2][7]
+    # The cells hold the reported field's value and origin, the text what was found and expected,
+    # and the values it does not state itself.
+    assert zweiter[2][4:7] == ["4003701 Zeile 03", "20000", "eingegeben"], zweiter[2]
+    assert zweiter[2][7] == "4003701 liegt in Zeile 03 mit 20.000 unter dem Mindestbetrag von 25.565", zweiter[2][7]
+    assert zweiter[1][7] == "4003701 ist in Zeile 03 angegeben, aber 4003601 fehlt (Zeile 03: 20.000)", zweiter[1][7]
     # From 2005 the run computes 4003702 before the rules: nobody entered the value reported.
-    assert zweiter[3][4:7] == ["4003702/1/1", "20000", "berechnet"], zweiter[3]
+    assert zweiter[3][4:7] == ["4003702", "20000", "berechnet"], zweiter[3]
+    assert zweiter[3][7] == ("Die aus 4003701 berechnete Summe 4003702 liegt mit 20.000 unter dem Mindestbetrag "
+                             "von 25.565"), zweiter[3][7]
     dritter = [z for z in daten if z[0] == quelle + "3"]
     # A formula would run in the spreadsheet: it stays text. The notice carries the value as given.
     assert all(z[1] == "'=SUMME(A1)" for z in dritter), dritter
     hinweise = [z for z in dritter if z[3] == "Hinweis"]
     assert len(hinweise) == 1, dritter
-    assert hinweise[0][4:7] == ["4003601/1/1", "60.000,00", "eingegeben"], hinweise
+    assert hinweise[0][4:7] == ["4003601", "60.000,00", "eingegeben"], hinweise
     assert hinweise[0][7].startswith('"60.000,00" ist keine ganze Zahl'), hinweise[0][7]
     fehler = daten[-1]
     assert fehler[0] == quelle + "4" and fehler[2] == "Eingabefehler", fehler

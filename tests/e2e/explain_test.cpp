@@ -24,8 +24,11 @@ TEST(PluvikExplain, CoderegelAlsText) {
                         "  Liest: 4001302, 4000501\n"
                         "  Zulässige Schlüssel in 4000501: 11, 20 bis 29, 92, 99; bei jedem anderen meldet die Regel\n"
                         "\n"
-                        "10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n"
+                        "10070: Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben\n"
                         "  Prüfbereich: vorsatz\n"
+                        "  Im Befund (… steht für den Wert im Fall):\n"
+                        "    Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben; hier "
+                        "…\n"
                         "  Jahre: alle Jahre\n"
                         "  Unterfallarten: 20, 21\n"
                         "  Meldet: den Fall als Ganzes, ohne Feld\n"
@@ -54,8 +57,7 @@ TEST(PluvikExplain, CoderegelAlsJson) {
     const json::value steuernummer = json::parse(zeilenText[1]);
     EXPECT_EQ(steuernummer.at("fehlernummer"), 40091);
     ASSERT_EQ(steuernummer.at("regeln").as_array().size(), 3u);
-    EXPECT_EQ(steuernummer.at("regeln").at(0).at("ursache").as_string(),
-              "Steuernummer in 4001504 hat nicht 13 Stellen");
+    EXPECT_EQ(steuernummer.at("befunde").at(0).as_string(), "Die Steuernummer 4001504 hat … statt 13 Zeichen: …");
 }
 
 // A number the catalogue does not report, or no number at all: exit status 2, each named on

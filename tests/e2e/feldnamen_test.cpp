@@ -28,16 +28,16 @@ TEST(PluvikFeldnamen, NamenNebenDenSchluesselnImText) {
     EXPECT_EQ(zeilen(lauf.aus),
               (std::vector<std::string>{
                   schreinerei + ": nicht bestanden (3 Meldungen)",
-                  "  190030 4001617/1/1 (Feld B): 4001616 und 4001617 (Feld B) sind nur bei Angabe B = 200 zulässig "
-                  "(4001617: 1, Angabe B: 100)",
-                  "  40120 (Erklärung): Pflichtangabe 4000402 (Ort) fehlt",
-                  "  40081 4000601/1/1 (Feld A): 4000601 (Feld A) und 4000602 sind nur zusammen zulässig; eine der "
-                  "beiden fehlt (4000601: 1, 4000602 fehlt)",
+                  "  190030 4001617 (Feld B): 4001617 (Feld B) ist nur zulässig, wenn Angabe B im Fallkopf 200 ist; "
+                  "hier 100 (4001617: 1)",
+                  "  40120 (Erklärung): Pflichtfeld 4000402 (Ort) fehlt",
+                  "  40081 4000601 (Feld A): 4000601 (Feld A) und 4000602 sind nur zusammen zulässig; eines der "
+                  "beiden Felder fehlt (4000601: 1, 4000602 fehlt)",
                   muell + " (id \"Akte 17\"): bestanden (2 Hinweise)",
-                  "  Hinweis 4003501/1/1 (Zahl A): \"abc\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, "
-                  "Komma und Leerzeichen); gelesen als 0",
-                  "  Hinweis 4003601/1/1 (Zahl B): \"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne "
-                  "Punkt, Komma und Leerzeichen); gelesen als 60",
+                  "  Hinweis 4003501 (Zahl A): \"abc\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und "
+                  "Leerzeichen, z. B. 30000); gelesen als 0",
+                  "  Hinweis 4003601 (Zahl B): \"60 000\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und "
+                  "Leerzeichen, z. B. 30000); gelesen als 60",
               }));
 }
 
@@ -50,7 +50,7 @@ TEST(PluvikFeldnamen, JsonMitNamenSonstGleich) {
     ASSERT_EQ(mitZeilen.size(), 2u);
     const json::object fall = json::parse(mitZeilen[0]).as_object();
     const json::array& meldungen = fall.at("meldungen").as_array();
-    EXPECT_EQ(meldungen[1].at("text").as_string(), "Pflichtangabe 4000402 (Ort) fehlt");
+    EXPECT_EQ(meldungen[1].at("text").as_string(), "Pflichtfeld 4000402 (Ort) fehlt");
     EXPECT_EQ(meldungen[1].at("werte").at(0).at("name").as_string(), "Ort");
     EXPECT_EQ(meldungen[2].at("felder").at(0).at("name").as_string(), "Feld A");
     EXPECT_EQ(meldungen[2].at("werte").at(0).at("name").as_string(), "Feld A");
@@ -98,12 +98,11 @@ TEST(PluvikFeldnamen, CsvUndHtmlMitNamen) {
         pluvik({"check", "--quiet", "--feldnamen", namen, "--html", html.pfad(), "--csv", csv.pfad(), schreinerei});
     ASSERT_EQ(lauf.status, 1) << lauf.fehler;
     const std::string tabelle = leseDatei(csv.pfad());
-    EXPECT_TRUE(enthaelt(tabelle, ";40120;(Erklärung);;fehlt;Pflichtangabe 4000402 (Ort) fehlt (4000402 fehlt)\r\n"))
+    EXPECT_TRUE(enthaelt(tabelle, ";40120;(Erklärung);;fehlt;Pflichtfeld 4000402 (Ort) fehlt (4000402 fehlt)\r\n"))
         << tabelle;
-    EXPECT_TRUE(enthaelt(tabelle, ";40081;4000601/1/1 (Feld A);1;eingegeben;\"4000601 (Feld A) und 4000602"))
-        << tabelle;
+    EXPECT_TRUE(enthaelt(tabelle, ";40081;4000601 (Feld A);1;eingegeben;\"4000601 (Feld A) und 4000602")) << tabelle;
     const std::string seite = leseDatei(html.pfad());
-    for (const char* stueck : {"Pflichtangabe 4000402 (Ort) fehlt", "4000601/1/1 (Feld A)", "4001617 (Feld B)"})
+    for (const char* stueck : {"Pflichtfeld 4000402 (Ort) fehlt", "4000601 (Feld A)", "4001617 (Feld B)"})
         EXPECT_TRUE(enthaelt(seite, stueck)) << stueck;
 }
 

@@ -55,8 +55,10 @@ with tempfile.TemporaryDirectory() as ordner:
         kacheln = [k.text for k in uebersicht.find_elements(By.CSS_SELECTOR, ".kacheln li")]
         assert kacheln == ["5\nFälle", "2\nbestanden", "2\nnicht bestanden", "1\nmit Hinweisen", "1\nEingabefehler"], kacheln
         zeilen = [z.text for z in uebersicht.find_elements(By.CSS_SELECTOR, "table.nummern tbody tr")]
-        assert "190030 1 4001616 und 4001617 sind nur bei Angabe B = 200 zulässig Fälle zeigen" in zeilen, zeilen
-        assert "10070 1 Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein Fälle zeigen" in zeilen, zeilen
+        assert "190030 1 4001616 und 4001617 sind nur zulässig, wenn Angabe B im Fallkopf 200 ist Fälle zeigen" \
+            in zeilen, zeilen
+        assert ("10070 1 Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben "
+                "Fälle zeigen" in zeilen), zeilen
         balken = uebersicht.find_elements(By.CSS_SELECTOR, "svg rect")
         assert len(balken) == len(zeilen) == 4, (len(balken), zeilen)
 
@@ -71,19 +73,20 @@ with tempfile.TemporaryDirectory() as ordner:
         assert angaben[6] == "Geprüft am" and len(angaben[7]) == 19, angaben
         assert angaben[8:] == ["Ergebnis", "nicht bestanden (3 Meldungen)"], angaben
         assert fall.find_element(By.CSS_SELECTOR, "p.quelle").text == "Quelle: " + schreinerei
-        assert "Herkunft der Werte: eingegeben = wie in der Erklärung angegeben; fehlt = in der Erklärung nicht " \
-               "angegeben." in fall.text, fall.text
+        assert "Herkunft der Werte: eingegeben = wie in der Erklärung angegeben; erwartet = womit die Regel den " \
+               "Wert verglichen hat; fehlt = in der Erklärung nicht angegeben." in fall.text, fall.text
         for intern in ["libpluvik", "Produktversion", "15, 3, 16"]:
             assert intern not in fall.text, intern
         meldungen = [z.text for z in fall.find_elements(By.CSS_SELECTOR, "table.meldungen tbody tr")]
         # Each report with the values its rule read and where they come from.
-        assert meldungen == ["190030 4001616 und 4001617 sind nur bei Angabe B = 200 zulässig 4001617/1/1\n"
-                             "4001617/1/1: 1 eingegeben\nAngabe B: 100 eingegeben",
-                             "40120 Pflichtangabe 4000402 fehlt (Erklärung)\n4000402/1/1: – fehlt",
-                             "40081 4000601 und 4000602 sind nur zusammen zulässig; eine der beiden fehlt 4000601/1/1\n"
-                             "4000601/1/1: 1 eingegeben\n4000602/1/1: – fehlt"], meldungen
+        # The text says what the case holds; the values, also what the rule compared with.
+        assert meldungen == ["190030 4001617 ist nur zulässig, wenn Angabe B im Fallkopf 200 ist; hier 100 4001617\n"
+                             "4001617: 1 eingegeben\nAngabe B: 100 eingegeben\nAngabe B: 200 erwartet",
+                             "40120 Pflichtfeld 4000402 fehlt (Erklärung)\n4000402: – fehlt",
+                             "40081 4000601 und 4000602 sind nur zusammen zulässig; eines der beiden Felder fehlt "
+                             "4000601\n4000601: 1 eingegeben\n4000602: – fehlt"], meldungen
         hinweise = faelle[2].find_elements(By.CSS_SELECTOR, "table.hinweise tbody tr")
-        assert len(hinweise) == 2 and hinweise[1].text.startswith("4003601/1/1 60 000 N \"60 000\" ist keine ganze Zahl"), \
+        assert len(hinweise) == 2 and hinweise[1].text.startswith("4003601 60 000 N \"60 000\" ist keine ganze Zahl"), \
             [h.text for h in hinweise]
         assert "Bezug\nAkte 17" in faelle[2].text, faelle[2].text
         assert "kein gültiges JSON: Syntaxfehler" in faelle[3].text and "Eingabefehler" in faelle[3].text

@@ -47,10 +47,10 @@ TEST(PluvikBefehl, BefundGibtStatus1UndEineZeileJeMeldung) {
     const std::string datei = fixture("kopf_fehler.json");
     const Lauf lauf = pluvik({"check", datei});
     EXPECT_EQ(lauf.status, 1) << lauf.fehler;
-    EXPECT_EQ(
-        lauf.aus,
-        datei + ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein "
-                "(Vorsatzkennung: 3)\n");
+    EXPECT_EQ(lauf.aus,
+              datei +
+                  ": nicht bestanden (1 Meldung)\n  10070: Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 "
+                  "den Wert 1 oder 4 haben; hier 3\n");
     EXPECT_EQ(lauf.fehler, "");
 }
 
@@ -77,7 +77,8 @@ TEST(PluvikBefehl, JsonZeileJeFallInDateiReihenfolge) {
     // The header check fails: exactly its one report, the fields as given.
     EXPECT_EQ(json::serialize(ergebnisse[0].at("meldungen")),
               R"([{"art":"fall","fehlerart":0,"fehlernummer":10070,)"
-              R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[],)"
+              R"("text":"Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben; hier 3",)"
+              R"("felder":[],)"
               R"("werte":[{"feld":"fall.vorsatzCode","wert":"3","herkunft":"eingabe"}]}])");
     EXPECT_EQ(json::serialize(ergebnisse[0].at("felder")),
               R"({"4000101/1/1":"Holzbau GmbH","4000201/1/1":"Hauptstraße 1","4000401/1/1":"12345",)"

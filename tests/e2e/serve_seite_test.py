@@ -445,7 +445,8 @@ class SeitenTabelle(SeitenFall):
         self.urteil("nicht bestanden (1 Meldung)")
         kopf = self.browser.find_element(By.ID, "kopf-vorsatzCode")
         self.assertEqual(kopf.get_attribute("data-befunde"), "10070")
-        self.assertIn("10070 Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein", kopf.text)
+        self.assertIn("10070 Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben; hier 3",
+                      kopf.text)
         self.browser.find_element(By.XPATH, "//*[@id='bericht']//button[text()='Vorsatzkennung']").click()
         self.assertEqual(self.aktiv(), self.kopf("vorsatzCode"))
         # An input error at a member: the row of its field carries it.
@@ -512,7 +513,7 @@ class SeitenTabelle(SeitenFall):
             self.assertEqual(breite, [390, 390])
             zeile = self.zeile("4001617/1/1")
             self.assertGreater(zeile.find_element(By.CSS_SELECTOR, "td.w input").size["width"], 300)
-            self.assertIn("190030 4001616 und 4001617 sind nur bei Angabe B = 200 zulässig", zeile.text)
+            self.assertIn("190030 4001617 ist nur zulässig, wenn Angabe B im Fallkopf 200 ist; hier 100", zeile.text)
             self.browser.execute_script("arguments[0].scrollIntoView({block: 'center'});", zeile)
             self.bild("schmal", ganz=True)
         finally:
@@ -557,7 +558,7 @@ class SeiteMitFeldnamen(SeitenFall):
         self.assertIn("Feld A", self.zeile("4000601/1/1").text)
         bericht = self.bericht()
         self.assertIn("4001617/1/1 (Feld B): 1 eingegeben", bericht)
-        self.assertIn("Pflichtangabe 4000402 (Ort) fehlt", bericht)
+        self.assertIn("Pflichtfeld 4000402 (Ort) fehlt", bericht)
         self.assertNotIn("(Ort) (Ort)", bericht)
         self.assertNotIn("(Feld B) (Feld B)", bericht)
 

@@ -157,7 +157,8 @@ TEST(PluvikStapel, ZusammenfassungAufStderrMitSummary) {
     ASSERT_EQ(z.size(), 4u) << mit.fehler;
     EXPECT_EQ(z[0], "Zusammenfassung: 7 Fälle, 2 bestanden, 2 nicht bestanden, 3 Eingabefehler");
     EXPECT_EQ(z[1], "Häufigste Fehlernummern (Fälle):");
-    EXPECT_EQ(z[2], "        2   10070  Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein");
+    EXPECT_EQ(z[2],
+              "        2   10070  Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben");
     EXPECT_TRUE(beginntMit(z[3], "Zeit: ")) << z[3];
     // Not a terminal: no progress line and no summary unless asked for.
     const Lauf still = pluvik({"check", "--jsonl", fixture("stapel.jsonl")});

@@ -19,7 +19,8 @@ namespace json = boost::json;
 
 std::string fixture(const std::string& name) { return std::string(PLUVIK_FIXTURES) + "/" + name; }
 
-// "NUMBER: feld=wert/herkunft ..." for each report of a result line.
+// "NUMBER: feld=wert/herkunft ..." for each report of a result line, "(gelesen N)" for what the rules
+// read from another form, "~vergleich" for an expected value.
 std::vector<std::string> werte(const json::object& ergebnis) {
     std::vector<std::string> zeilen;
     for (const json::value& m : ergebnis.at("meldungen").as_array()) {
@@ -29,6 +30,10 @@ std::vector<std::string> werte(const json::object& ergebnis) {
             zeile += " " + std::string(w.at("feld").as_string()) + "=" +
                      (wert.is_null() ? std::string("null") : std::string(wert.as_string())) + "/" +
                      std::string(w.at("herkunft").as_string());
+            if (const json::value* gelesen = w.as_object().if_contains("gelesen"))
+                zeile += "(gelesen " + std::string(gelesen->as_string()) + ")";
+            if (const json::value* vergleich = w.as_object().if_contains("vergleich"))
+                zeile += "~" + std::string(vergleich->as_string());
         }
         zeilen.push_back(zeile);
     }
@@ -41,8 +46,9 @@ json::object jsonErgebnis(const std::vector<std::string>& argumente) {
     return json::parse(lauf.aus).as_object();
 }
 
-// From 2005 the run computes the total 4003702 before the rules: the report at it names a value
-// nobody entered. A row field shows its own row; an absent field says so; the line.
+// From 2005 the run computes the total 4003702 before the rules: the report at it says so and from
+// what. A row field shows its own row; an absent field says so; a minimum is what the amount was
+// compared with.
 TEST(PluvikWerte, EingabeBerechnetUndFehlend) {
     const std::string datei = fixture("regeln/betraege_2005_vorberechnung.json");
     EXPECT_EQ(werte(jsonErgebnis({"check", "--json", datei})),
@@ -50,23 +56,22 @@ TEST(PluvikWerte, EingabeBerechnetUndFehlend) {
                   "40026: 4003702/1/1=50000/berechnet 4003601/1/1=null/fehlt",
                   "40170: 4003701/3/1=20000/eingabe 4003601/1/1=null/fehlt",
                   "40170: 4003701/17/1=30000/eingabe 4003601/1/1=null/fehlt",
-                  "40191: 4003701/3/1=20000/eingabe",
+                  "40191: 4003701/3/1=20000/eingabe 4003701/3/1=25565/erwartet~mindestens",
               }));
     const Lauf text = pluvik({"check", datei});
-    EXPECT_EQ(
-        zeilen(text.aus),
-        (std::vector<std::string>{
-            datei + ": nicht bestanden (4 Meldungen)",
-            "  40026 4003702/1/1: 4003702 ist angegeben, aber 4003601 fehlt (4003702: 50.000 (berechnet), 4003601 "
-            "fehlt)",
-            "  40170 4003701/3/1: 4003701 ist angegeben, aber 4003601 fehlt (Zeile 3: 20.000, 4003601 fehlt)",
-            "  40170 4003701/17/1: 4003701 ist angegeben, aber 4003601 fehlt (Zeile 17: 30.000, 4003601 fehlt)",
-            "  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000)",
-        }));
+    EXPECT_EQ(zeilen(text.aus),
+              (std::vector<std::string>{
+                  datei + ": nicht bestanden (4 Meldungen)",
+                  "  40026 4003702: Die aus 4003701 berechnete Summe 4003702 (50.000) setzt 4003601 voraus; 4003601 "
+                  "fehlt",
+                  "  40170 4003701 Zeile 03: 4003701 ist in Zeile 03 angegeben, aber 4003601 fehlt (Zeile 03: 20.000)",
+                  "  40170 4003701 Zeile 17: 4003701 ist in Zeile 17 angegeben, aber 4003601 fehlt (Zeile 17: 30.000)",
+                  "  40191 4003701 Zeile 03: 4003701 liegt in Zeile 03 mit 20.000 unter dem Mindestbetrag von 25.565",
+              }));
 }
 
 // Before 2008 the formal check rewrites values by their letter: the report shows the value the
-// rules read, marked as changed.
+// run left, marked as changed, and the number the rules read from it; the text uses that number.
 TEST(PluvikWerte, GeaendertDurchDieFormalePruefung) {
     const std::vector<std::string> argumente{"--feldformate", fixture("stufen/feldformate.tsv"),
                                              fixture("stufen/formal_2002.json")};
@@ -74,18 +79,20 @@ TEST(PluvikWerte, GeaendertDurchDieFormalePruefung) {
     mitJson.insert(mitJson.end(), argumente.begin(), argumente.end());
     EXPECT_EQ(werte(jsonErgebnis(mitJson)),
               (std::vector<std::string>{
-                  "40001: 4002801/1/1=1.50/geaendert 4002802/1/1=null/fehlt 4002803/1/1=null/fehlt "
+                  "40001: 4002801/1/1=1.50/geaendert(gelesen 1) 4002802/1/1=null/fehlt 4002803/1/1=null/fehlt "
                   "4002804/1/1=null/fehlt 4002805/1/1=null/fehlt 4002806/1/1=null/fehlt",
-                  "40170: 4003701/1/1=007/geaendert 4003601/1/1=null/fehlt",
-                  "40191: 4003701/1/1=007/geaendert",
+                  "40170: 4003701/1/1=007/geaendert(gelesen 7) 4003601/1/1=null/fehlt",
+                  "40191: 4003701/1/1=007/geaendert(gelesen 7) 4003701/1/1=25565/erwartet~mindestens",
               }));
     std::vector<std::string> alsText{"check"};
     alsText.insert(alsText.end(), argumente.begin(), argumente.end());
     const std::vector<std::string> text = zeilen(pluvik(alsText).aus);
     ASSERT_EQ(text.size(), 4u);
     EXPECT_EQ(text[1],
-              "  40001 4002801/1/1: Zeile 01: 4002801 und eine der Angaben 4002802 bis 4002806 sind nur zusammen "
-              "zulässig (4002801: \"1.50\" (geändert), 4002802, 4002803, 4002804, 4002805 und 4002806 fehlen)");
+              "  40001 4002801 Zeile 01: Zeile 01: 4002801 ist angegeben, aber 4002802 bis 4002806 fehlen alle "
+              "(Zeile 01: \"1.50\" (geändert), gelesen als 1)");
+    EXPECT_EQ(text[3], "  40191 4003701 Zeile 01: 4003701 liegt in Zeile 01 mit 7 unter dem Mindestbetrag von 25.565 "
+                       "(Zeile 01: \"007\" (geändert), gelesen als 7)");
 }
 
 // A sum lists the present rows it adds up; a code rule the code field; the header check the
@@ -94,15 +101,16 @@ TEST(PluvikWerte, SummeSchluesselKopfUndSteuernummer) {
     const std::string summe = fixture("werte/schluessel_und_summe_2004.json");
     EXPECT_EQ(werte(jsonErgebnis({"check", "--json", summe})),
               (std::vector<std::string>{
-                  "40025: 4003702/1/1=90000/eingabe 4003701/2/1=40000/eingabe 4003701/5/1=45000/eingabe",
+                  "40025: 4003702/1/1=90000/eingabe 4003701/2/1=40000/eingabe 4003701/5/1=45000/eingabe "
+                  "4003702/1/1=85000/erwartet~gleich",
                   "40379: 4001302/1/1=1/eingabe 4000501/1/1=12/eingabe",
               }));
     EXPECT_EQ(zeilen(pluvik({"check", summe}).aus),
               (std::vector<std::string>{
                   summe + " (id \"Summe und Schlüssel\"): nicht bestanden (2 Meldungen)",
-                  "  40025 4003702/1/1: 4003702 ist nicht die Summe von 4003701 über die Zeilen 01 bis 99 (4003702: "
-                  "90.000, 4003701 Zeile 2: 40.000, 4003701 Zeile 5: 45.000)",
-                  "  40379 4001302/1/1: 4001302 ist nur bei den Schlüsseln 11, 20 bis 29, 92, 99 in 4000501 zulässig "
+                  "  40025 4003702: Die Summe 4003702 (90.000) ist nicht die Summe von 4003701 über die Zeilen 01 bis "
+                  "99; diese ist 85.000 (4003701 Zeile 02: 40.000, 4003701 Zeile 05: 45.000)",
+                  "  40379 4001302: 4001302 ist nur bei den Schlüsseln 11, 20 bis 29, 92, 99 in 4000501 zulässig "
                   "(4001302: 1, 4000501: 12)",
               }));
 
@@ -115,8 +123,8 @@ TEST(PluvikWerte, SummeSchluesselKopfUndSteuernummer) {
     EXPECT_EQ(werte(jsonErgebnis({"check", "--json", steuernummer})),
               std::vector<std::string>{"40091: 4001504/1/1=2801112345678/eingabe fall.angabeB=200/eingabe"});
     EXPECT_EQ(zeilen(pluvik({"check", steuernummer}).aus).at(1),
-              "  40091 4001504/1/1: Bei Angabe B = 200 muss 4001504 aus 13 Ziffern mit einer 0 an fünfter Stelle "
-              "bestehen (4001504: 2801112345678, Angabe B: 200)");
+              "  40091 4001504: Bei Angabe B 200 im Fallkopf muss an der fünften Stelle der Steuernummer 4001504 eine "
+              "0 stehen; hier 1 (4001504: 2801112345678)");
 }
 
 // A report about the whole declaration keeps the collector's position in JSON, reads
@@ -134,11 +142,11 @@ TEST(PluvikWerte, GesamteErklaerung) {
     EXPECT_EQ(zeilen(pluvik({"check", datei}).aus),
               (std::vector<std::string>{
                   datei + ": nicht bestanden (3 Meldungen)",
-                  "  40000 (Erklärung): Weder 4001703 noch 4004202 ist angegeben; eine der beiden Angaben ist nötig "
+                  "  40000 (Erklärung): Weder 4001703 noch 4004202 ist angegeben; eines der beiden Felder ist nötig "
                   "(4001703 und 4004202 fehlen)",
                   // The values of these two say no more than their texts; JSON keeps them.
-                  "  40090 (Erklärung): Pflichtangabe 4000101 fehlt",
-                  "  40100 (Erklärung): Pflichtangabe 4000201 fehlt",
+                  "  40090 (Erklärung): Pflichtfeld 4000101 fehlt",
+                  "  40100 (Erklärung): Pflichtfeld 4000201 fehlt",
               }));
 }
 

@@ -48,12 +48,12 @@ TEST(CsvBericht, EineZeileJeMeldungUndHinweis) {
     zusatz.hinweise = {{"4003601/1/1", "60 000", 'N'}};
     const std::string quelle = "f.jsonl:3";
     EXPECT_EQ(csvZeilen(FallErgebnis{quelle, 1, fall, pruef, "quelle", &zusatz}),
-              "f.jsonl:3;\"A;17\";nicht bestanden;40191;4003701/3/1;20000;eingegeben;"
-              "4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000)\r\n"
-              "f.jsonl:3;\"A;17\";nicht bestanden;40090;(Erklärung);;;Pflichtangabe 4000101 fehlt\r\n"
-              "f.jsonl:3;\"A;17\";nicht bestanden;Hinweis;4003601/1/1;60 000;eingegeben;"
-              "\"\"\"60 000\"\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); "
-              "gelesen als 60\"\r\n");
+              "f.jsonl:3;\"A;17\";nicht bestanden;40191;4003701 Zeile 03;20000;eingegeben;"
+              "4003701 darf in keiner Zeile unter dem Mindestbetrag von 25.565 liegen (Zeile 03: 20.000)\r\n"
+              "f.jsonl:3;\"A;17\";nicht bestanden;40090;(Erklärung);;;Pflichtfeld 4000101 fehlt\r\n"
+              "f.jsonl:3;\"A;17\";nicht bestanden;Hinweis;4003601;60 000;eingegeben;"
+              "\"\"\"60 000\"\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und Leerzeichen, z. B. "
+              "30000); gelesen als 60\"\r\n");
     // A case with nothing to report is one line, so that every case is counted.
     PruefErgebnis leer;
     EXPECT_EQ(csvZeilen(FallErgebnis{quelle, 0, fall, leer, "quelle"}), "f.jsonl:3;;bestanden;;;;;\r\n");

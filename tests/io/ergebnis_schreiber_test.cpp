@@ -46,8 +46,8 @@ TEST(ErgebnisSchreiber, JsonZeileMitAllenTeilen) {
         zeile,
         R"({"datei":"faelle/fall.json","ergebnis":1,"meldungen":[)"
         R"({"art":"fall","fehlerart":0,"fehlernummer":10070,)"
-        R"("text":"Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein","felder":[]},)"
-        R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"text":"Pflichtangabe 4000101 fehlt",)"
+        R"("text":"Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben","felder":[]},)"
+        R"({"art":"feldliste","fehlerart":1,"fehlernummer":40090,"text":"Pflichtfeld 4000101 fehlt",)"
         R"("felder":[{"feldkennung":"???????","zeile":-1,"instanz":-1}]},)"
         R"({"art":"feld","fehlerart":1,"fehlernummer":40093,"text":"4000906 ist angegeben, aber 4000905 fehlt",)"
         R"("felder":[{"feldkennung":"4000905","zeile":1,"instanz":1}]},)"
@@ -181,23 +181,23 @@ TEST(ErgebnisSchreiber, TextZeilen) {
     const std::string datei = "fall.json";
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef}),
               "fall.json: nicht bestanden (4 Meldungen)\n"
-              "  10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n"
-              "  40090 (Erklärung): Pflichtangabe 4000101 fehlt\n"
-              "  40093 4000905/1/1: 4000906 ist angegeben, aber 4000905 fehlt\n"
-              "  40169 4003902/3/2 4004303/3/2: 4003802, 4003902, 4004002, 4004102, 4004203 oder 4004303 ist "
-              "angegeben, aber 4002203 fehlt\n");
+              "  10070: Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben\n"
+              "  40090 (Erklärung): Pflichtfeld 4000101 fehlt\n"
+              "  40093 4000905: 4000906 ist angegeben, aber 4000905 fehlt\n"
+              "  40169 4003902 Zeile 03 Instanz 2, 4004303 Zeile 03 Instanz 2: 4003802, 4003902, 4004002, 4004102, "
+              "4004203 oder 4004303 ist angegeben, aber 4002203 fehlt\n");
     PruefErgebnis leer;
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 0, *fall, leer}), "fall.json: bestanden\n");
     PruefErgebnis eine;
     eine.addFeldFehler(Fehlerart(1), Fehlernummer(40083), 0, "4001601", 1, 1, "");
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, eine}),
-              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601/1/1: 4001601 mit dem Zeitraum 01.01-31.12 ist "
+              "fall.json: nicht bestanden (1 Meldung)\n  40083 4001601: 4001601 mit dem Zeitraum 01.01-31.12 ist "
               "nicht zulässig\n");
     // A number the catalogue does not know is shown without a text.
     PruefErgebnis fremd;
     fremd.addFeldFehler(Fehlerart(1), Fehlernummer(99999), 0, "4001601", 1, 1, "");
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, fremd}),
-              "fall.json: nicht bestanden (1 Meldung)\n  99999 4001601/1/1\n");
+              "fall.json: nicht bestanden (1 Meldung)\n  99999 4001601\n");
     const boost::json::value wert = boost::json::parse(ergebnisAlsJson(FallErgebnis{datei, 1, *fall, fremd}));
     EXPECT_EQ(wert.at("meldungen").at(0).at("text").as_string(), "");
 }
@@ -257,19 +257,20 @@ TEST(ErgebnisSchreiber, ZusatzNurWennErEtwasSagt) {
     EXPECT_EQ(hinweis.at("feld").as_string(), "4003601/1/1");
     EXPECT_EQ(hinweis.at("wert").as_string(), "60 000");
     EXPECT_EQ(hinweis.at("format").as_string(), "N");
-    EXPECT_EQ(
-        hinweis.at("text").as_string(),
-        "\"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
+    EXPECT_EQ(hinweis.at("text").as_string(),
+              "\"60 000\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und Leerzeichen, z. B. 30000); gelesen "
+              "als 60");
+    EXPECT_FALSE(hinweis.as_object().contains("art"));
     // The members' order: hinweise right after meldungen.
     EXPECT_LT(zeile.find("\"hinweise\""), zeile.find("\"felder\":{"));
     EXPECT_EQ(ergebnisAlsText(FallErgebnis{datei, 1, *fall, pruef, "datei", &zusatz}),
               "f.json (id \"A-17 \\\"Nord\\\"\"): nicht bestanden (1 Meldung, 1 Hinweis; nicht registriert: das Jahr "
               "2011 ist "
               "für Unterfallart 20 nicht registriert)\n"
-              "  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 (Zeile 3: 20.000, "
-              "4003601 fehlt)\n"
-              "  Hinweis 4003601/1/1: \"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und "
-              "Leerzeichen); gelesen als 60\n");
+              "  40191 4003701 Zeile 03: 4003701 darf in keiner Zeile unter dem Mindestbetrag von 25.565 liegen "
+              "(Zeile 03: 20.000, 4003601 fehlt)\n"
+              "  Hinweis 4003601: \"60 000\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und Leerzeichen, "
+              "z. B. 30000); gelesen als 60\n");
 
     // A passed case: notices alone, an integer id; --streng turns the outcome, not the code.
     PruefErgebnis leer;
@@ -282,11 +283,20 @@ TEST(ErgebnisSchreiber, ZusatzNurWennErEtwasSagt) {
               0u);
     EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')),
               "f.json (id 4711): bestanden (1 Hinweis)");
+    EXPECT_FALSE(boost::json::parse(ergebnisAlsJson(gut)).as_object().contains("bestanden"));
     nurHinweis.streng = true;
     EXPECT_FALSE(bestanden(gut));
+    // And says why, in text and JSON.
     EXPECT_EQ(ergebnisAlsText(gut).substr(0, ergebnisAlsText(gut).find('\n')),
-              "f.json (id 4711): nicht bestanden (1 Hinweis)");
+              "f.json (id 4711): nicht bestanden (1 Hinweis; mit --streng zählt ein Fall mit Hinweisen als nicht "
+              "bestanden)");
     EXPECT_EQ(boost::json::parse(ergebnisAlsJson(gut)).at("ergebnis").as_int64(), 0);
+    EXPECT_EQ(ergebnisAlsJson(gut).rfind(R"({"datei":"f.json","id":4711,"ergebnis":0,"bestanden":false,)", 0), 0u);
+    // A case the plug-in failed fails on its own: no reason to add.
+    const FallErgebnis schlecht{datei, 1, *fall, pruef, "datei", &zusatz};
+    zusatz.streng = true;
+    EXPECT_FALSE(boost::json::parse(ergebnisAlsJson(schlecht)).as_object().contains("bestanden"));
+    EXPECT_EQ(ergebnisAlsText(schlecht).find("--streng"), std::string::npos);
     // Nothing to say: the line is the one without any.
     const FallZusatz nichts;
     EXPECT_EQ(ergebnisAlsJson(FallErgebnis{datei, 0, *fall, leer, "datei", &nichts}),

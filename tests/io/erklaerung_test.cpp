@@ -94,44 +94,70 @@ TEST(Erklaerung, CoderegelAlsTextUndJson) {
     EXPECT_EQ(json::parse(erklaerungAlsJson(40375)).at("regeln").at(0).at("schluessel").at("anlass"), "innerhalb");
 }
 
-// Several rows of one number, each described; the causes of one check by the rows' order.
+// Several rows of one number, each described; the texts a finding can have, "…" for the case's
+// values; each row's own where each of several rows has one, by the rows' order.
 TEST(Erklaerung, JedeZeileEinerNummer) {
-    EXPECT_EQ(erklaerungAlsText(40091),
-              "40091: Steuernummer in 4001504 ist ungültig\n"
-              "  Prüfbereich: feldpaare\n"
-              "  Regel 1 von 3: Steuernummer in 4001504 hat nicht 13 Stellen\n"
-              "    Jahre: 2004 bis 2008\n"
-              "    Meldet an: 4001504\n"
-              "    Liest: 4001504\n"
-              "  Regel 2 von 3: Bei Angabe B = 200 muss 4001504 aus 13 Ziffern mit einer 0 an fünfter Stelle bestehen\n"
-              "    Jahre: 2004 bis 2008\n"
-              "    Meldet an: 4001504\n"
-              "    Liest: 4001504, Angabe B (fall.angabeB)\n"
-              "  Regel 3 von 3: Steuernummer in 4001504 ist ungültig: Land, Finanzamt oder Prüfziffer passen nicht\n"
-              "    Jahre: 2004 bis 2008\n"
-              "    Meldet an: 4001504\n"
-              "    Liest: 4001504, Angabe B (fall.angabeB)\n");
+    EXPECT_EQ(
+        erklaerungAlsText(40091),
+        "40091: Die Steuernummer 4001504 ist ungültig\n"
+        "  Prüfbereich: feldpaare\n"
+        "  Im Befund (… steht für den Wert im Fall):\n"
+        "    Die Steuernummer 4001504 hat … statt 13 Zeichen: …\n"
+        "    Die Steuernummer 4001504 darf nur aus Ziffern bestehen; an Stelle … steht …\n"
+        "    Die Steuernummer 4001504 beginnt mit …, das kein Bundesland bezeichnet; bekannt sind 10, 11, 21 bis "
+        "24, 26 bis 28, 30 bis 32, 40, 41, 50 bis 59, 90 bis 99\n"
+        "    An der fünften Stelle der Steuernummer 4001504 muss eine 0 stehen; hier …\n"
+        "    Bei Angabe B 200 im Fallkopf muss an der fünften Stelle der Steuernummer 4001504 eine 0 stehen; hier "
+        "…\n"
+        "  Regel 1 von 3\n"
+        "    Jahre: 2004 bis 2008\n"
+        "    Meldet an: 4001504\n"
+        "    Liest: 4001504\n"
+        "  Regel 2 von 3\n"
+        "    Jahre: 2004 bis 2008\n"
+        "    Meldet an: 4001504\n"
+        "    Liest: 4001504, Angabe B (fall.angabeB)\n"
+        "  Regel 3 von 3\n"
+        "    Jahre: 2004 bis 2008\n"
+        "    Meldet an: 4001504\n"
+        "    Liest: 4001504, Angabe B (fall.angabeB)\n");
+    const json::value j40091 = json::parse(erklaerungAlsJson(40091));
+    EXPECT_EQ(j40091.at("befunde").as_array().size(), 5u);
+    EXPECT_FALSE(j40091.at("regeln").at(2).as_object().contains("ursache"));
     const json::value j40020 = json::parse(erklaerungAlsJson(40020));
     ASSERT_EQ(j40020.at("regeln").as_array().size(), 2u);
     EXPECT_EQ(j40020.at("regeln").at(0).at("jahre"), "1999 bis 2001");
     EXPECT_EQ(j40020.at("regeln").at(1).at("von"), 2002);
     EXPECT_TRUE(j40020.at("regeln").at(1).at("bis").is_null());
-    EXPECT_EQ(j40020.at("regeln").at(1).at("ursache").as_string(), ursachenDer(40020).at(1));
-    // Two rows without causes: each its own positions.
+    EXPECT_EQ(j40020.at("regeln").at(1).at("ursache").as_string(),
+              "4002807 (…) weicht um … von der gewichteten Summe … der Zeilen 01 bis 05 ab; zulässig sind höchstens 5");
+    EXPECT_EQ(j40020.at("befunde").as_array().size(), 2u);
+    // The two directions of 40162, each its row's, the field it reports at named.
     const std::string t40162 = erklaerungAlsText(40162);
-    EXPECT_NE(t40162.find("  Regel 1 von 2\n    Jahre: alle Jahre\n    Meldet an: 4001701 (wo vorhanden), 4001702 (wo "
-                          "vorhanden)\n    Liest: 4001701, 4001702, 4001703\n"),
+    EXPECT_NE(t40162.find("  Regel 1 von 2: 4001701 oder 4001702 ist angegeben, aber 4001703 fehlt\n    Jahre: alle "
+                          "Jahre\n    Meldet an: 4001701 (wo vorhanden), 4001702 (wo vorhanden)\n    Liest: 4001701, "
+                          "4001702, 4001703\n"),
               std::string::npos)
         << t40162;
-    EXPECT_NE(t40162.find("  Regel 2 von 2\n    Jahre: alle Jahre\n    Meldet an: 4001703\n"), std::string::npos)
+    EXPECT_NE(t40162.find("  Regel 2 von 2: 4001703 ist angegeben, aber 4001701 und 4001702 fehlen beide\n    Jahre: "
+                          "alle Jahre\n    Meldet an: 4001703\n"),
+              std::string::npos)
         << t40162;
+    // A finding text that names the field it is not reported at leaves it out of "{feld}".
+    EXPECT_NE(erklaerungAlsText(40001).find(
+                  "    Zeile 01: 4002802, 4002803, 4002804, 4002805 oder 4002806 ist angegeben, aber 4002801 fehlt\n"),
+              std::string::npos);
+    // A number without finding texts has none to show.
+    EXPECT_FALSE(json::parse(erklaerungAlsJson(40379)).as_object().contains("befunde"));
 }
 
 // The header check's steps, a whole-declaration report, rows over Zeilen and over every Zeile.
 TEST(Erklaerung, KopfErklaerungUndZeilen) {
     EXPECT_EQ(erklaerungAlsText(10070),
-              "10070: Vorsatzkennung muss bei Unterfallart 20 oder 21 1 oder 4 sein\n"
+              "10070: Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben\n"
               "  Prüfbereich: vorsatz\n"
+              "  Im Befund (… steht für den Wert im Fall):\n"
+              "    Vorsatzkennung im Fallkopf muss bei Unterfallart 20 oder 21 den Wert 1 oder 4 haben; hier …\n"
               "  Jahre: alle Jahre\n"
               "  Unterfallarten: 20, 21\n"
               "  Meldet: den Fall als Ganzes, ohne Feld\n"

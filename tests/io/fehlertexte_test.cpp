@@ -11,6 +11,8 @@
 #include "formal/vorsatz.h"
 #include "io/fehlertexte.h"
 #include "io/latin1.h"
+#include "rules/betragsregeln.h"
+#include "rules/folgeberechnung.h"
 #include "rules/katalog.h"
 #include "support/test_fall.h"
 
@@ -87,56 +89,92 @@ TEST(Fehlertexte, KurzInLatin1UndDeutschGeschrieben) {
         EXPECT_NE(text.back(), ' ');
         EXPECT_FALSE(std::regex_search(text, ohnePunkt)) << text;
     }
-    EXPECT_EQ(fehlerText(40090), "Pflichtangabe 4000101 fehlt");
+    EXPECT_EQ(fehlerText(40090), "Pflichtfeld 4000101 fehlt");
     EXPECT_EQ(fehlerText(400231), "4003402 ist angegeben, aber 4001601 fehlt");
-    EXPECT_EQ(fehlerText(40191), "4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565");
+    EXPECT_EQ(fehlerText(40191), "4003701 darf in keiner Zeile unter dem Mindestbetrag von 25.565 liegen");
     EXPECT_EQ(fehlerText(40083), "4001601 mit dem Zeitraum 01.01-31.12 ist nicht zulässig");
     EXPECT_EQ(fehlerText(4), "Vordruck ESt1A fehlt im Fall");
     EXPECT_EQ(fehlerText(99999), "");
     EXPECT_EQ(fehlerText(0), "");
 }
 
-// Texts that read as the rule does: both directions of 40162, 40216 and 40218 as what is wrong.
+// Texts that read as the rule does: both directions of 40162, 40216 and 40218 as what is wrong,
+// every clause with its verb, "oder" where any one of the fields would do, Angabe B as the header
+// entry it is.
 TEST(Fehlertexte, SagenWasFalschIst) {
     const std::string t40162(fehlerText(40162));
     for (const char* teil : {"4001701 oder 4001702 ist nur mit 4001703", "4001703 nur mit 4001701 oder 4001702"})
         EXPECT_NE(t40162.find(teil), std::string::npos) << teil;
     EXPECT_EQ(fehlerText(40216), "4003402 darf nicht zusammen mit 4003403 oder 4003406 angegeben sein");
-    EXPECT_EQ(fehlerText(40218), "4003402 ist angegeben, aber keines der Betragsfelder 4003501 bis 4004411");
+    EXPECT_EQ(fehlerText(40218), "4003402 setzt ein Betragsfeld voraus; alle fehlen");
+    EXPECT_EQ(fehlerText(40217), "Betragsfelder setzen 4001601, 4001602 oder 4003402 voraus; alle drei fehlen");
+    EXPECT_EQ(fehlerText(190031), "4000902 ist angegeben, aber 4000903 und 4000904 fehlen beide");
+    EXPECT_EQ(fehlerText(190030), "4001616 und 4001617 sind nur zulässig, wenn Angabe B im Fallkopf 200 ist");
+    EXPECT_EQ(*befundVorlage(190030, "befund"),
+              "{feld} ist nur zulässig, wenn Angabe B im Fallkopf 200 ist; hier {angabeB}");
+    // One word for a field: "Angabe" is a header entry.
+    for (const auto& [nummer, text] : fehlerTexte()) {
+        SCOPED_TRACE(nummer);
+        for (std::size_t stelle = text.find("Angabe"); stelle != std::string::npos;
+             stelle = text.find("Angabe", stelle + 1))
+            EXPECT_EQ(text.compare(stelle, 9, "Angabe B "), 0) << text;
+    }
+    // The host's tax number check tests neither the tax office nor a check digit.
+    for (const std::string_view text : ursachenDer(40091)) {
+        EXPECT_EQ(text.find("Finanzamt"), std::string_view::npos) << text;
+        EXPECT_EQ(text.find("Prüfziffer"), std::string_view::npos) << text;
+    }
 }
 
-// 40091 names the cause the rule took, in the rule's order; 40020 the weights and the tolerance
-// of the case's year.
+// The text of a report worked out from its case alone (the command works it out once with the
+// run's values): 40091 by the cause the host's check finds, in the rule's order, 40020 by the
+// year; a tax number the check accepts, or a report at no field, keeps the number's text.
 TEST(Fehlertexte, UrsacheAusDemFall) {
     struct Fall {
         int jahr;
         const char* steuernummer;
         const char* angabeB;
         int nummer;
+        const char* feld;
         const char* text;
     };
     const Fall faelle[] = {
-        {2005, "123", "200", 40091, "Steuernummer in 4001504 hat nicht 13 Stellen"},
-        {2005, "28010123456789", "", 40091, "Steuernummer in 4001504 hat nicht 13 Stellen"},
-        {2005, "2801112345678", "200", 40091,
-         "Bei Angabe B = 200 muss 4001504 aus 13 Ziffern mit einer 0 an fünfter Stelle bestehen"},
-        {2005, "2801012345679", "100", 40091,
-         "Steuernummer in 4001504 ist ungültig: Land, Finanzamt oder Prüfziffer passen nicht"},
-        {2001, "", "", 40020,
-         "4002807 weicht um 0,001 oder mehr von der Summe ab: 4002801 je Zeile 01 bis 05 mal 1; 1,4; 2,5; 4; 6 bei "
-         "4002802 bis 4002806"},
-        {2002, "", "", 40020,
-         "4002807 weicht um mehr als 5 von der Summe ab: 4002801 je Zeile 01 bis 05 mal 1; 1,4; 2,5; 4; 6 bei "
-         "4002802 bis 4002806"},
-        {2005, "", "", 40090, "Pflichtangabe 4000101 fehlt"},
+        {2005, "123", "200", 40091, "4001504", "Die Steuernummer 4001504 hat 3 statt 13 Zeichen: 123"},
+        {2005, "28010123456789", "", 40091, "4001504",
+         "Die Steuernummer 4001504 hat 14 statt 13 Zeichen: 28010123456789"},
+        {2005, "2801112345678", "200", 40091, "4001504",
+         "Bei Angabe B 200 im Fallkopf muss an der fünften Stelle der Steuernummer 4001504 eine 0 stehen; hier 1"},
+        {2005, "2801112345678", "100", 40091, "4001504",
+         "An der fünften Stelle der Steuernummer 4001504 muss eine 0 stehen; hier 1"},
+        {2005, "2801O12345678", "100", 40091, "4001504",
+         "Die Steuernummer 4001504 darf nur aus Ziffern bestehen; an Stelle 5 steht \"O\""},
+        {2005, "28X1012345678", "200", 40091, "4001504",
+         "Die Steuernummer 4001504 darf nur aus Ziffern bestehen; an Stelle 3 steht \"X\""},
+        {2005, "0701012345678", "", 40091, "4001504",
+         "Die Steuernummer 4001504 beginnt mit 07, das kein Bundesland bezeichnet; bekannt sind 10, 11, 21 bis 24, "
+         "26 bis 28, 30 bis 32, 40, 41, 50 bis 59, 90 bis 99"},
+        {2005, "2801012345679", "100", 40091, "4001504", "Die Steuernummer 4001504 ist ungültig"},
+        {2005, "123", "", 40091, "???????", "Die Steuernummer 4001504 ist ungültig"},
+        {2001, "", "", 40020, "4002807",
+         "4002807 (1.406) weicht um 6 von der gewichteten Summe 1.400 der Zeilen 01 bis 05 ab; zulässig ist weniger "
+         "als 0,001"},
+        {2002, "", "", 40020, "4002807",
+         "4002807 (1.406) weicht um 6 von der gewichteten Summe 1.400 der Zeilen 01 bis 05 ab; zulässig sind "
+         "höchstens 5"},
+        {2005, "", "", 40090, "???????", "Pflichtfeld 4000101 fehlt"},
     };
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(std::to_string(f.nummer) + " " + f.steuernummer);
+        SCOPED_TRACE(std::to_string(f.nummer) + " " + f.steuernummer + " " + f.angabeB);
         quor::data::FallKopf kopf = test::basisKopf();
         kopf.angabeB = f.angabeB;
-        auto fall = test::baueFall(f.jahr, {{"4001504", f.steuernummer}}, kopf);
-        const quor::data::Meldung meldung{
-            quor::data::MeldungsArt::feld, quor::data::Fehlerart(1), quor::data::Fehlernummer(f.nummer), {}, ""};
+        auto fall = test::baueFall(
+            f.jahr, {{"4001504", f.steuernummer}, {"4002801", "1000"}, {"4002803", "X"}, {"4002807", "1406"}}, kopf);
+        const bool erklaerung = std::string_view(f.feld) == "???????";
+        const quor::data::Meldung meldung{quor::data::MeldungsArt::feldliste,
+                                          quor::data::Fehlerart(1),
+                                          quor::data::Fehlernummer(f.nummer),
+                                          {{f.feld, erklaerung ? -1 : 1, erklaerung ? -1 : 1}},
+                                          ""};
         EXPECT_EQ(meldungsText(meldung, *fall), f.text);
     }
 }
@@ -194,6 +232,75 @@ TEST(Fehlertexte, SchluesselAusDenCodelistenDerRegeln) {
               "Bei den Schlüsseln 20 bis 29, 92 in 4000501 ist 4000603 oder 4000604 nötig; beide fehlen");
     EXPECT_EQ(mitSchluesseln("ohne Liste: {schluessel}", 40090), "ohne Liste: {schluessel}");
     EXPECT_EQ(mitSchluesseln("Schlüssel {schluessel}.", 40300), "Schlüssel 32, 99.");
+}
+
+// The Feldkennungen a text names: seven digits, "A bis B" for the keys from A to B; "Betragsfeld"
+// for the twelve of the amount table, the group the catalogue defines by that role.
+std::set<std::string> genannteFelder(const std::string& text) {
+    static const std::regex kennung(R"(\b(\d{7})\b( bis (\d{7})\b)?)");
+    std::set<std::string> felder;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kennung); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (!m[3].matched) {
+            felder.insert(m[1]);
+            continue;
+        }
+        const long von = std::stol(m[1]);
+        const long bis = std::stol(m[3]);
+        for (long k = von; k <= bis && k - von < 10000; ++k) felder.insert(std::to_string(k));
+    }
+    if (text.find("Betragsfeld") != std::string::npos)
+        for (const Tabellenfeld& t : betragsTabelle) felder.insert(std::string(t.feld));
+    return felder;
+}
+
+// The fields the rows of a number report at and read; header members are no fields.
+std::set<std::string> felderDerRegeln(int nummer) {
+    std::set<std::string> felder;
+    for (const Regel& r : findeRegeln(nummer)) {
+        const Beschreibung b = beschreibe(r);
+        for (const Meldeort& ort : b.meldet)
+            if (!ort.gesamteErklaerung()) felder.insert(std::string(ort.stelle.name));
+        for (const Feldstelle& s : b.liest)
+            if (!s.istKopfangabe()) felder.insert(std::string(s.name));
+    }
+    return felder;
+}
+
+// A number's text names exactly the fields its rows read and report at, so that the text, explain
+// and the values behind a report agree; a key range holds only fields the rows read (40218 once
+// named "4003501 bis 4004411"). Each finding text names no field its rows do not read, but the
+// one a computed total was computed from.
+TEST(Fehlertexte, NennenDieFelderIhrerRegeln) {
+    for (const auto& [nummer, text] : fehlerTexte()) {
+        SCOPED_TRACE(std::to_string(nummer) + ": " + text);
+        EXPECT_EQ(genannteFelder(text), felderDerRegeln(nummer));
+    }
+    static const std::regex berechnet(R"(aus (\d{7}) berechnete (Summe|Betragsfeld) (\d{7}))");
+    std::size_t quellen = 0;
+    for (const auto& [name, text] : ursachenTexte()) {
+        SCOPED_TRACE(name + ": " + text);
+        const int nummer = std::stoi(name);
+        std::string ohneQuelle = text;
+        std::smatch m;
+        if (std::regex_search(text, m, berechnet)) {
+            // The computation that writes the total sums exactly that field.
+            bool bekannt = false;
+            for (const Summenziel& z : summenziele)
+                bekannt = bekannt || (z.ziel == m[3].str() && z.quelle == m[1].str());
+            EXPECT_TRUE(bekannt) << m[0];
+            ohneQuelle.replace(static_cast<std::size_t>(m.position(1)), 7, "");
+            ++quellen;
+        }
+        const std::set<std::string> regeln = felderDerRegeln(nummer);
+        for (const std::string& feld : genannteFelder(ohneQuelle)) EXPECT_TRUE(regeln.count(feld)) << feld;
+    }
+    EXPECT_GT(quellen, 0u);
+    // The check knows ranges and roles.
+    EXPECT_EQ(genannteFelder("4002802 bis 4002806 und 4000501"),
+              (std::set<std::string>{"4000501", "4002802", "4002803", "4002804", "4002805", "4002806"}));
+    EXPECT_EQ(genannteFelder("ein Betragsfeld").size(), 12u);
+    EXPECT_TRUE(genannteFelder("Schlüssel 11 bis 16, 20").empty());
 }
 
 TEST(Fehlertexte, LeserNimmtZeilenUndUebergehtKommentare) {

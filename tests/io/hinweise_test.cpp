@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "io/anzeige.h"
+#include "rules/datumsfelder.h"
+#include "rules/katalog.h"
 #include "support/test_fall.h"
 
 // Which input values each format letter reads, and the notices for those it cannot.
@@ -70,19 +73,86 @@ TEST(Hinweise, JeFeldMitWertWieEingegeben) {
     EXPECT_EQ(hinweise[2].feld, "4003701/4/1");
     EXPECT_EQ(hinweise[3].feld, "4002807/1/1");
     EXPECT_EQ(hinweise[3].format, 'F');
-    EXPECT_EQ(
-        hinweisText(hinweise[1]),
-        "\"60 000\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen als 60");
-    EXPECT_EQ(hinweisText(hinweise[2]), "\"60.000,00\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma "
-                                        "und Leerzeichen); gelesen als 60");
-    EXPECT_EQ(hinweisText(hinweise[3]),
-              "\"zwölf\" ist keine Zahl (Format F: Ziffern mit höchstens einem Komma oder Punkt); gelesen als 0");
-    EXPECT_EQ(
-        hinweisText(Hinweis{"4002807/1/1", "1.234,56", 'F'}),
-        "\"1.234,56\" ist keine Zahl (Format F: Ziffern mit höchstens einem Komma oder Punkt); gelesen als 1,234");
+    // The form in words with an example, never the letter; what the rules read instead.
+    EXPECT_EQ(hinweisText(hinweise[1]), "\"60 000\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und "
+                                        "Leerzeichen, z. B. 30000); gelesen als 60");
+    EXPECT_EQ(hinweisText(hinweise[2]), "\"60.000,00\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und "
+                                        "Leerzeichen, z. B. 30000); gelesen als 60");
+    EXPECT_EQ(hinweisText(hinweise[3]), "\"zwölf\" ist keine Dezimalzahl (Ziffern mit höchstens einem Komma oder "
+                                        "Punkt, z. B. 1234,56); gelesen als 0");
+    EXPECT_EQ(hinweisText(Hinweis{"4002807/1/1", "1.234,56", 'F'}),
+              "\"1.234,56\" ist keine Dezimalzahl (Ziffern mit höchstens einem Komma oder Punkt, z. B. 1234,56); "
+              "gelesen als 1,234");
     EXPECT_EQ(hinweisText(Hinweis{"4003601/1/1", "-123456abc", 'N'}),
-              "\"-123456abc\" ist keine ganze Zahl (Format N: nur Ziffern, ohne Punkt, Komma und Leerzeichen); gelesen "
-              "als -123.456");
+              "\"-123456abc\" ist keine ganze Zahl (nur Ziffern, ohne Punkt, Komma und Leerzeichen, z. B. 30000); "
+              "gelesen als -123.456");
+    for (const Hinweis& h : hinweise) EXPECT_EQ(hinweisText(h).find("Format"), std::string::npos) << hinweisText(h);
+}
+
+// The catalogue's date and period fields get a notice for a text that is no date or period of their
+// form, or one that does not exist; the rules read them whatever the field-format table says.
+TEST(Hinweise, DatumUndZeitraumDieEsNichtGibt) {
+    struct Fall {
+        const char* feld;
+        const char* wert;
+        int jahr;
+        const char* text;  // none: no notice
+    };
+    const Fall faelle[] = {
+        {"4001103", "31.12.2008", 2008, nullptr},
+        {"4001103", "29.02.2008", 2008, nullptr},
+        {"4001103", "", 2008, nullptr},
+        {"4001103", "31.02.2006", 2006,
+         "\"31.02.2006\" ist kein gültiges Datum: der Februar 2006 hat 28 Tage (z. B. 31.12.2006)"},
+        {"4001103", "29.02.2005", 2005,
+         "\"29.02.2005\" ist kein gültiges Datum: der Februar 2005 hat 28 Tage (z. B. 31.12.2005)"},
+        {"4001103", "31.04.2004", 2004,
+         "\"31.04.2004\" ist kein gültiges Datum: der April 2004 hat 30 Tage (z. B. 31.12.2004)"},
+        {"4001103", "15.13.2008", 2008,
+         "\"15.13.2008\" ist kein gültiges Datum: einen Monat 13 gibt es nicht (z. B. 31.12.2008)"},
+        {"4001103", "00.12.2008", 2008,
+         "\"00.12.2008\" ist kein gültiges Datum: einen Tag 0 gibt es nicht (z. B. 31.12.2008)"},
+        {"4001103", "2008-13-45", 2008, "\"2008-13-45\" ist kein Datum der Form Tag.Monat.Jahr (z. B. 31.12.2008)"},
+        {"4001103", "1.1.2008", 2008, "\"1.1.2008\" ist kein Datum der Form Tag.Monat.Jahr (z. B. 31.12.2008)"},
+        {"4001103", " 31.12.2008", 2008, "\" 31.12.2008\" ist kein Datum der Form Tag.Monat.Jahr (z. B. 31.12.2008)"},
+        {"4001601", "01.02-31.12", 2008, nullptr},
+        {"4001601", "01.01-29.02", 2008, nullptr},
+        {"4001601", "01.02-31.02", 2008,
+         "\"01.02-31.02\" ist kein gültiger Zeitraum: der Februar 2008 hat 29 Tage (z. B. 01.01-30.06)"},
+        {"4001601", "01.01-29.02", 2007,
+         "\"01.01-29.02\" ist kein gültiger Zeitraum: der Februar 2007 hat 28 Tage (z. B. 01.01-30.06)"},
+        {"4001601", "32.01-30.06", 2007,
+         "\"32.01-30.06\" ist kein gültiger Zeitraum: der Januar 2007 hat 31 Tage (z. B. 01.01-30.06)"},
+        {"4001601", "01.01.-31.12.", 2007,
+         "\"01.01.-31.12.\" ist kein Zeitraum der Form Tag.Monat-Tag.Monat (z. B. 01.01-30.06)"},
+        {"4001601", "x", 2007, "\"x\" ist kein Zeitraum der Form Tag.Monat-Tag.Monat (z. B. 01.01-30.06)"},
+        // Only where the rules read them: Zeile 01, Instanz 1.
+        {"4001601/2", "01.02-31.02", 2008, nullptr},
+    };
+    // The fields are those the catalogue's rules read so.
+    for (const Datumsfeld& d : datumsfelder) {
+        const Beschreibung b = beschreibe(findeRegeln(d.fehler).front());
+        EXPECT_NE(std::find(b.liest.begin(), b.liest.end(), Feldstelle(d.feld)), b.liest.end()) << d.feld;
+    }
+    const Feldformate ohneFormate(tabelle(""));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.feld) + " " + f.wert);
+        auto fall = test::baueFall(f.jahr, test::basisMit({{f.feld, f.wert}}));
+        fall->schliesseEingabeAb();
+        for (const Feldformate* formate : {&ohneFormate, &Feldformate::standard()}) {
+            const std::vector<Hinweis> hinweise = findeHinweise(*fall, *formate);
+            if (f.text == nullptr) {
+                EXPECT_TRUE(hinweise.empty()) << hinweisText(hinweise.front());
+                continue;
+            }
+            ASSERT_EQ(hinweise.size(), 1u);
+            EXPECT_EQ(hinweise[0].feld, std::string(f.feld) + "/1/1");
+            EXPECT_EQ(hinweise[0].wert, f.wert);
+            EXPECT_EQ(hinweise[0].art,
+                      std::string_view(f.feld) == "4001103" ? Hinweisart::datum : Hinweisart::zeitraum);
+            EXPECT_EQ(hinweisText(hinweise[0]), f.text);
+        }
+    }
 }
 
 // A value the run rewrote is judged as it was given: the rules may see a cleaned form, the

@@ -94,8 +94,8 @@ TEST(HtmlBericht, FallteilIstEinBrief) {
              "<dt>Ergebnis</dt><dd><span class=\"status\">nicht bestanden</span> (1 Meldung, 1 Hinweis)</dd>",
              "<td class=\"zahl\"><a href=\"#erkl-40191\">40191</a></td>",
              "Mindestbetrag von 25.565",
-             "4003701/3/1: 20.000 <span class=\"herkunft\">eingegeben</span>",
-             "4003601/1/1: &ndash; <span class=\"herkunft\">fehlt</span>",
+             "4003701 Zeile 03: 20.000 <span class=\"herkunft\">eingegeben</span>",
+             "4003601: &ndash; <span class=\"herkunft\">fehlt</span>",
              "&lt;script&gt;",
              "<td>N</td>",
              "Herkunft der Werte: eingegeben = wie in der Erklärung angegeben; fehlt = in der Erklärung nicht "
@@ -203,7 +203,7 @@ TEST(HtmlBericht, SeiteErstAmEndeUndOhneReste) {
           "<input type=\"radio\" class=\"schalter\" name=\"ergebnis\" id=\"e-hinweise\">",
           "#n-40191:checked~main .fall:not(.n40191){display:none}", "<label class=\"zeigen\" for=\"n-40120\">",
           "<section class=\"erklaerung\" id=\"erkl-40191\"><h3>40191</h3>", "<a href=\"#erkl-40120\">40120</a>",
-          "<title>40191: 4003701 liegt in dieser Zeile", "25.12.2026 10:00:00", "b\xEF\xBF\xBD.json",
+          "<title>40191: 4003701 darf in keiner Zeile", "25.12.2026 10:00:00", "b\xEF\xBF\xBD.json",
           "die übrigen 1 sind nur in der Zusammenfassung gezählt", "@media print"})
         EXPECT_TRUE(enthaelt(seite, stueck)) << stueck;
     // Each number's explanation is the text of `pluvik explain`.

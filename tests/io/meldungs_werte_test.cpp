@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/anzeige.h"
+#include "io/befund_texte.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
 #include "io/katalog_werte.h"
@@ -66,23 +67,33 @@ TEST(MeldungsWerte, BerechnetEingabeUndFehlend) {
                                      "40170: 4003701/17/1=30000/eingabe 4003601/1/1=null/fehlt",
                                      "40191: 4003701/3/1=20000/eingabe",
                                  }));
-    // The issue's line, and the JSON member.
+    // The lines of the text output, with the finding texts, and the JSON member.
     FallZusatz zusatz;
     zusatz.werte = lauf->werte;
     const std::string name = "f.json";
     const FallErgebnis e{name, lauf->code, *lauf->gelesen.fall, lauf->ergebnis, "datei", &zusatz};
-    const std::string text = ergebnisAlsText(e);
-    EXPECT_NE(text.find("  40191 4003701/3/1: 4003701 liegt in dieser Zeile unter dem Mindestbetrag von 25.565 "
-                        "(Zeile 3: 20.000)\n"),
+    EXPECT_NE(ergebnisAlsText(e).find("  40191 4003701 Zeile 03: 4003701 darf in keiner Zeile unter dem "
+                                      "Mindestbetrag von 25.565 liegen (Zeile 03: 20.000)\n"),
               std::string::npos)
+        << ergebnisAlsText(e);
+    zusatz.texte = befundTexte(lauf->ergebnis, *lauf->gelesen.fall, zusatz.werte);
+    const std::string text = ergebnisAlsText(e);
+    EXPECT_NE(
+        text.find(
+            "  40191 4003701 Zeile 03: 4003701 liegt in Zeile 03 mit 20.000 unter dem Mindestbetrag von 25.565\n"),
+        std::string::npos)
         << text;
-    EXPECT_NE(text.find("  40026 4003702/1/1: 4003702 ist angegeben, aber 4003601 fehlt (4003702: 50.000 (berechnet), "
-                        "4003601 fehlt)\n"),
+    EXPECT_NE(text.find("  40026 4003702: Die aus 4003701 berechnete Summe 4003702 (50.000) setzt 4003601 voraus; "
+                        "4003601 fehlt\n"),
               std::string::npos)
         << text;
     const std::string json = ergebnisAlsJson(e);
     EXPECT_NE(json.find(R"("werte":[{"feld":"4003702/1/1","wert":"50000","herkunft":"berechnet"},)"
                         R"({"feld":"4003601/1/1","wert":null,"herkunft":"fehlt"}]})"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("werte":[{"feld":"4003701/3/1","wert":"20000","herkunft":"eingabe"},)"
+                        R"({"feld":"4003701/3/1","wert":"25565","herkunft":"erwartet","vergleich":"mindestens"}]})"),
               std::string::npos)
         << json;
 }
@@ -162,6 +173,31 @@ TEST(MeldungsWerte, ZeilenbereicheJedeStelleUndKopf) {
     // A Feldkennung that sorts between present ones, and one before all of them.
     EXPECT_EQ(werte({{"4003650", 1, 1, 1, ""}, {"0000001", 1, 1, 1, ""}}),
               (std::vector<std::string>{"4003650/1/1=null/fehlt", "0000001/1/1=null/fehlt"}));
+}
+
+// Where a value of a number letter is not the number's own text, the value says what the rules
+// read: "30.000" is 30, "007" is 7, "" is 0; a text field, and a number as written, say nothing.
+TEST(MeldungsWerte, GelesenWoDerTextNichtDieZahlIst) {
+    const Feldformate formate(std::make_shared<const quor::data::FeldformatTabelle>(
+        quor::data::FeldformatTabelle::leseText("4003501\tN\t0\n4003601\tN\t0\n4003701\tN\t0\n4003702\tN\t0\n"
+                                                "4005201\tP\t0\n4000101\tA\t1\n",
+                                                "t.tsv")));
+    auto fall = std::make_unique<quor::data::QuorErklSteuerFall>(
+        quor::data::Fallkennung({}, quor::data::Unterfallart(20), quor::data::Veranlagungszeitraum(2008, "YYYY")),
+        quor::data::FallKopf{});
+    const std::pair<const char*, const char*> felder[] = {
+        {"4003501", "30.000"}, {"4003601", "007"}, {"4003701", "30000"}, {"4003702", ""},
+        {"4005201", "12,5"},   {"4000101", "007"}, {"4009999", "1.000"},
+    };
+    for (const auto& [kennung, wert] : felder) fall->setWert(quor::data::FeldSchluessel(kennung, 1, 1), wert, false);
+    FeldSuche suche(*fall);
+    std::vector<GelesenesFeld> gelesen;
+    for (const auto& [kennung, wert] : felder) gelesen.push_back({kennung, 1, 1, 1, {}});
+    std::vector<std::string> texte;
+    for (const MeldungsWert& w : werteDerFelder(gelesen, suche, formate))
+        texte.push_back(w.feld + "=" + w.gelesen.value_or("-"));
+    EXPECT_EQ(texte, (std::vector<std::string>{"4003501/1/1=30", "4003601/1/1=7", "4003701/1/1=-", "4003702/1/1=0",
+                                               "4005201/1/1=12", "4000101/1/1=-", "4009999/1/1=-"}));
 }
 
 // The first lookups walk the fields, later ones use the index: both answer alike, for every

@@ -1,6 +1,7 @@
 """The case reader answers every document of tests/support/leser_faelle.py as the reader before it
-did (tests/fixtures/leser/faelle.jsonl, written by that reader): the same result line, or the same
-input error with its kind, member and position."""
+did (tests/fixtures/leser/faelle.jsonl, written by that reader): the same result (what of it the
+reader decides, leser_faelle.ergebnis_kern), or the same input error with its kind, member and
+position."""
 
 import hashlib
 import json
@@ -8,7 +9,7 @@ import os
 
 import pluvik
 from conftest import FIXTURES
-from leser_faelle import dokumente, sha256
+from leser_faelle import dokumente, ergebnis_kern, sha256
 
 ERWARTET = os.path.join(FIXTURES, "leser", "faelle.jsonl")
 
@@ -50,7 +51,7 @@ def test_jedes_dokument_wie_vorher():
         for (dokument, grenzen), soll in zip(faelle, erwartet):
             assert sha256(dokument) == soll["dokument"] and grenzen == soll["grenzen"]
             try:
-                ist = {"ergebnis": sha256(pruefer(grenzen).check_json(dokument))}
+                ist = {"ergebnis": ergebnis_kern(pruefer(grenzen).check_json(dokument))}
             except pluvik.Eingabefehler as e:
                 ist = {"fehler": _fehler(e)}
                 arten.add(e.art)

@@ -227,7 +227,7 @@ def test_feldnamen_wie_beim_befehl(tmp_path):
     with pluvik.Pruefer(feldnamen=tabelle, datei=fall) as p:
         assert p.check_json(open(fall, "rb").read()) == aus
         meldungen = p.check(open(fall, "rb").read())["meldungen"]
-    assert [m["text"] for m in meldungen][1] == "Pflichtangabe 4000402 (Ort) fehlt"
+    assert [m["text"] for m in meldungen][1] == "Pflichtfeld 4000402 (Ort) fehlt"
     assert meldungen[2]["felder"][0]["name"] == "Feld A"
     kaputt = tmp_path / "namen.tsv"
     kaputt.write_bytes(b"4000402\tOrt\n4000402\tStadt\n")

@@ -134,6 +134,15 @@ def sha256(daten):
     return hashlib.sha256(daten).hexdigest()[:16]
 
 
+def ergebnis_kern(zeile):
+    """What of a result line the reader decides: the outcome, each report's number and fields, the
+    fields and the header after the run; not the texts and values the writer words around them."""
+    ergebnis = json.loads(zeile)
+    kern = {k: ergebnis[k] for k in ("datei", "id", "ergebnis", "registriert", "felder", "fall") if k in ergebnis}
+    kern["meldungen"] = [[m["fehlernummer"], m["felder"]] for m in ergebnis["meldungen"]]
+    return sha256(json.dumps(kern, sort_keys=True).encode("utf-8"))
+
+
 def main():
     sys.path.insert(0, sys.argv[2] if len(sys.argv) > 2 else "python")
     import pluvik
@@ -145,7 +154,7 @@ def main():
                 pruefer[schluessel] = pluvik.Pruefer(ignore_registration=True, **grenzen)
             zeile = {"dokument": sha256(dokument), "grenzen": grenzen}
             try:
-                zeile["ergebnis"] = sha256(pruefer[schluessel].check_json(dokument))
+                zeile["ergebnis"] = ergebnis_kern(pruefer[schluessel].check_json(dokument))
             except pluvik.Eingabefehler as e:
                 zeile["fehler"] = {"text": e.text, "art": e.art, "grund": e.grund, "mitglied": e.mitglied,
                                    "zeile": e.zeile, "spalte": e.spalte}
