@@ -76,7 +76,7 @@ std::size_t kurzerPlatz(std::uint64_t text, int verschiebung) {
 
 }  // namespace
 
-const std::uint8_t QuorSteuerFallBase::FeldAblage::keineZeilen[zeilenJeBlock]{};
+const QuorSteuerFallBase::FeldAblage::Zeilenblock QuorSteuerFallBase::FeldAblage::keineZeilen{};
 const QuorSteuerFallBase::FeldAblage::KurzeKennung QuorSteuerFallBase::FeldAblage::keinePlaetze[2]{};
 
 namespace {
@@ -97,16 +97,16 @@ inline std::size_t QuorSteuerFallBase::FeldAblage::kurzerPlatzVon(std::uint64_t 
                                                                              std::uint64_t text, int zeile) const {
     std::size_t platz = erster;
     while (kurzePlaetze_[platz].id != kein && kurzePlaetze_[platz].text != text) platz = (platz + 1) & kurzeMaske_;
-    return kurzePlaetze_[platz].zeilen[zeile] != 0;
+    return kurzePlaetze_[platz].zeilen[zeile];
 }
 
 std::uint32_t QuorSteuerFallBase::FeldAblage::neuerZeilenblock() {
-    const auto block = static_cast<std::uint32_t>(zeilenBloecke_.size() / zeilenJeBlock);
-    const std::uint8_t* vorher = zeilenBloecke_.data();
-    zeilenBloecke_.resize(zeilenBloecke_.size() + zeilenJeBlock, 0);
+    const auto block = static_cast<std::uint32_t>(zeilenBloecke_.size());
+    const Zeilenblock* vorher = zeilenBloecke_.data();
+    zeilenBloecke_.emplace_back();
     if (zeilenBloecke_.data() != vorher)
         for (KurzeKennung& k : kurzeIds_)
-            if (k.block != kein) k.zeilen = zeilenBloecke_.data() + std::size_t{k.block} * zeilenJeBlock;
+            if (k.block != kein) k.zeilen = zeilenBloecke_[k.block].vorhanden;
     return block;
 }
 
@@ -131,8 +131,7 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::neueKennungId(std::string_view fel
     if (kennungen_.size() * 4 > kurzeIds_.size())
         vergroessereKurzeTabelle(std::max<std::size_t>(128, kurzeIds_.size() * 2));
     const std::uint32_t block = neuerZeilenblock();
-    platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), zeilenBloecke_.data() + std::size_t{block} * zeilenJeBlock,
-                                      id, block});
+    platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), zeilenBloecke_[block].vorhanden, id, block});
     return id;
 }
 
@@ -196,7 +195,7 @@ void QuorSteuerFallBase::FeldAblage::reserviere(std::size_t felder) {
     constexpr std::size_t ueblicheZeilenbloecke = 8;
     if (kurzeIds_.size() < 4 * ueblicheKennungen) vergroessereKurzeTabelle(4 * ueblicheKennungen);
     zeilen_.reserve(ueblicheZeilenbloecke * positionenJeBlock);
-    zeilenBloecke_.reserve(ueblicheKennungen * zeilenJeBlock);
+    zeilenBloecke_.reserve(ueblicheKennungen);
 }
 
 template <typename KennungsText, typename WertText>
@@ -233,9 +232,9 @@ void QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int i
         eintraege_[k.letzte].naechsteGleicheKennung = position;
     k.letzte = position;
     if (kurz && instanz == 1) {
-        std::uint8_t* zeilen = zeilenBloecke_.data() + std::size_t{kurzeIds_[platz].block} * zeilenJeBlock;
-        zeilen[0] = 1;
-        if (direkt(instanz, zeile)) zeilen[zeile] = 1;
+        bool* zeilen = zeilenBloecke_[kurzeIds_[platz].block].vorhanden;
+        zeilen[0] = true;
+        if (direkt(instanz, zeile)) zeilen[zeile] = true;
     }
     if (!direkt(instanz, zeile)) {
         uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
@@ -338,9 +337,10 @@ inline bool QuorSteuerFallBase::FeldAblage::istFeldVorhanden(const QuorSteuerFal
     const std::uint64_t text = kurzerText(feldkennung);
     const std::size_t erster = kurzerPlatz(text, ablage.kurzeVerschiebung_);
     const KurzeKennung& k = ablage.kurzePlaetze_[erster];
-    if (k.text != text) [[unlikely]]
-        return ablage.vorhandenAbZweitemPlatz(erster, text, zeile);
-    return k.zeilen[zeile] != 0;
+    // An empty slot's row block is all false.
+    if (k.text == text || k.id == kein) [[likely]]
+        return k.zeilen[zeile];
+    return ablage.vorhandenAbZweitemPlatz(erster, text, zeile);
 }
 
 FeldIterator* QuorSteuerFallBase::FeldAblage::iterator() {

@@ -102,15 +102,17 @@ private:
     // Texts of seven bytes fill 56 bits, so this one is no Feldkennung's: an empty slot never
     // matches a query.
     static constexpr std::uint64_t keinText = UINT64_MAX;
-    // Bytes 0..99 of a Feldkennung's block in zeilenBloecke_.
-    static constexpr std::size_t zeilenJeBlock = 100;
-    static const std::uint8_t keineZeilen[zeilenJeBlock];
+    // Which Zeilen 1..99 at Instanz 1 a Feldkennung has, and in [0] whether it has any field at
+    // Instanz 1 (what a query for Zeile 0 asks).
+    struct Zeilenblock {
+        bool vorhanden[100];
+    };
+    static const Zeilenblock keineZeilen;
     struct alignas(32) KurzeKennung {
         std::uint64_t text = keinText;
-        // Which Zeilen 1..99 at Instanz 1 the Feldkennung has (byte Zeile is 1), and in byte 0
-        // whether it has any field at Instanz 1 (what a query for Zeile 0 asks), so that the
-        // presence query nearly every rule makes ends at one byte. An empty slot's are all 0.
-        const std::uint8_t* zeilen = keineZeilen;
+        // The Feldkennung's block in zeilenBloecke_, so that the presence query nearly every rule
+        // makes ends at one bool; an empty slot's are all false.
+        const bool* zeilen = keineZeilen.vorhanden;
         std::uint32_t id = kein;
         std::uint32_t block = kein;
     };
@@ -156,7 +158,7 @@ private:
     // 64 - log2 of the table's size: the top bits of the hash pick the slot.
     int kurzeVerschiebung_ = 63;
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> textIds_;
-    std::vector<std::uint8_t> zeilenBloecke_;
+    std::vector<Zeilenblock> zeilenBloecke_;
     std::vector<std::uint32_t> zeilen_;
     // Coordinates outside Instanz 1, Zeile 1..99.
     std::unordered_map<Koordinaten, std::uint32_t, KoordinatenHash> uebrige_;
