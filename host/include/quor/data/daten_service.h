@@ -51,6 +51,7 @@ public:
     struct Eintrag {
         char buchstabe;
         bool behaeltFuehrendeNullen;
+        bool operator==(const Eintrag&) const = default;
     };
 
     static FeldformatTabelle lese(std::istream& eingabe, const std::string& quelle);
@@ -60,6 +61,8 @@ public:
 
     const Eintrag* finde(std::string_view feldkennung) const;
     std::size_t size() const { return eintraege_.size(); }
+    // The same entries, whatever the order of the lines they were read from.
+    bool operator==(const FeldformatTabelle& andere) const { return eintraege_ == andere.eintraege_; }
 
 private:
     struct TextHash {
@@ -69,7 +72,9 @@ private:
     std::unordered_map<std::string, Eintrag, TextHash, std::equal_to<>> eintraege_;
 };
 
-// Host side: the table the data services answer from (the bundled one until set).
+// Host side: the table the data services answer from (the bundled one until set; null: the bundled
+// one again). A table once set is kept until the process ends, once per content, so that services
+// made before the next setting go on answering from it.
 QUOR_API void setzeFeldformatTabelle(std::shared_ptr<const FeldformatTabelle> tabelle);
 
 // Field data of one case type and period.
