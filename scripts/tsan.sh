@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CI: builds the tests with ThreadSanitizer (g++) in B-tsan/ and runs the batch tests under it:
-# the field-format table read without a lock while it is set, the ring, the job sources, the line reader and the output buffer, and the command's batches end
-# to end, whose pluvik and plug-in carry ThreadSanitizer too (a report makes the process exit 66,
-# which fails its test).
+# the field-format table read without a lock while it is set, the ring, the job sources, the line
+# reader and the output buffer, and the command's batches end to end, whose pluvik and plug-in
+# carry ThreadSanitizer too (a report makes the process exit 66, which fails its test).
 #   scripts/tsan.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
