@@ -29,9 +29,9 @@ int feldzugriff_intern::koordinateAllgemein(std::string_view text) {
     return static_cast<int>(wert);
 }
 
-std::string feldWert(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile, std::string_view instanz) {
+std::string feldWertAn(const Feldzugriff& lauf, std::string_view feld, int zeile, int instanz) {
     bool flag = false;
-    return lauf.fall.getWert(&flag, feld, koordinate(instanz), koordinate(zeile));
+    return lauf.fall.getWert(&flag, feld, instanz, zeile);
 }
 
 namespace {
@@ -50,11 +50,6 @@ std::int64_t feldzugriff_intern::ganzzahlDesVorhandenen(const Feldzugriff& lauf,
     bool flag = false;
     const std::string_view text = lauf.fall.getWert(&flag, feld, instanz, zeile);
     return text.empty() ? 0 : string2Int64(text);
-}
-
-std::int64_t feldWertGanzzahl(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile,
-                              std::string_view instanz) {
-    return feldWertGanzzahlAn(lauf, feld, koordinate(zeile), koordinate(instanz));
 }
 
 double feldWertDezimal(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile,

@@ -61,11 +61,17 @@ inline bool feldVorhanden(const Feldzugriff& lauf, std::string_view feld, std::s
     return feldVorhandenAn(lauf, feld, koordinate(zeile), koordinate(instanz));
 }
 // The value text; no presence test, so an absent field gives the empty text.
-std::string feldWert(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile = "01",
-                     std::string_view instanz = "00001");
+std::string feldWertAn(const Feldzugriff& lauf, std::string_view feld, int zeile, int instanz = 1);
+// Inline like feldVorhanden, so that the usual Zeile "01" and Instanz "00001" cost no conversion.
+inline std::string feldWert(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile = "01",
+                            std::string_view instanz = "00001") {
+    return feldWertAn(lauf, feld, koordinate(zeile), koordinate(instanz));
+}
 // 0 for an absent or empty field.
-std::int64_t feldWertGanzzahl(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile = "01",
-                              std::string_view instanz = "00001");
+inline std::int64_t feldWertGanzzahl(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile = "01",
+                                     std::string_view instanz = "00001") {
+    return feldWertGanzzahlAn(lauf, feld, koordinate(zeile), koordinate(instanz));
+}
 double feldWertDezimal(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile = "01",
                        std::string_view instanz = "00001");
 // Reports the error at every field of the list ("4001107;4000703"); Zeile "??" and Instanz

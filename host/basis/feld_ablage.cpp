@@ -318,13 +318,11 @@ inline const std::string& QuorSteuerFallBase::FeldAblage::wert(const QuorSteuerF
     return position == kein ? leer : ablage.eintraege_[position].wert;
 }
 
+// The same question as istFeldVorhanden, up to the text's NUL.
 inline bool QuorSteuerFallBase::FeldAblage::hatFeld(const QuorSteuerFallBase& fall, const char* feldkennung,
                                                     int instanz, int zeile) {
     if (feldkennung == nullptr) return false;
-    const std::string_view text(feldkennung);
-    std::uint32_t position = kein;
-    if (von(fall).sucheDirekt(text, instanz, zeile, position)) return position != kein;
-    return vorhandenAllgemein(fall, 0, text, instanz, zeile);
+    return istFeldVorhanden(fall, 0, feldkennung, instanz, zeile);
 }
 
 // A seven-character Feldkennung at Instanz 1 and Zeile 0..99 ends at its slot's row bits, nearly
