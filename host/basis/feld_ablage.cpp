@@ -282,16 +282,17 @@ const std::string& QuorSteuerFallBase::FeldAblage::eingabeWertAn(std::size_t pos
 inline bool QuorSteuerFallBase::FeldAblage::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
                                                         std::uint32_t& position) const {
     if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile)) return false;
-    const std::uint32_t id = kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
-    if (id == kein) {
+    const std::uint64_t text = kurzerText(feldkennung);
+    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_);
+    if (kurzePlaetze_[platz].text != text) platz = kurzerPlatzVon(text);
+    const KurzeKennung& kurz = kurzePlaetze_[platz];
+    // An absent row, and an absent Feldkennung's empty slot, end at the row block.
+    if (!kurz.zeilen[zeile]) {
         position = kein;
-    } else {
-        const Kennung& k = kennungen_[id];
-        if (zeile == 1)
-            position = k.zeile1;
-        else
-            position = k.zeilenblock == kein ? kein : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
+        return true;
     }
+    const Kennung& k = kennungen_[kurz.id];
+    position = zeile == 1 ? k.zeile1 : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
     return true;
 }
 
@@ -326,7 +327,8 @@ inline bool QuorSteuerFallBase::FeldAblage::hatFeld(const QuorSteuerFallBase& fa
 }
 
 // A seven-character Feldkennung at Instanz 1 and Zeile 0..99 ends at its slot's row bits, nearly
-// always the first slot its hash picks; an absent one ends at an empty slot, whose bits are 0.
+// always the first slot its hash picks; an absent one ends at an empty slot, whose row block is
+// all false.
 inline bool QuorSteuerFallBase::FeldAblage::istFeldVorhanden(const QuorSteuerFallBase& fall, int reserviert,
                                                              std::string_view feldkennung, int instanz, int zeile) {
     if (feldkennung.size() != kurzeLaenge || instanz != 1 || static_cast<unsigned>(zeile) > letzteDirekteZeile)

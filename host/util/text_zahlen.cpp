@@ -59,8 +59,9 @@ T leseGanzzahl(std::string_view text) {
     std::uint64_t betrag = 0;
     constexpr std::ptrdiff_t sichereStellen = std::numeric_limits<T>::digits10;
     const char* const sicherBis = ende - zeichen > sichereStellen ? zeichen + sichereStellen : ende;
-    for (; zeichen != sicherBis && istZiffer(*zeichen); ++zeichen)
-        betrag = betrag * 10 + static_cast<std::uint64_t>(*zeichen - '0');
+    for (unsigned ziffer = 0; zeichen != sicherBis && (ziffer = static_cast<unsigned char>(*zeichen) - '0') <= 9;
+         ++zeichen)
+        betrag = betrag * 10 + ziffer;
     if (zeichen == sicherBis)
         for (; zeichen != ende && istZiffer(*zeichen); ++zeichen) {
             const auto ziffer = static_cast<std::uint64_t>(*zeichen - '0');
