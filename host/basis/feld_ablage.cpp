@@ -282,17 +282,16 @@ const std::string& QuorSteuerFallBase::FeldAblage::eingabeWertAn(std::size_t pos
 inline bool QuorSteuerFallBase::FeldAblage::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
                                                         std::uint32_t& position) const {
     if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile)) return false;
-    const std::uint64_t text = kurzerText(feldkennung);
-    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_);
-    if (kurzePlaetze_[platz].text != text) platz = kurzerPlatzVon(text);
-    const KurzeKennung& kurz = kurzePlaetze_[platz];
-    // An absent row, and an absent Feldkennung's empty slot, end at the row block.
-    if (!kurz.zeilen[zeile]) {
+    const std::uint32_t id = kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
+    if (id == kein) {
         position = kein;
-        return true;
+    } else {
+        const Kennung& k = kennungen_[id];
+        if (zeile == 1)
+            position = k.zeile1;
+        else
+            position = k.zeilenblock == kein ? kein : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
     }
-    const Kennung& k = kennungen_[kurz.id];
-    position = zeile == 1 ? k.zeile1 : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
     return true;
 }
 
