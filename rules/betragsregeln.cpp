@@ -52,8 +52,8 @@ void Mindestbetrag::pruefe(RegelKontext& k, int fehler) const {
     const int bis = zeilen;
     for (int zeile = 1; zeile <= bis; ++zeile) {
         if (!feldVorhandenAn(lauf, gefragt, zeile)) continue;
-        if (!auchNoetig.empty() && !feldVorhanden(k, auchNoetig)) continue;
-        if (feldWertGanzzahlAn(k, feld, zeile) >= minimum) continue;
+        if (!auchNoetig.empty() && !feldVorhanden(lauf, auchNoetig)) continue;
+        if (feldWertGanzzahlAn(lauf, gefragt, zeile) >= minimum) continue;
         k.setzeFehler();
         meldeFehler(k, feld, zeilenText(zeile), instanz, fehler);
     }

@@ -73,14 +73,13 @@ int zeilenBis(int zeilen) { return std::min(zeilen, 99); }
 template <typename Tabelle>
 bool keinesDerTabelle(const Feldzugriff lauf, const Tabelle& tabelle, std::string_view instanz) {
     const int instanzNr = koordinate(instanz);
-    bool keines = true;
+    bool eines = false;
     for (const auto& [name, zeilen] : tabelle) {
         const std::string_view feld = name;
         const int bis = zeilenBis(zeilen);
-        for (int n = 1; n <= bis; ++n)
-            if (feldVorhandenAn(lauf, feld, n, instanzNr)) keines = false;
+        for (int n = 1; n <= bis; ++n) eines |= feldVorhandenAn(lauf, feld, n, instanzNr);
     }
-    return keines;
+    return !eines;
 }
 
 template <typename Tabelle>
