@@ -23,12 +23,13 @@ first 1,000, divided by 1,000, so that start-up drops out):
 Byte identity, against the first COMMIT only: both builds check the same inputs from the same
 working directory, and standard output, standard error, the exit status and the HTML and CSV
 reports must be equal byte for byte (in the HTML page only the rows of the run's start, its
-duration and the plug-in's path may differ). Inputs: every case document of examples/ and
-tests/fixtures/, the shared conformance cases (each merged over its base, with its own
-field-format table), the typical lines, the mix, and --faelle random cases (bench/zufallsfaelle.py,
-default 100000), each as files or JSON Lines, with and without --ignore-registration, --felder,
---feldformate, the text, JSON, JSON Lines, HTML and CSV outputs. Exit status 1 when something
-differs."""
+duration and the plug-in's path may differ), as must every call a validation makes on its case
+(`pluvik_bench_faelle folge` over the bench's cases and the documents). Inputs: every case
+document of examples/ and tests/fixtures/, the shared conformance cases (each merged over its base,
+with its own field-format table), the typical lines, the mix, and --faelle random cases
+(bench/zufallsfaelle.py, default 100000), each as files or JSON Lines, with and without
+--ignore-registration, --felder, --feldformate, the text, JSON, JSON Lines, HTML and CSV outputs.
+Exit status 1 when something differs."""
 import argparse
 import importlib.machinery
 import importlib.util
@@ -195,43 +196,46 @@ def konformitaetsfaelle(ziel):
 
 
 def aufrufe(eingaben, dokumente, konformitaet, tabelle_stufen):
-    """The invocations both builds run: (name, arguments, report files)."""
-    liste = []
-    for variante, optionen in (("json", ["--json", "--ignore-registration"]), ("text", []),
-                               ("json-registriert", ["--json"]),
-                               ("json-feldformate", ["--json", "--ignore-registration", "--feldformate", tabelle_stufen]),
-                               ("berichte", ["--ignore-registration", "--html", "bericht.html", "--csv", "befunde.csv"])):
-        liste.append(("dokumente %s" % variante, ["check", "--quiet"] + optionen + dokumente,
+    """The invocations both builds run: (name, program, arguments, report files)."""
+    # Every call a validation makes on the case, in order, then its reports and final fields.
+    liste = [("Aufrufe am Fall", "pluvik_bench_faelle",
+              ["folge", "minimal", "typisch", "schwer", "jahr2005", "vorsatzfehler"] + dokumente, [])]
+    varianten = (("json", ["--json", "--ignore-registration"]), ("text", []), ("json-registriert", ["--json"]),
+                 ("json-feldformate", ["--json", "--ignore-registration", "--feldformate", tabelle_stufen]),
+                 ("berichte", ["--ignore-registration", "--html", "bericht.html", "--csv", "befunde.csv"]))
+    for variante, optionen in varianten:
+        liste.append(("dokumente %s" % variante, "pluvik", ["check", "--quiet"] + optionen + dokumente,
                       ["bericht.html", "befunde.csv"] if variante == "berichte" else []))
     for nummer, (tabelle, faelle) in enumerate(konformitaet):
         optionen = ["--feldformate", tabelle] if tabelle else []
-        liste.append(("konformitaet %d" % nummer, ["check", "--quiet", "--json", "--ignore-registration"] +
+        liste.append(("konformitaet %d" % nummer, "pluvik", ["check", "--quiet", "--json", "--ignore-registration"] +
                       optionen + faelle, []))
     for name in ("stapel", "typisch2000", "gemischt2000", "zufall"):
         if name not in eingaben:
             continue
         datei = eingaben[name]
-        liste.append(("%s --jsonl -j 4" % name, ["check", "--quiet", "--jsonl", "-j", "4", datei], []))
-        liste.append(("%s --jsonl --ignore-registration" % name,
+        liste.append(("%s --jsonl -j 4" % name, "pluvik", ["check", "--quiet", "--jsonl", "-j", "4", datei], []))
+        liste.append(("%s --jsonl --ignore-registration" % name, "pluvik",
                       ["check", "--quiet", "--jsonl", "-j", "4", "--ignore-registration", datei], []))
     for name in ("gemischt2000", "zufall"):
         if name in eingaben:
-            liste.append(("%s --felder geaendert" % name, ["check", "--quiet", "--jsonl", "-j", "4", "--felder",
-                                                           "geaendert", "--ignore-registration", eingaben[name]], []))
+            liste.append(("%s --felder geaendert" % name, "pluvik",
+                          ["check", "--quiet", "--jsonl", "-j", "4", "--felder", "geaendert", "--ignore-registration",
+                           eingaben[name]], []))
     if "zufall1000" in eingaben:
-        liste.append(("zufall1000 Berichte", ["check", "--quiet", "--jsonl", "--ignore-registration", "--html",
-                                              "bericht.html", "--csv", "befunde.csv", eingaben["zufall1000"]],
-                      ["bericht.html", "befunde.csv"]))
+        liste.append(("zufall1000 Berichte", "pluvik",
+                      ["check", "--quiet", "--jsonl", "--ignore-registration", "--html", "bericht.html", "--csv",
+                       "befunde.csv", eingaben["zufall1000"]], ["bericht.html", "befunde.csv"]))
     return liste
 
 
 HTML_LAUFZEILEN = re.compile("<tr><td>(Prüflauf|Dauer|Plug-in)</td><td>[^<]*</td></tr>".encode())
 
 
-def ausgaben(bau, argumente, berichte, arbeit):
+def ausgaben(bau, programm, argumente, berichte, arbeit):
     for bericht in berichte:
         (arbeit / bericht).unlink(missing_ok=True)
-    ergebnis = subprocess.run([str(bau.programm("pluvik"))] + [str(a) for a in argumente], capture_output=True,
+    ergebnis = subprocess.run([str(bau.programm(programm))] + [str(a) for a in argumente], capture_output=True,
                               cwd=arbeit)
     teile = {"stdout": ergebnis.stdout, "stderr": ergebnis.stderr,
              "exit": str(ergebnis.returncode).encode()}
@@ -248,7 +252,8 @@ def erster_unterschied(a, b):
     zeilen_a, zeilen_b = a.split(b"\n"), b.split(b"\n")
     for nummer, (x, y) in enumerate(zip(zeilen_a, zeilen_b), 1):
         if x != y:
-            return "Zeile %d:\n    %s\n    %s" % (nummer, x[:300].decode(errors="replace"), y[:300].decode(errors="replace"))
+            return "Zeile %d:\n    %s\n    %s" % (nummer, x[:300].decode(errors="replace"),
+                                                 y[:300].decode(errors="replace"))
     return "Länge: %d gegen %d Zeilen" % (len(zeilen_a), len(zeilen_b))
 
 
@@ -264,9 +269,9 @@ def gleichheit(vorher, nachher, eingaben, arbeit):
     bytes_gesamt = 0
     melde("# Byte für Byte: %s gegen %s (%d Dokumente, %d Konformitätsfälle)" % (
         nachher.name, vorher.name, len(dokumente), sum(len(f) for _, f in konformitaet)))
-    for name, argumente, berichte in aufrufe(eingaben, dokumente, konformitaet, tabelle):
-        a = ausgaben(vorher, argumente, berichte, arbeit)
-        b = ausgaben(nachher, argumente, berichte, arbeit)
+    for name, programm, argumente, berichte in aufrufe(eingaben, dokumente, konformitaet, tabelle):
+        a = ausgaben(vorher, programm, argumente, berichte, arbeit)
+        b = ausgaben(nachher, programm, argumente, berichte, arbeit)
         verschieden = [teil for teil in a if a[teil] != b[teil]]
         bytes_gesamt += sum(len(v) for v in a.values())
         if verschieden:
