@@ -87,8 +87,8 @@ std::string angabeBAmFall(const Feldzugriff& lauf) { return lauf.fall.getAngabeB
 
 // The same kind as every report of the field access layer, so that all reports look alike.
 bool meldeFeldFehlerAmFall(const Feldzugriff& lauf, std::string_view feld, int fehler) {
-    return lauf.ergebnis.addFeldFehler(quor::data::Fehlerart(1), quor::data::Fehlernummer(fehler), 0,
-                                       std::string(feld), 1, 1, std::string());
+    return lauf.ergebnis.addFeldFehler(quor::data::Fehlerart(1), quor::data::Fehlernummer(fehler), 0, std::string(feld),
+                                       1, 1, std::string());
 }
 
 bool meldeFeldlistenFehlerAmFall(const Feldzugriff& lauf, std::string_view feld, int fehler) {

@@ -44,8 +44,7 @@ void pruefePaar4002203(RegelKontext& k, Regeln) {
 // 40019: the host's sum check; the host is handed the list text with its closing comma.
 void pruefeSumme4002807(RegelKontext& k, Regeln) {
     const quor::data::FeldSchluesselListe zeilenFelder("4002801;4002802;4002803;4002804;4002805;4002806,");
-    pruefeSummeAngegeben(k.fall, k.ergebnis, 40019, k.fehlerFlag, "4002807", zeilenFelder, 1,
-                         1, 5);
+    pruefeSummeAngegeben(k.fall, k.ergebnis, 40019, k.fehlerFlag, "4002807", zeilenFelder, 1, 1, 5);
 }
 
 constexpr CodeAnlass ausserhalb = CodeAnlass::ausserhalb;

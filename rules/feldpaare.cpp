@@ -22,7 +22,8 @@ constexpr int angabeBOhneSteuernummerPruefung = 200;
 
 // 40085: the last four characters of 4001103, read as a number, are the year.
 void pruefeJahrIn4001103(RegelKontext& k, Regeln) {
-    if (!feldVorhanden(k, "4001103") || quor::common::string2Int(quor::common::right(feldWert(k, "4001103"), 4)) == k.jahr)
+    if (!feldVorhanden(k, "4001103") ||
+        quor::common::string2Int(quor::common::right(feldWert(k, "4001103"), 4)) == k.jahr)
         return;
     k.setzeFehler();
     meldeFehler(k, "4001103", 40085);

@@ -105,7 +105,8 @@ void berechneGewichteteSumme(const Feldzugriff& lauf) {
             if (feldVorhandenAn(lauf, a.feld, zeile, instanzNr)) summe += wert * a.gewicht;
     }
     // The whole-number part: the text before the decimal comma.
-    if (summe >= 0) setzeFeldWert(lauf, gewichteteSumme, quor::common::left(quor::common::double2String(summe, 2), ","));
+    if (summe >= 0)
+        setzeFeldWert(lauf, gewichteteSumme, quor::common::left(quor::common::double2String(summe, 2), ","));
 }
 
 void berechneS1(const Feldzugriff& lauf) { berechneSpaltensumme(lauf, s1); }

@@ -93,8 +93,8 @@ inline std::size_t QuorSteuerFallBase::FeldAblage::kurzerPlatzVon(std::uint64_t 
     return platz;
 }
 
-[[gnu::noinline]] bool QuorSteuerFallBase::FeldAblage::vorhandenAbZweitemPlatz(std::size_t erster,
-                                                                             std::uint64_t text, int zeile) const {
+[[gnu::noinline]] bool QuorSteuerFallBase::FeldAblage::vorhandenAbZweitemPlatz(std::size_t erster, std::uint64_t text,
+                                                                               int zeile) const {
     std::size_t platz = erster;
     while (kurzePlaetze_[platz].id != kein && kurzePlaetze_[platz].text != text) platz = (platz + 1) & kurzeMaske_;
     return kurzePlaetze_[platz].zeilen[zeile];

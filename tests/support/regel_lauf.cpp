@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-
 namespace pluvik::test {
 
 StreckenLauf pruefeStrecke(StreckenPruefung strecke, quor::data::QuorSteuerFallBase& fall, int jahr,
