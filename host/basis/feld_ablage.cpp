@@ -55,7 +55,8 @@ namespace {
 constexpr int letzteDirekteZeile = 99;
 constexpr std::size_t positionenJeBlock = letzteDirekteZeile - 1;  // Zeilen 2..99
 
-// Instanz 1, Zeile 1..99: the coordinates nearly every query asks for, kept by index and row bit.
+// Instanz 1, Zeile 1..99: the coordinates nearly every query asks for, kept by index and in the
+// row blocks.
 constexpr bool direkt(int instanz, int zeile) { return instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile; }
 
 // The seven bytes of a Feldkennung such as "4003701" as one number: two overlapping four-byte
