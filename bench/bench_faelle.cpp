@@ -104,7 +104,9 @@ quor::data::Fallkennung Fallvorlage::fallkennung() const {
     return quor::data::Fallkennung(quor::data::OrdnungsbegriffTeile{teil1, "", ""}, art(), zeitraum());
 }
 
+// With room for its fields, as the command's reader fills a case.
 void Fallvorlage::fuelle(quor::data::QuorSteuerFallBase& fall) const {
+    fall.reserviere(felder.size());
     for (const Feldwert& f : felder) fall.setWert(FeldSchluessel(f.feldkennung, f.instanz, f.zeile), f.wert, true);
 }
 

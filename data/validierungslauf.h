@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/feldzugriff.h"
 #include "data/ordnungsbegriff_schluessel.h"
 #include "quor/common/text.h"
 #include "quor/data/pruef_ergebnis.h"
@@ -10,19 +11,16 @@
 namespace pluvik {
 
 // One validation: what the host handed over and what the run derives from it once; every stage
-// takes it. The field access layer reaches the same case and collector through its slots.
-struct Validierungslauf {
+// takes it, and the field access layer reads and reports through it.
+struct Validierungslauf : Feldzugriff {
     Validierungslauf(quor::data::QuorSteuerFallBase& fall, quor::data::PruefErgebnis& ergebnis,
                      const quor::data::Unterfallart& art, const quor::data::Veranlagungszeitraum& zeitraum)
-        : fall(fall),
-          ergebnis(ergebnis),
+        : Feldzugriff{fall, ergebnis},
           art(art),
           zeitraum(zeitraum),
           jahr(zeitraum.getJahr()),
           jahrDesTexts(quor::common::string2Int(zeitraum.getText())) {}
 
-    quor::data::QuorSteuerFallBase& fall;
-    quor::data::PruefErgebnis& ergebnis;
     const quor::data::Unterfallart& art;
     const quor::data::Veranlagungszeitraum& zeitraum;
     // The period's year: the rules, the Vorsatz check and the follow-up computations switch on it.

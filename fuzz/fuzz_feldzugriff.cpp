@@ -64,22 +64,18 @@ void pruefeFeldzugriff(std::string_view liste, std::string_view zeile, std::stri
     const quor::data::Veranlagungszeitraum zeitraum(2008, "YYYY");
     quor::data::QuorErklSteuerFall fall(quor::data::Fallkennung({"2801012345678", "", ""}, art, zeitraum), {});
     quor::data::PruefErgebnis ergebnis;
-    pluvik::aktuellerSteuerfall = &fall;
-    pluvik::aktuellesPruefErgebnis = &ergebnis;
+    const pluvik::Feldzugriff lauf{fall, ergebnis};
 
-    PLUVIK_FUZZ_PRUEFE(!pluvik::feldVorhanden(feld, zeile, instanz));
-    PLUVIK_FUZZ_PRUEFE(pluvik::feldWert(feld, zeile, instanz).empty());
-    PLUVIK_FUZZ_PRUEFE(pluvik::feldWertGanzzahl(feld, zeile, instanz) == 0);
-    pluvik::setzeFeldWert(feld, zeile, instanz, std::string(wert));
-    PLUVIK_FUZZ_PRUEFE(pluvik::feldVorhanden(feld, zeile, instanz));
-    PLUVIK_FUZZ_PRUEFE(pluvik::feldWert(feld, zeile, instanz) == wert);
-    PLUVIK_FUZZ_PRUEFE(pluvik::feldWertGanzzahl(feld, zeile, instanz) == (wert.empty() ? 0 : string2Int64(wert)));
-    (void)pluvik::feldWertDezimal(feld, zeile, instanz);
-    (void)pluvik::meldeFehler(liste, zeile, instanz, 40000);
-    (void)pluvik::meldeGesamtFehler(40001);
-
-    pluvik::aktuellerSteuerfall = nullptr;
-    pluvik::aktuellesPruefErgebnis = nullptr;
+    PLUVIK_FUZZ_PRUEFE(!pluvik::feldVorhanden(lauf, feld, zeile, instanz));
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldWert(lauf, feld, zeile, instanz).empty());
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldWertGanzzahl(lauf, feld, zeile, instanz) == 0);
+    pluvik::setzeFeldWert(lauf, feld, zeile, instanz, std::string(wert));
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldVorhanden(lauf, feld, zeile, instanz));
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldWert(lauf, feld, zeile, instanz) == wert);
+    PLUVIK_FUZZ_PRUEFE(pluvik::feldWertGanzzahl(lauf, feld, zeile, instanz) == (wert.empty() ? 0 : string2Int64(wert)));
+    (void)pluvik::feldWertDezimal(lauf, feld, zeile, instanz);
+    (void)pluvik::meldeFehler(lauf, liste, zeile, instanz, 40000);
+    (void)pluvik::meldeGesamtFehler(lauf, 40001);
 }
 
 }  // namespace

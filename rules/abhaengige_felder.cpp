@@ -14,38 +14,37 @@ using quor::data::MeldungsArt;
 
 // 40400: 4004913 needs 4001401 and excludes 4001501.
 void pruefeFeld4004913(RegelKontext& k, Regeln) {
-    if (!feldVorhanden("4004913")) return;
-    if (feldVorhanden("4001401") && !feldVorhanden("4001501")) return;
+    if (!feldVorhanden(k, "4004913")) return;
+    if (feldVorhanden(k, "4001401") && !feldVorhanden(k, "4001501")) return;
     k.setzeFehler();
-    meldeFehler("4004913", 40400);
+    meldeFehler(k, "4004913", 40400);
 }
 
 // 40435: names the field that is missing.
 void pruefeFeld4006005(RegelKontext& k, Regeln) {
-    if (!feldVorhanden("4006005") || feldVorhanden("4001501")) return;
+    if (!feldVorhanden(k, "4006005") || feldVorhanden(k, "4001501")) return;
     k.setzeFehler();
-    meldeFehler("4001501", 40435);
+    meldeFehler(k, "4001501", 40435);
 }
 
 // 40461: asked of the case itself, at any Instanz and Zeile (0 and 0).
 void pruefeFeld4009201(RegelKontext& k, Regeln) {
-    if (!hatFeldAmFall("4009201", 0, 0) || hatFeldAmFall("4001501", 0, 0)) return;
+    if (!hatFeldAmFall(k, "4009201", 0, 0) || hatFeldAmFall(k, "4001501", 0, 0)) return;
     k.setzeFehler();
-    meldeFeldlistenFehlerAmFall("4009201", 40461);
+    meldeFeldlistenFehlerAmFall(k, "4009201", 40461);
 }
 
 // 40172: one of the two given without the other, counted by the host.
 void pruefePaar4002203(RegelKontext& k, Regeln) {
-    if (!teilweiseVorhanden(*aktuellerSteuerfall, quor::data::FeldSchluesselListe("4002203;4002204"), 1, 1)) return;
+    if (!teilweiseVorhanden(k.fall, quor::data::FeldSchluesselListe("4002203;4002204"), 1, 1)) return;
     k.setzeFehler();
-    meldeFeldFehlerAmFall("4002204", 40172);
+    meldeFeldFehlerAmFall(k, "4002204", 40172);
 }
 
 // 40019: the host's sum check; the host is handed the list text with its closing comma.
 void pruefeSumme4002807(RegelKontext& k, Regeln) {
     const quor::data::FeldSchluesselListe zeilenFelder("4002801;4002802;4002803;4002804;4002805;4002806,");
-    pruefeSummeAngegeben(*aktuellerSteuerfall, *aktuellesPruefErgebnis, 40019, k.fehlerFlag, "4002807", zeilenFelder, 1,
-                         1, 5);
+    pruefeSummeAngegeben(k.fall, k.ergebnis, 40019, k.fehlerFlag, "4002807", zeilenFelder, 1, 1, 5);
 }
 
 constexpr CodeAnlass ausserhalb = CodeAnlass::ausserhalb;

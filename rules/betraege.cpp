@@ -13,24 +13,24 @@ using Summe = __int128;
 
 // 40216: 4003402 first, then the two others until one is present.
 void pruefeZusatzfelder4003402(RegelKontext& k, Regeln) {
-    if (!feldVorhanden("4003402")) return;
-    if (!feldVorhanden("4003403") && !feldVorhanden("4003406")) return;
+    if (!feldVorhanden(k, "4003402")) return;
+    if (!feldVorhanden(k, "4003403") && !feldVorhanden(k, "4003406")) return;
     k.setzeFehler();
-    meldeVorhandene({"4003402", "4003403", "4003406"}, 40216);
+    meldeVorhandene(k, {"4003402", "4003403", "4003406"}, 40216);
 }
 
 // 40220 and 40221: 4004411 and its value are asked in every year, the bounds only in their rows'.
 void pruefeObergrenze4004411(RegelKontext& k, Regeln zeilen) {
-    if (!feldVorhanden("4004411")) return;
-    const std::int64_t wert = feldWertGanzzahl("4004411");
-    if (regelMit(zeilen, 40220).giltIn(k.jahr) && wert > feldWertGanzzahl("4004410")) {
+    if (!feldVorhanden(k, "4004411")) return;
+    const std::int64_t wert = feldWertGanzzahl(k, "4004411");
+    if (regelMit(zeilen, 40220).giltIn(k.jahr) && wert > feldWertGanzzahl(k, "4004410")) {
         k.setzeFehler();
-        meldeFehler("4004411", 40220);
+        meldeFehler(k, "4004411", 40220);
     }
     if (regelMit(zeilen, 40221).giltIn(k.jahr) &&
-        wert > Summe{feldWertGanzzahl("4004412")} + feldWertGanzzahl("4004410")) {
+        wert > Summe{feldWertGanzzahl(k, "4004412")} + feldWertGanzzahl(k, "4004410")) {
         k.setzeFehler();
-        meldeFehler("4004411", 40221);
+        meldeFehler(k, "4004411", 40221);
     }
 }
 

@@ -17,12 +17,14 @@ using Summe = __int128;
 }  // namespace
 
 void Zeilensumme::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(summenfeld)) return;
+    if (!feldVorhanden(k, summenfeld)) return;
     Summe summe = 0;
-    for (int zeile = 1; zeile <= letzteZeile; ++zeile) summe += feldWertGanzzahlAn(zeilenfeld, zeile);
-    if (feldWertGanzzahl(summenfeld) == summe) return;
+    const Feldzugriff lauf = k;
+    const std::string_view feld = zeilenfeld;
+    for (int zeile = 1; zeile <= letzteZeile; ++zeile) summe += feldWertGanzzahlAn(lauf, feld, zeile);
+    if (feldWertGanzzahl(k, summenfeld) == summe) return;
     k.setzeFehler();
-    meldeFehler(summenfeld, fehler);
+    meldeFehler(k, summenfeld, fehler);
 }
 
 void Zeilensumme::beschreibe(Beschreibung& b) const {
@@ -31,12 +33,12 @@ void Zeilensumme::beschreibe(Beschreibung& b) const {
 }
 
 void ZeilenVoraussetzung::pruefe(RegelKontext& k, int fehler) const {
-    if (feldVorhanden(benoetigt)) return;
+    if (feldVorhanden(k, benoetigt)) return;
     const Tabellenfeld zeilenfeld{feld, letzteZeile};
     const FeldTabelle tabelle(&zeilenfeld, 1);
-    if (keinFeldVorhanden(tabelle, instanz)) return;
+    if (keinFeldVorhanden(k, tabelle, instanz)) return;
     k.setzeFehler();
-    meldeAnVorhandenenZeilen(tabelle, instanz, fehler);
+    meldeAnVorhandenenZeilen(k, tabelle, instanz, fehler);
 }
 
 void ZeilenVoraussetzung::beschreibe(Beschreibung& b) const {
@@ -45,12 +47,15 @@ void ZeilenVoraussetzung::beschreibe(Beschreibung& b) const {
 }
 
 void Mindestbetrag::pruefe(RegelKontext& k, int fehler) const {
-    for (int zeile = 1; zeile <= zeilen; ++zeile) {
-        if (!feldVorhandenAn(feld, zeile)) continue;
-        if (!auchNoetig.empty() && !feldVorhanden(auchNoetig)) continue;
-        if (feldWertGanzzahlAn(feld, zeile) >= minimum) continue;
+    const Feldzugriff lauf = k;
+    const std::string_view gefragt = feld;
+    const int bis = zeilen;
+    for (int zeile = 1; zeile <= bis; ++zeile) {
+        if (!feldVorhandenAn(lauf, gefragt, zeile)) continue;
+        if (!auchNoetig.empty() && !feldVorhanden(lauf, auchNoetig)) continue;
+        if (feldWertGanzzahlAn(lauf, gefragt, zeile) >= minimum) continue;
         k.setzeFehler();
-        meldeFehler(feld, zeilenText(zeile), instanz, fehler);
+        meldeFehler(k, feld, zeilenText(zeile), instanz, fehler);
     }
 }
 
@@ -60,21 +65,21 @@ void Mindestbetrag::beschreibe(Beschreibung& b) const {
 }
 
 void GewichteteSumme::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(gewichteteSumme) || !k.zeilenGruppeOk) return;
+    if (!feldVorhanden(k, gewichteteSumme) || !k.zeilenGruppeOk) return;
     double summe = 0.0;
     for (int zeile = 1; zeile <= letzteGruppenzeile; ++zeile) {
-        if (!feldVorhandenAn(zeilenBetrag, zeile)) continue;
+        if (!feldVorhandenAn(k, zeilenBetrag, zeile)) continue;
         for (const Alternative& a : alternativen)
-            if (feldVorhandenAn(a.feld, zeile))
-                summe += static_cast<double>(feldWertGanzzahlAn(zeilenBetrag, zeile)) * a.gewicht;
+            if (feldVorhandenAn(k, a.feld, zeile))
+                summe += static_cast<double>(feldWertGanzzahlAn(k, zeilenBetrag, zeile)) * a.gewicht;
     }
-    const double wert = static_cast<double>(feldWertGanzzahl(gewichteteSumme));
+    const double wert = static_cast<double>(feldWertGanzzahl(k, gewichteteSumme));
     constexpr double toleranz = 5.0;
     const bool falsch = vergleich == Vergleich::ungefaehrGleich ? !ungefaehrGleich(wert, summe)
                                                                 : wert > summe + toleranz || wert < summe - toleranz;
     if (!falsch) return;
     k.setzeFehler();
-    meldeFehler(gewichteteSumme, fehler);
+    meldeFehler(k, gewichteteSumme, fehler);
 }
 
 void GewichteteSumme::beschreibe(Beschreibung& b) const {
@@ -84,12 +89,12 @@ void GewichteteSumme::beschreibe(Beschreibung& b) const {
 }
 
 void BetraegeOhneZeitraum::pruefe(RegelKontext& k, int fehler) const {
-    if (!einFeldVorhanden(betragsTabelle, instanz)) return;
-    const bool feuert = fehlen == Fehlen::alle ? alleFelderVorhandenGleich(zeitraumfelder, 1, 1, false)
-                                               : irgendeinFeldVorhandenGleich(zeitraumfelder, 1, 1, false);
+    if (!einFeldVorhanden(k, betragsTabelle, instanz)) return;
+    const bool feuert = fehlen == Fehlen::alle ? alleFelderVorhandenGleich(k, zeitraumfelder, 1, 1, false)
+                                               : irgendeinFeldVorhandenGleich(k, zeitraumfelder, 1, 1, false);
     if (!feuert) return;
     k.setzeFehler();
-    meldeAnVorhandenenZeilen(betragsTabelle, instanz, fehler);
+    meldeAnVorhandenenZeilen(k, betragsTabelle, instanz, fehler);
 }
 
 void BetraegeOhneZeitraum::beschreibe(Beschreibung& b) const {
@@ -98,10 +103,10 @@ void BetraegeOhneZeitraum::beschreibe(Beschreibung& b) const {
 }
 
 void OhneBetraege::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(feld)) return;
-    if (!keinFeldVorhanden(betragsTabelle, instanz)) return;
+    if (!feldVorhanden(k, feld)) return;
+    if (!keinFeldVorhanden(k, betragsTabelle, instanz)) return;
     k.setzeFehler();
-    meldeWennVorhanden(feld, "01", instanz, fehler);
+    meldeWennVorhanden(k, feld, "01", instanz, fehler);
 }
 
 void OhneBetraege::beschreibe(Beschreibung& b) const {

@@ -12,10 +12,10 @@ using quor::data::MeldungsArt;
 
 // 40331: the three fields first until one is present, then the code.
 void pruefeCode4004410(RegelKontext& k, Regeln) {
-    if (!feldVorhanden("4004410") && !feldVorhanden("4004412") && !feldVorhanden("4004411")) return;
-    if (!feldVorhanden(codefeld) || !mengeAOhne99.enthaelt(feldWertGanzzahl(codefeld))) return;
+    if (!feldVorhanden(k, "4004410") && !feldVorhanden(k, "4004412") && !feldVorhanden(k, "4004411")) return;
+    if (!feldVorhanden(k, codefeld) || !mengeAOhne99.enthaelt(feldWertGanzzahl(k, codefeld))) return;
     k.setzeFehler();
-    meldeVorhandene({"4004410", "4004412", "4004411"}, 40331);
+    meldeVorhandene(k, {"4004410", "4004412", "4004411"}, 40331);
 }
 
 constexpr CodeAnlass ausserhalb = CodeAnlass::ausserhalb;

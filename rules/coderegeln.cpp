@@ -8,17 +8,17 @@ namespace pluvik {
 using quor::data::MeldungsArt;
 
 void CodeRegel::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(feld)) return;
-    if (codefeldNoetig && !feldVorhanden(codefeld)) return;
-    const bool drin = liste.enthaelt(feldWertGanzzahl(codefeld));
+    if (!feldVorhanden(k, feld)) return;
+    if (codefeldNoetig && !feldVorhanden(k, codefeld)) return;
+    const bool drin = liste.enthaelt(feldWertGanzzahl(k, codefeld));
     if (drin != (anlass == CodeAnlass::innerhalb)) return;
     k.setzeFehler();
     switch (meldung) {
-        case CodeMeldung::amFeld: meldeFehler(feld, fehler); break;
-        case CodeMeldung::amFeldWennVorhanden: meldeWennVorhanden(feld, "01", "00001", fehler); break;
+        case CodeMeldung::amFeld: meldeFehler(k, feld, fehler); break;
+        case CodeMeldung::amFeldWennVorhanden: meldeWennVorhanden(k, feld, "01", "00001", fehler); break;
         case CodeMeldung::amFeldUndCodefeld:
-            meldeFehler(feld, fehler);
-            meldeFehler(codefeld, fehler);
+            meldeFehler(k, feld, fehler);
+            meldeFehler(k, codefeld, fehler);
             break;
     }
 }
@@ -34,10 +34,10 @@ void CodeRegel::beschreibe(Beschreibung& b) const {
 }
 
 void ZweistelligerCode::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(codefeld)) return;
-    if (feldWert(codefeld).size() == 2 && liste.enthaelt(feldWertGanzzahl(codefeld))) return;
+    if (!feldVorhanden(k, codefeld)) return;
+    if (feldWert(k, codefeld).size() == 2 && liste.enthaelt(feldWertGanzzahl(k, codefeld))) return;
     k.setzeFehler();
-    meldeFehler(codefeld, fehler);
+    meldeFehler(k, codefeld, fehler);
 }
 
 void ZweistelligerCode::beschreibe(Beschreibung& b) const {
@@ -46,10 +46,10 @@ void ZweistelligerCode::beschreibe(Beschreibung& b) const {
 }
 
 void TextCodeAusserhalbB::pruefe(RegelKontext& k, int fehler) const {
-    if (!hatFeldAmFall(feld) || !hatFeldAmFall(codefeld)) return;
-    if (!textCodeNichtInMengeB(feldTextAmFall(codefeld))) return;
+    if (!hatFeldAmFall(k, feld) || !hatFeldAmFall(k, codefeld)) return;
+    if (!textCodeNichtInMengeB(feldTextAmFall(k, codefeld))) return;
     k.setzeFehler();
-    meldeFeldlistenFehlerAmFall(feld, fehler);
+    meldeFeldlistenFehlerAmFall(k, feld, fehler);
 }
 
 void TextCodeAusserhalbB::beschreibe(Beschreibung& b) const {
@@ -59,11 +59,11 @@ void TextCodeAusserhalbB::beschreibe(Beschreibung& b) const {
 }
 
 void PflichtpaarBeiMengeC::pruefe(RegelKontext& k, int fehler) const {
-    if (hatFeldAmFall(erstes) || hatFeldAmFall(zweites) || !hatFeldAmFall(codefeld)) return;
-    if (!textCodeInMengeC(feldTextAmFall(codefeld))) return;
+    if (hatFeldAmFall(k, erstes) || hatFeldAmFall(k, zweites) || !hatFeldAmFall(k, codefeld)) return;
+    if (!textCodeInMengeC(feldTextAmFall(k, codefeld))) return;
     k.setzeFehler();
-    meldeFeldFehlerAmFall(erstes, fehler);
-    meldeFeldFehlerAmFall(zweites, fehler);
+    meldeFeldFehlerAmFall(k, erstes, fehler);
+    meldeFeldFehlerAmFall(k, zweites, fehler);
 }
 
 void PflichtpaarBeiMengeC::beschreibe(Beschreibung& b) const {

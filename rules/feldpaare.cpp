@@ -22,16 +22,17 @@ constexpr int angabeBOhneSteuernummerPruefung = 200;
 
 // 40085: the last four characters of 4001103, read as a number, are the year.
 void pruefeJahrIn4001103(RegelKontext& k, Regeln) {
-    if (!feldVorhanden("4001103") || quor::common::string2Int(quor::common::right(feldWert("4001103"), 4)) == k.jahr)
+    if (!feldVorhanden(k, "4001103") ||
+        quor::common::string2Int(quor::common::right(feldWert(k, "4001103"), 4)) == k.jahr)
         return;
     k.setzeFehler();
-    meldeFehler("4001103", 40085);
+    meldeFehler(k, "4001103", 40085);
 }
 
 // getAngabeB is asked only for a text of 13 characters.
-bool steuernummerFalsch(const std::string& text) {
+bool steuernummerFalsch(const RegelKontext& k, const std::string& text) {
     if (text.size() != steuernummerLaenge) return true;
-    if (quor::common::string2Int(angabeBAmFall()) == angabeBOhneSteuernummerPruefung)
+    if (quor::common::string2Int(angabeBAmFall(k)) == angabeBOhneSteuernummerPruefung)
         return !(std::all_of(text.begin(), text.end(), istZiffer) && text[4] == '0');
     char nummer[steuernummerLaenge + 1] = {};
     std::memcpy(nummer, text.data(), steuernummerLaenge);
@@ -42,45 +43,45 @@ bool steuernummerFalsch(const std::string& text) {
 
 // 40091: one check with three outcomes, each a row; at most one reports.
 void pruefeSteuernummer(RegelKontext& k, Regeln) {
-    if (!feldVorhanden("4001504") || !steuernummerFalsch(feldWert("4001504"))) return;
+    if (!feldVorhanden(k, "4001504") || !steuernummerFalsch(k, feldWert(k, "4001504"))) return;
     k.setzeFehler();
-    meldeFehler("4001504", 40091);
+    meldeFehler(k, "4001504", 40091);
 }
 
 // 40083: 4001601 must not name the whole year.
 void pruefeGanzjahrIn4001601(RegelKontext& k, Regeln) {
-    if (!feldVorhanden("4001601") || feldWert("4001601") != "01.01-31.12") return;
+    if (!feldVorhanden(k, "4001601") || feldWert(k, "4001601") != "01.01-31.12") return;
     k.setzeFehler();
-    meldeFehler("4001601", 40083);
+    meldeFehler(k, "4001601", 40083);
 }
 
 // The two rows of 40162: the three presences are asked once, before either.
 void pruefeGruppe4001703(RegelKontext& k, Regeln) {
-    const bool mit701 = feldVorhanden("4001701");
-    const bool mit702 = feldVorhanden("4001702");
-    const bool mit703 = feldVorhanden("4001703");
+    const bool mit701 = feldVorhanden(k, "4001701");
+    const bool mit702 = feldVorhanden(k, "4001702");
+    const bool mit703 = feldVorhanden(k, "4001703");
     if ((mit701 || mit702) && !mit703) {
         k.setzeFehler();
-        meldeVorhandene({"4001701", "4001702"}, 40162);
+        meldeVorhandene(k, {"4001701", "4001702"}, 40162);
     }
     if (mit703 && !mit701 && !mit702) {
         k.setzeFehler();
-        meldeFehler("4001703", 40162);
+        meldeFehler(k, "4001703", 40162);
     }
 }
 
 // 40163 and 40164, each presence asked once.
 void pruefePaar4001801(RegelKontext& k, Regeln zeilen) {
-    const bool mit801 = feldVorhanden("4001801");
-    const bool mit802 = feldVorhanden("4001802");
+    const bool mit801 = feldVorhanden(k, "4001801");
+    const bool mit802 = feldVorhanden(k, "4001802");
     if (regelMit(zeilen, 40163).giltIn(k.jahr) && mit801 && mit802 &&
-        feldWertGanzzahl("4001802") > feldWertGanzzahl("4001801")) {
+        feldWertGanzzahl(k, "4001802") > feldWertGanzzahl(k, "4001801")) {
         k.setzeFehler();
-        meldeFehler("4001802", 40163);
+        meldeFehler(k, "4001802", 40163);
     }
     if (regelMit(zeilen, 40164).giltIn(k.jahr) && mit802 && !mit801) {
         k.setzeFehler();
-        meldeFehler("4001802", 40164);
+        meldeFehler(k, "4001802", 40164);
     }
 }
 
@@ -88,19 +89,19 @@ constexpr std::string_view felderMit4002203[] = {"4003802", "4003902", "4004002"
 
 // 40169: 4002203 is asked first, then the six until one is present.
 void pruefeFelderOhne4002203(RegelKontext& k, Regeln) {
-    if (feldVorhanden("4002203")) return;
+    if (feldVorhanden(k, "4002203")) return;
     if (std::none_of(std::begin(felderMit4002203), std::end(felderMit4002203),
-                     [](std::string_view feld) { return feldVorhanden(feld); }))
+                     [&k](std::string_view feld) { return feldVorhanden(k, feld); }))
         return;
     k.setzeFehler();
-    for (std::string_view feld : felderMit4002203) meldeWennVorhanden(feld, "01", "00001", 40169);
+    for (std::string_view feld : felderMit4002203) meldeWennVorhanden(k, feld, "01", "00001", 40169);
 }
 
 // 40167: the two fields are asked first, then 4000606.
 void pruefeFelderOhne4000606(RegelKontext& k, Regeln) {
-    if ((!feldVorhanden("4005101") && !feldVorhanden("4005201")) || feldVorhanden("4000606")) return;
+    if ((!feldVorhanden(k, "4005101") && !feldVorhanden(k, "4005201")) || feldVorhanden(k, "4000606")) return;
     k.setzeFehler();
-    meldeVorhandene({"4005101", "4005201"}, 40167);
+    meldeVorhandene(k, {"4005101", "4005201"}, 40167);
 }
 
 // The rows are aligned as the catalogue's columns.

@@ -25,9 +25,9 @@ constexpr std::int64_t groessteSumme = 2147483646;
 using Feld = std::array<std::string_view, 1>;
 
 // Both questions are always asked, also when the first already fails.
-bool zielLeerQuelleDa(const Feld& ziel, int zielZeile, const Feld& quelle, int quellZeile) {
-    const bool zielLeer = alleFelderVorhandenGleich(ziel, zielZeile, instanzNr, false);
-    const bool quelleDa = irgendeinFeldVorhandenGleich(quelle, quellZeile, instanzNr, true);
+bool zielLeerQuelleDa(const Feldzugriff& lauf, const Feld& ziel, int zielZeile, const Feld& quelle, int quellZeile) {
+    const bool zielLeer = alleFelderVorhandenGleich(lauf, ziel, zielZeile, instanzNr, false);
+    const bool quelleDa = irgendeinFeldVorhandenGleich(lauf, quelle, quellZeile, instanzNr, true);
     return zielLeer && quelleDa;
 }
 
@@ -39,12 +39,12 @@ bool addiere(std::int64_t& summe, std::int64_t wert) {
     return true;
 }
 
-std::int64_t quellSummeWennZielLeer(const Feld& ziel, int zielZeile, const Feld& quelle, int quellZeile,
-                                    bool& darstellbar) {
+std::int64_t quellSummeWennZielLeer(const Feldzugriff& lauf, const Feld& ziel, int zielZeile, const Feld& quelle,
+                                    int quellZeile, bool& darstellbar) {
     std::int64_t summe = 0;
-    if (!zielLeerQuelleDa(ziel, zielZeile, quelle, quellZeile)) return summe;
+    if (!zielLeerQuelleDa(lauf, ziel, zielZeile, quelle, quellZeile)) return summe;
     for (std::string_view feld : quelle)
-        if (!addiere(summe, feldWertGanzzahlAn(feld, quellZeile, instanzNr))) darstellbar = false;
+        if (!addiere(summe, feldWertGanzzahlAn(lauf, feld, quellZeile, instanzNr))) darstellbar = false;
     return summe;
 }
 
@@ -63,55 +63,59 @@ constexpr Feld merkmalQuelle{"4002203"};
 constexpr Feld gewichtetZiel{gewichteteSumme};
 constexpr Feld gewichtetQuelle{zeilenBetrag};
 
-void berechneSpaltensumme(const Spaltensumme& gruppe) {
-    const Feld& ziel = gruppe.ziel;
-    const Feld& quelle = gruppe.quelle;
+// The run and the fields by value: the loop asks 400 questions, and they stay at hand from one to
+// the next.
+void berechneSpaltensumme(const Feldzugriff lauf, const Spaltensumme& gruppe) {
+    const Feld ziel = gruppe.ziel;
+    const Feld quelle = gruppe.quelle;
     std::int64_t summe = 0;
     bool gefunden = false;
     // A sum beyond 64 bits is no number the total could hold: nothing is written then.
     bool darstellbar = true;
     for (int zeile = 1; zeile <= 99; ++zeile) {
-        if (!zielLeerQuelleDa(ziel, ersteZeile, quelle, zeile)) continue;
-        if (!addiere(summe, quellSummeWennZielLeer(ziel, ersteZeile, quelle, zeile, darstellbar))) darstellbar = false;
+        if (!zielLeerQuelleDa(lauf, ziel, ersteZeile, quelle, zeile)) continue;
+        if (!addiere(summe, quellSummeWennZielLeer(lauf, ziel, ersteZeile, quelle, zeile, darstellbar)))
+            darstellbar = false;
         gefunden = true;
     }
     if (gefunden && darstellbar && summe >= gruppe.kleinsteSumme && summe <= groessteSumme)
-        setzeFeldWert(ziel.front(), std::to_string(summe));
+        setzeFeldWert(lauf, ziel.front(), std::to_string(summe));
 }
 
 // M: the marker 4002204 that 4002203 implies.
-void setzeMerkmal() {
-    if (zielLeerQuelleDa(merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) setzeFeldWert("4002204", "1");
+void setzeMerkmal(const Feldzugriff& lauf) {
+    if (zielLeerQuelleDa(lauf, merkmalZiel, ersteZeile, merkmalQuelle, ersteZeile)) setzeFeldWert(lauf, "4002204", "1");
 }
 
 // W: 4002801 of rows 01..05, weighted by the markers present in its row.
-void berechneGewichteteSumme() {
+void berechneGewichteteSumme(const Feldzugriff& lauf) {
     const Feld& ziel = gewichtetZiel;
     const Feld& quelle = gewichtetQuelle;
-    if (!alleFelderVorhandenGleich(ziel, ersteZeile, instanzNr, false)) return;
+    if (!alleFelderVorhandenGleich(lauf, ziel, ersteZeile, instanzNr, false)) return;
     bool quelleDa = false;
     for (int zeile = 1; zeile <= letzteGruppenzeile && !quelleDa; ++zeile)
-        quelleDa = irgendeinFeldVorhandenGleich(quelle, zeile, instanzNr, true);
+        quelleDa = irgendeinFeldVorhandenGleich(lauf, quelle, zeile, instanzNr, true);
     if (!quelleDa) return;
 
     double summe = 0.0;
     for (int zeile = 1; zeile <= letzteGruppenzeile; ++zeile) {
-        if (!irgendeinFeldVorhandenGleich(quelle, zeile, instanzNr, true)) continue;
-        const auto wert = static_cast<double>(feldWertGanzzahlAn(zeilenBetrag, zeile, instanzNr));
+        if (!irgendeinFeldVorhandenGleich(lauf, quelle, zeile, instanzNr, true)) continue;
+        const auto wert = static_cast<double>(feldWertGanzzahlAn(lauf, zeilenBetrag, zeile, instanzNr));
         for (const Alternative& a : alternativen)
-            if (feldVorhandenAn(a.feld, zeile, instanzNr)) summe += wert * a.gewicht;
+            if (feldVorhandenAn(lauf, a.feld, zeile, instanzNr)) summe += wert * a.gewicht;
     }
     // The whole-number part: the text before the decimal comma.
-    if (summe >= 0) setzeFeldWert(gewichteteSumme, quor::common::left(quor::common::double2String(summe, 2), ","));
+    if (summe >= 0)
+        setzeFeldWert(lauf, gewichteteSumme, quor::common::left(quor::common::double2String(summe, 2), ","));
 }
 
-void berechneS1() { berechneSpaltensumme(s1); }
-void berechneS2() { berechneSpaltensumme(s2); }
+void berechneS1(const Feldzugriff& lauf) { berechneSpaltensumme(lauf, s1); }
+void berechneS2(const Feldzugriff& lauf) { berechneSpaltensumme(lauf, s2); }
 
 // The groups of each computation in their order, with the years they run in.
 struct Berechnung {
     Jahre jahre;
-    void (*berechne)();
+    void (*berechne)(const Feldzugriff& lauf);
 };
 // The rows are aligned as the catalogue's columns.
 // clang-format off
@@ -128,20 +132,20 @@ constexpr Berechnung zweiteBerechnung[] = {
 };
 // clang-format on
 
-void berechne(std::span<const Berechnung> gruppen, int jahr) {
+void berechne(const Validierungslauf& lauf, std::span<const Berechnung> gruppen) {
     for (const Berechnung& gruppe : gruppen)
-        if (gruppe.jahre.gilt(jahr)) gruppe.berechne();
+        if (gruppe.jahre.gilt(lauf.jahr)) gruppe.berechne(lauf);
 }
 
 }  // namespace
 
 bool ersteFolgeberechnung(const Validierungslauf& lauf) {
-    berechne(ersteBerechnung, lauf.jahr);
+    berechne(lauf, ersteBerechnung);
     return true;
 }
 
 bool zweiteFolgeberechnung(const Validierungslauf& lauf) {
-    berechne(zweiteBerechnung, lauf.jahr);
+    berechne(lauf, zweiteBerechnung);
     return true;
 }
 

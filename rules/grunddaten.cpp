@@ -15,41 +15,41 @@ using quor::data::MeldungsArt;
 
 // 190031 to 190033: the three presences are asked once, before the first of the three rules.
 void pruefeGruppe4000902(RegelKontext& k, Regeln zeilen) {
-    const bool mit902 = feldVorhanden("4000902");
-    const bool mit903 = feldVorhanden("4000903");
-    const bool mit904 = feldVorhanden("4000904");
+    const bool mit902 = feldVorhanden(k, "4000902");
+    const bool mit903 = feldVorhanden(k, "4000903");
+    const bool mit904 = feldVorhanden(k, "4000904");
     if (regelMit(zeilen, 190031).giltIn(k.jahr) && mit902 && !mit903 && !mit904) {
         k.setzeFehler();
-        meldeFehler("4000902", 190031);
+        meldeFehler(k, "4000902", 190031);
     }
     if (regelMit(zeilen, 190032).giltIn(k.jahr)) Ausschluss{"4000903", "4000904"}.pruefe(k, 190032);
     if (regelMit(zeilen, 190033).giltIn(k.jahr) && (mit903 || mit904) && !mit902) {
         k.setzeFehler();
-        meldeVorhandene({"4000903", "4000904"}, 190033);
+        meldeVorhandene(k, {"4000903", "4000904"}, 190033);
     }
 }
 
 // 40092 and 40093, asked of the case itself, each presence once.
 void pruefePaar4000905(RegelKontext& k, Regeln zeilen) {
-    const bool mit905 = hatFeldAmFall("4000905");
-    const bool mit906 = hatFeldAmFall("4000906");
+    const bool mit905 = hatFeldAmFall(k, "4000905");
+    const bool mit906 = hatFeldAmFall(k, "4000906");
     if (regelMit(zeilen, 40092).giltIn(k.jahr) && mit905 && !mit906) {
         k.setzeFehler();
-        meldeFeldlistenFehlerAmFall("4000905", 40092);
+        meldeFeldlistenFehlerAmFall(k, "4000905", 40092);
     }
     // Names the field that is missing.
     if (regelMit(zeilen, 40093).giltIn(k.jahr) && mit906 && !mit905) {
         k.setzeFehler();
-        meldeFeldFehlerAmFall("4000905", 40093);
+        meldeFeldFehlerAmFall(k, "4000905", 40093);
     }
 }
 
 // 40095: some but not all of the four, counted by the host; reported at all four.
 void pruefeGruppe4001107(RegelKontext& k, Regeln) {
     const quor::data::FeldSchluesselListe gruppe("4001107;4000703;4001108;4001109");
-    if (!teilweiseVorhanden(*aktuellerSteuerfall, gruppe, 1, 1)) return;
+    if (!teilweiseVorhanden(k.fall, gruppe, 1, 1)) return;
     k.setzeFehler();
-    for (std::string_view feld : {"4001107", "4000703", "4001108", "4001109"}) meldeFeldFehlerAmFall(feld, 40095);
+    for (std::string_view feld : {"4001107", "4000703", "4001108", "4001109"}) meldeFeldFehlerAmFall(k, feld, 40095);
 }
 
 // The rows are aligned as the catalogue's columns.

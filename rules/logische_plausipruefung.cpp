@@ -5,7 +5,7 @@
 namespace pluvik {
 
 bool logischePlausipruefung(const Validierungslauf& lauf) {
-    RegelKontext k{lauf.jahr};
+    RegelKontext k{lauf, lauf.jahr};
     for (const Strecke& strecke : katalog())
         if (strecke.pruefe != nullptr) strecke.pruefe(k);
     return k.fehlerFlag == 1;

@@ -52,13 +52,15 @@ bool ungefaehrGleich(double a, double b) {
     return a > b - toleranz && a < b + toleranz;
 }
 
-bool meldeWennVorhanden(std::string_view feld, std::string_view zeile, std::string_view instanz, int fehler) {
-    if (!feldVorhanden(feld, zeile, instanz)) return false;
-    return meldeFehler(feld, zeile, instanz, fehler);
+bool meldeWennVorhanden(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile,
+                        std::string_view instanz, int fehler) {
+    if (!feldVorhanden(lauf, feld, zeile, instanz)) return false;
+    return meldeFehler(lauf, feld, zeile, instanz, fehler);
 }
 
-void feldWertLesen(std::string_view feld, std::string_view zeile, std::string_view instanz, std::string& ziel) {
-    ziel = feldWert(feld, zeile, instanz);
+void feldWertLesen(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile, std::string_view instanz,
+                   std::string& ziel) {
+    ziel = feldWert(lauf, feld, zeile, instanz);
 }
 
 namespace {
@@ -66,41 +68,53 @@ namespace {
 // Rows are two-digit texts, so a table never reaches past row 99.
 int zeilenBis(int zeilen) { return std::min(zeilen, 99); }
 
+// The loops hold the run and the table's entry by value, so that they stay at hand from one question
+// to the next.
 template <typename Tabelle>
-bool keinesDerTabelle(const Tabelle& tabelle, std::string_view instanz) {
+bool keinesDerTabelle(const Feldzugriff lauf, const Tabelle& tabelle, std::string_view instanz) {
     const int instanzNr = koordinate(instanz);
-    bool keines = true;
-    for (const auto& [feld, zeilen] : tabelle)
-        for (int n = 1; n <= zeilenBis(zeilen); ++n)
-            if (feldVorhandenAn(feld, n, instanzNr)) keines = false;
-    return keines;
+    bool eines = false;
+    for (const auto& [name, zeilen] : tabelle) {
+        const std::string_view feld = name;
+        const int bis = zeilenBis(zeilen);
+        for (int n = 1; n <= bis; ++n) eines |= feldVorhandenAn(lauf, feld, n, instanzNr);
+    }
+    return !eines;
 }
 
 template <typename Tabelle>
-void meldeAnVorhandenen(const Tabelle& tabelle, std::string_view instanz, int fehler) {
+void meldeAnVorhandenen(const Feldzugriff lauf, const Tabelle& tabelle, std::string_view instanz, int fehler) {
     const int instanzNr = koordinate(instanz);
-    for (const auto& [feld, zeilen] : tabelle)
-        for (int n = 1; n <= zeilenBis(zeilen); ++n)
-            if (feldVorhandenAn(feld, n, instanzNr)) meldeFehler(feld, zeilenText(n), instanz, fehler);
+    for (const auto& [name, zeilen] : tabelle) {
+        const std::string_view feld = name;
+        const int bis = zeilenBis(zeilen);
+        for (int n = 1; n <= bis; ++n)
+            if (feldVorhandenAn(lauf, feld, n, instanzNr)) meldeFehler(lauf, feld, zeilenText(n), instanz, fehler);
+    }
 }
 
 }  // namespace
 
-bool keinFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz) {
-    return keinesDerTabelle(tabelle, instanz);
+bool keinFeldVorhanden(const Feldzugriff& lauf, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+    return keinesDerTabelle(lauf, tabelle, instanz);
 }
-bool keinFeldVorhanden(FeldTabelle tabelle, std::string_view instanz) { return keinesDerTabelle(tabelle, instanz); }
+bool keinFeldVorhanden(const Feldzugriff& lauf, FeldTabelle tabelle, std::string_view instanz) {
+    return keinesDerTabelle(lauf, tabelle, instanz);
+}
 
-bool einFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz) {
-    return !keinFeldVorhanden(tabelle, instanz);
+bool einFeldVorhanden(const Feldzugriff& lauf, const FeldZeilenTabelle& tabelle, std::string_view instanz) {
+    return !keinFeldVorhanden(lauf, tabelle, instanz);
 }
-bool einFeldVorhanden(FeldTabelle tabelle, std::string_view instanz) { return !keinFeldVorhanden(tabelle, instanz); }
+bool einFeldVorhanden(const Feldzugriff& lauf, FeldTabelle tabelle, std::string_view instanz) {
+    return !keinFeldVorhanden(lauf, tabelle, instanz);
+}
 
-void meldeAnVorhandenenZeilen(const FeldZeilenTabelle& tabelle, std::string_view instanz, int fehler) {
-    meldeAnVorhandenen(tabelle, instanz, fehler);
+void meldeAnVorhandenenZeilen(const Feldzugriff& lauf, const FeldZeilenTabelle& tabelle, std::string_view instanz,
+                              int fehler) {
+    meldeAnVorhandenen(lauf, tabelle, instanz, fehler);
 }
-void meldeAnVorhandenenZeilen(FeldTabelle tabelle, std::string_view instanz, int fehler) {
-    meldeAnVorhandenen(tabelle, instanz, fehler);
+void meldeAnVorhandenenZeilen(const Feldzugriff& lauf, FeldTabelle tabelle, std::string_view instanz, int fehler) {
+    meldeAnVorhandenen(lauf, tabelle, instanz, fehler);
 }
 
 bool teilweiseVorhanden(const quor::data::QuorSteuerFallBase& werte, const quor::data::FeldSchluesselListe& liste,

@@ -35,17 +35,20 @@ using gemeinsam::istZiffer;
 // a lies strictly within b - 0.001 and b + 0.001.
 bool ungefaehrGleich(double a, double b);
 
-bool meldeWennVorhanden(std::string_view feld, std::string_view zeile, std::string_view instanz, int fehler);
-void feldWertLesen(std::string_view feld, std::string_view zeile, std::string_view instanz, std::string& ziel);
+bool meldeWennVorhanden(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile,
+                        std::string_view instanz, int fehler);
+void feldWertLesen(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile, std::string_view instanz,
+                   std::string& ziel);
 
 // Every (field, row) pair of the table is asked, also after the first hit.
-bool einFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
-bool einFeldVorhanden(FeldTabelle tabelle, std::string_view instanz);
-bool keinFeldVorhanden(const FeldZeilenTabelle& tabelle, std::string_view instanz);
-bool keinFeldVorhanden(FeldTabelle tabelle, std::string_view instanz);
+bool einFeldVorhanden(const Feldzugriff& lauf, const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool einFeldVorhanden(const Feldzugriff& lauf, FeldTabelle tabelle, std::string_view instanz);
+bool keinFeldVorhanden(const Feldzugriff& lauf, const FeldZeilenTabelle& tabelle, std::string_view instanz);
+bool keinFeldVorhanden(const Feldzugriff& lauf, FeldTabelle tabelle, std::string_view instanz);
 // Reports at every present (field, row), ordered by Feldkennung, then row.
-void meldeAnVorhandenenZeilen(const FeldZeilenTabelle& tabelle, std::string_view instanz, int fehler);
-void meldeAnVorhandenenZeilen(FeldTabelle tabelle, std::string_view instanz, int fehler);
+void meldeAnVorhandenenZeilen(const Feldzugriff& lauf, const FeldZeilenTabelle& tabelle, std::string_view instanz,
+                              int fehler);
+void meldeAnVorhandenenZeilen(const Feldzugriff& lauf, FeldTabelle tabelle, std::string_view instanz, int fehler);
 
 // Inline: the follow-up computations ask most of their questions through these two, mostly with
 // one field, so the call would cost as much as the loop. Zeile and Instanz come as texts or, in
@@ -53,25 +56,25 @@ void meldeAnVorhandenenZeilen(FeldTabelle tabelle, std::string_view instanz, int
 // sequence of Feldkennungen.
 // Stops at the first field whose presence equals soll.
 template <typename Liste>
-bool irgendeinFeldVorhandenGleich(const Liste& liste, int zeile, int instanz, bool soll) {
+bool irgendeinFeldVorhandenGleich(const Feldzugriff& lauf, const Liste& liste, int zeile, int instanz, bool soll) {
     for (const auto& feld : liste)
-        if (feldVorhandenAn(feld, zeile, instanz) == soll) return true;
+        if (feldVorhandenAn(lauf, feld, zeile, instanz) == soll) return true;
     return false;
 }
-inline bool irgendeinFeldVorhandenGleich(const FeldListe& liste, std::string_view zeile, std::string_view instanz,
-                                         bool soll) {
-    return irgendeinFeldVorhandenGleich(liste, koordinate(zeile), koordinate(instanz), soll);
+inline bool irgendeinFeldVorhandenGleich(const Feldzugriff& lauf, const FeldListe& liste, std::string_view zeile,
+                                         std::string_view instanz, bool soll) {
+    return irgendeinFeldVorhandenGleich(lauf, liste, koordinate(zeile), koordinate(instanz), soll);
 }
 // Stops at the first field whose presence differs from soll.
 template <typename Liste>
-bool alleFelderVorhandenGleich(const Liste& liste, int zeile, int instanz, bool soll) {
+bool alleFelderVorhandenGleich(const Feldzugriff& lauf, const Liste& liste, int zeile, int instanz, bool soll) {
     for (const auto& feld : liste)
-        if (feldVorhandenAn(feld, zeile, instanz) != soll) return false;
+        if (feldVorhandenAn(lauf, feld, zeile, instanz) != soll) return false;
     return true;
 }
-inline bool alleFelderVorhandenGleich(const FeldListe& liste, std::string_view zeile, std::string_view instanz,
-                                      bool soll) {
-    return alleFelderVorhandenGleich(liste, koordinate(zeile), koordinate(instanz), soll);
+inline bool alleFelderVorhandenGleich(const Feldzugriff& lauf, const FeldListe& liste, std::string_view zeile,
+                                      std::string_view instanz, bool soll) {
+    return alleFelderVorhandenGleich(lauf, liste, koordinate(zeile), koordinate(instanz), soll);
 }
 
 // Some, but not all, of the listed fields are given.

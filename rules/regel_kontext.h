@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/feldzugriff.h"
+
 namespace pluvik {
 
-// What one run of the rule catalogue carries from rule to rule. The rules reach the case and the
-// collector through the field access layer (data/feldzugriff.h) only.
-struct RegelKontext {
+// What one run of the rule catalogue carries from rule to rule. The rules reach the run's case and
+// collector through it, by the field access layer (data/feldzugriff.h).
+struct RegelKontext : Feldzugriff {
     int jahr;
     // 1 once a rule has fired; the pipeline counts exactly 1 as a logical error.
     int fehlerFlag = 0;

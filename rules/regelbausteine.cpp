@@ -13,19 +13,19 @@ namespace pluvik {
 using quor::data::MeldungsArt;
 
 void Ausschluss::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(erstes) || !feldVorhanden(zweites)) return;
+    if (!feldVorhanden(k, erstes) || !feldVorhanden(k, zweites)) return;
     k.setzeFehler();
-    meldeFehler(erstes, fehler);
-    meldeFehler(zweites, fehler);
+    meldeFehler(k, erstes, fehler);
+    meldeFehler(k, zweites, fehler);
 }
 
 void Ausschluss::beschreibe(Beschreibung& b) const { b.meldet = {erstes, zweites}; }
 
 void AusschlussAmFall::pruefe(RegelKontext& k, int fehler) const {
-    if (!hatFeldAmFall(erstes) || !hatFeldAmFall(zweites)) return;
+    if (!hatFeldAmFall(k, erstes) || !hatFeldAmFall(k, zweites)) return;
     k.setzeFehler();
-    meldeFeldlistenFehlerAmFall(erstes, fehler);
-    meldeFeldlistenFehlerAmFall(zweites, fehler);
+    meldeFeldlistenFehlerAmFall(k, erstes, fehler);
+    meldeFeldlistenFehlerAmFall(k, zweites, fehler);
 }
 
 void AusschlussAmFall::beschreibe(Beschreibung& b) const { b.meldet = {erstes, zweites}; }
@@ -33,10 +33,10 @@ void AusschlussAmFall::beschreibe(Beschreibung& b) const { b.meldet = {erstes, z
 void AlleOderKeines::pruefe(RegelKontext& k, int fehler) const {
     std::size_t vorhanden = 0;
     for (std::string_view feld : felder)
-        if (feldVorhanden(feld)) ++vorhanden;
+        if (feldVorhanden(k, feld)) ++vorhanden;
     if (vorhanden == 0 || vorhanden == felder.size()) return;
     k.setzeFehler();
-    for (std::string_view feld : felder) meldeWennVorhanden(feld, "01", "00001", fehler);
+    for (std::string_view feld : felder) meldeWennVorhanden(k, feld, "01", "00001", fehler);
 }
 
 void AlleOderKeines::beschreibe(Beschreibung& b) const {
@@ -44,9 +44,9 @@ void AlleOderKeines::beschreibe(Beschreibung& b) const {
 }
 
 void Voraussetzung::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(feld) || feldVorhanden(benoetigt)) return;
+    if (!feldVorhanden(k, feld) || feldVorhanden(k, benoetigt)) return;
     k.setzeFehler();
-    meldeFehler(feld, fehler);
+    meldeFehler(k, feld, fehler);
 }
 
 void Voraussetzung::beschreibe(Beschreibung& b) const {
@@ -56,9 +56,9 @@ void Voraussetzung::beschreibe(Beschreibung& b) const {
 
 void Pflichtangabe::pruefe(RegelKontext& k, int fehler) const {
     for (std::string_view feld : felder)
-        if (feldVorhanden(feld)) return;
+        if (feldVorhanden(k, feld)) return;
     k.setzeFehler();
-    meldeGesamtFehler(fehler);
+    meldeGesamtFehler(k, fehler);
 }
 
 void Pflichtangabe::beschreibe(Beschreibung& b) const {
@@ -67,20 +67,20 @@ void Pflichtangabe::beschreibe(Beschreibung& b) const {
 }
 
 void FuenfZiffern::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(feld)) return;
-    const std::string text = feldWert(feld);
+    if (!feldVorhanden(k, feld)) return;
+    const std::string text = feldWert(k, feld);
     if (text.size() == 5 && std::all_of(text.begin(), text.end(), istZiffer)) return;
     k.setzeFehler();
-    meldeFehler(feld, fehler);
+    meldeFehler(k, feld, fehler);
 }
 
 void FuenfZiffern::beschreibe(Beschreibung& b) const { b.meldet = {feld}; }
 
 void NurBeiAngabeB::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(feld)) return;
-    if (quor::common::string2Int(angabeBAmFall()) == angabeB) return;
+    if (!feldVorhanden(k, feld)) return;
+    if (quor::common::string2Int(angabeBAmFall(k)) == angabeB) return;
     k.setzeFehler();
-    meldeFehler(feld, fehler);
+    meldeFehler(k, feld, fehler);
 }
 
 void NurBeiAngabeB::beschreibe(Beschreibung& b) const {
@@ -89,17 +89,17 @@ void NurBeiAngabeB::beschreibe(Beschreibung& b) const {
 }
 
 void Prozentsatz::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhanden(feld)) return;
-    const std::int64_t wert = feldWertGanzzahl(feld);
+    if (!feldVorhanden(k, feld)) return;
+    const std::int64_t wert = feldWertGanzzahl(k, feld);
     if (wert >= 0 && wert <= 100) return;
     k.setzeFehler();
-    meldeFehler(feld, fehler);
+    meldeFehler(k, feld, fehler);
 }
 
 void Prozentsatz::beschreibe(Beschreibung& b) const { b.meldet = {feld}; }
 
-void meldeVorhandene(std::initializer_list<std::string_view> felder, int fehler) {
-    for (std::string_view feld : felder) meldeWennVorhanden(feld, "01", "00001", fehler);
+void meldeVorhandene(const Feldzugriff& lauf, std::initializer_list<std::string_view> felder, int fehler) {
+    for (std::string_view feld : felder) meldeWennVorhanden(lauf, feld, "01", "00001", fehler);
 }
 
 }  // namespace pluvik

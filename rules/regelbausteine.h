@@ -76,6 +76,6 @@ struct Prozentsatz {
 };
 
 // Reports at each listed field present at the moment of its report.
-void meldeVorhandene(std::initializer_list<std::string_view> felder, int fehler);
+void meldeVorhandene(const Feldzugriff& lauf, std::initializer_list<std::string_view> felder, int fehler);
 
 }  // namespace pluvik

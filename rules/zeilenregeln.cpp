@@ -19,22 +19,22 @@ void setzeZeilenFehler(RegelKontext& k) {
     k.zeilenGruppeOk = false;
 }
 
-int zaehleAlternativen(int zeile) {
+int zaehleAlternativen(const RegelKontext& k, int zeile) {
     int anzahl = 0;
     for (const Alternative& a : alternativen)
-        if (feldVorhandenAn(a.feld, zeile)) ++anzahl;
+        if (feldVorhandenAn(k, a.feld, zeile)) ++anzahl;
     return anzahl;
 }
 
 }  // namespace
 
 void BetragMitAlternative::pruefe(RegelKontext& k, int fehler) const {
-    const bool mitBetrag = feldVorhandenAn(zeilenBetrag, zeile);
-    const bool mitAlternative = zaehleAlternativen(zeile) > 0;
+    const bool mitBetrag = feldVorhandenAn(k, zeilenBetrag, zeile);
+    const bool mitAlternative = zaehleAlternativen(k, zeile) > 0;
     if (mitBetrag == mitAlternative) return;
     setzeZeilenFehler(k);
-    meldeWennVorhanden(zeilenBetrag, zeilenText(zeile), instanz, fehler);
-    for (const Alternative& a : alternativen) meldeWennVorhanden(a.feld, zeilenText(zeile), instanz, fehler);
+    meldeWennVorhanden(k, zeilenBetrag, zeilenText(zeile), instanz, fehler);
+    for (const Alternative& a : alternativen) meldeWennVorhanden(k, a.feld, zeilenText(zeile), instanz, fehler);
 }
 
 void BetragMitAlternative::beschreibe(Beschreibung& b) const {
@@ -43,19 +43,19 @@ void BetragMitAlternative::beschreibe(Beschreibung& b) const {
 }
 
 void VolleHunderter::pruefe(RegelKontext& k, int fehler) const {
-    if (!feldVorhandenAn(zeilenBetrag, zeile)) return;
-    const std::int64_t wert = feldWertGanzzahlAn(zeilenBetrag, zeile);
+    if (!feldVorhandenAn(k, zeilenBetrag, zeile)) return;
+    const std::int64_t wert = feldWertGanzzahlAn(k, zeilenBetrag, zeile);
     if (wert % 100 == 0) return;
     setzeZeilenFehler(k);
-    meldeFehler(zeilenBetrag, zeilenText(zeile), instanz, fehler);
+    meldeFehler(k, zeilenBetrag, zeilenText(zeile), instanz, fehler);
 }
 
 void VolleHunderter::beschreibe(Beschreibung& b) const { b.meldet = {inZeile(zeilenBetrag, zeile)}; }
 
 void EineAlternative::pruefe(RegelKontext& k, int fehler) const {
-    if (zaehleAlternativen(zeile) <= 1) return;
+    if (zaehleAlternativen(k, zeile) <= 1) return;
     setzeZeilenFehler(k);
-    for (const Alternative& a : alternativen) meldeWennVorhanden(a.feld, zeilenText(zeile), instanz, fehler);
+    for (const Alternative& a : alternativen) meldeWennVorhanden(k, a.feld, zeilenText(zeile), instanz, fehler);
 }
 
 void EineAlternative::beschreibe(Beschreibung& b) const {

@@ -34,21 +34,21 @@ bool istQualifizierteSteuernummer(const std::string& wert) {
 std::string setzeInterneWerte(const Validierungslauf& lauf) {
     quor::data::QuorSteuerFallBase& fall = lauf.fall;
     std::string angabeM = fall.getAngabeM();
-    setzeFeldWert("0100070", angabeM);
+    setzeFeldWert(lauf, "0100070", angabeM);
 
     auto& erklaerung = dynamic_cast<quor::data::QuorErklSteuerFall&>(fall);
 
     const std::string angabeJ = erklaerung.getAngabeJ();
-    if (!angabeJ.empty()) setzeFeldWert("0100071", angabeJ);
+    if (!angabeJ.empty()) setzeFeldWert(lauf, "0100071", angabeJ);
     const std::string angabeK = erklaerung.getAngabeK();
-    if (!angabeK.empty()) setzeFeldWert("0100072", angabeK);
+    if (!angabeK.empty()) setzeFeldWert(lauf, "0100072", angabeK);
 
     // The long text is spread over three fields: 999, 999 and the rest.
     const std::string angabeI = erklaerung.getAngabeI();
     const std::size_t laenge = angabeI.size();
-    if (laenge > 0) setzeFeldWert("0100073", angabeI.substr(0, stueckLaenge));
-    if (laenge > stueckLaenge) setzeFeldWert("0100074", angabeI.substr(stueckLaenge, stueckLaenge));
-    if (laenge > 2 * stueckLaenge) setzeFeldWert("0100075", angabeI.substr(2 * stueckLaenge));
+    if (laenge > 0) setzeFeldWert(lauf, "0100073", angabeI.substr(0, stueckLaenge));
+    if (laenge > stueckLaenge) setzeFeldWert(lauf, "0100074", angabeI.substr(stueckLaenge, stueckLaenge));
+    if (laenge > 2 * stueckLaenge) setzeFeldWert(lauf, "0100075", angabeI.substr(2 * stueckLaenge));
 
     if (erklaerung.getAngabeF() == 1 && erklaerung.getAngabeG() == "2") {
         const std::string& angabeL = erklaerung.getAngabeL();
@@ -60,10 +60,10 @@ std::string setzeInterneWerte(const Validierungslauf& lauf) {
 }
 
 void setzeNachpruefungsWerte(const Validierungslauf& lauf, std::string_view kennungsArt) {
-    if (kennungsArt == "S") setzeFeldWert("4000002", formatiereSteuernummer(lauf.schluessel.teil1()));
-    if (lauf.jahrDesTexts > 2003 && feldVorhanden("4001504")) {
-        const std::string wert = feldWert("4001504");
-        if (istQualifizierteSteuernummer(wert)) setzeFeldWert("4001505", formatiereSteuernummer(wert));
+    if (kennungsArt == "S") setzeFeldWert(lauf, "4000002", formatiereSteuernummer(lauf.schluessel.teil1()));
+    if (lauf.jahrDesTexts > 2003 && feldVorhanden(lauf, "4001504")) {
+        const std::string wert = feldWert(lauf, "4001504");
+        if (istQualifizierteSteuernummer(wert)) setzeFeldWert(lauf, "4001505", formatiereSteuernummer(wert));
     }
 }
 

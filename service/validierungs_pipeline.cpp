@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "data/dbendsv.h"
-#include "data/feldzugriff.h"
 #include "data/trace.h"
 #include "data/validierungslauf.h"
 #include "formal/formale_plausi.h"
@@ -67,8 +66,6 @@ private:
 bool fuehreValidierungDurch(quor::data::QuorSteuerFallBase& fall, const quor::data::Unterfallart& art,
                             const quor::data::Veranlagungszeitraum& zeitraum, quor::data::PruefErgebnis& ergebnis) {
     trace("Check Vorsatz");
-    aktuellerSteuerfall = &fall;
-    aktuellesPruefErgebnis = &ergebnis;
     Validierungslauf lauf(fall, ergebnis, art, zeitraum);
 
     Dialog dialog;

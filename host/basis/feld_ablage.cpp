@@ -53,9 +53,10 @@ std::size_t QuorSteuerFallBase::FeldAblage::TextHash::operator()(std::string_vie
 namespace {
 
 constexpr int letzteDirekteZeile = 99;
-constexpr std::size_t zeilenJeBlock = letzteDirekteZeile - 1;  // Zeilen 2..99
+constexpr std::size_t positionenJeBlock = letzteDirekteZeile - 1;  // Zeilen 2..99
 
-// Instanz 1, Zeile 1..99: the coordinates nearly every query asks for, kept by index and row bit.
+// Instanz 1, Zeile 1..99: the coordinates nearly every query asks for, kept by index and in the
+// row blocks.
 constexpr bool direkt(int instanz, int zeile) { return instanz == 1 && zeile >= 1 && zeile <= letzteDirekteZeile; }
 
 // The seven bytes of a Feldkennung such as "4003701" as one number: two overlapping four-byte
@@ -69,15 +70,15 @@ std::uint64_t kurzerText(std::string_view text) {
 }
 constexpr std::size_t kurzeLaenge = 7;
 
-// Fibonacci hashing: the top bits of the product pick one of the table's 2^k slots (the mask
-// only matters for the single slot of an empty case).
-std::size_t kurzerPlatz(std::uint64_t text, int verschiebung, std::size_t maske) {
-    return static_cast<std::size_t>((text * 0x9E3779B97F4A7C15ULL) >> verschiebung) & maske;
+// Fibonacci hashing: the top bits of the product pick one of the table's 2^k slots.
+std::size_t kurzerPlatz(std::uint64_t text, int verschiebung) {
+    return static_cast<std::size_t>((text * 0x9E3779B97F4A7C15ULL) >> verschiebung);
 }
 
 }  // namespace
 
-const QuorSteuerFallBase::FeldAblage::KurzeKennung QuorSteuerFallBase::FeldAblage::keinePlaetze{};
+const QuorSteuerFallBase::FeldAblage::Zeilenblock QuorSteuerFallBase::FeldAblage::keineZeilen{};
+const QuorSteuerFallBase::FeldAblage::KurzeKennung QuorSteuerFallBase::FeldAblage::keinePlaetze[2]{};
 
 namespace {
 // What a query finds for an absent field. At namespace scope, so that no query asks whether it
@@ -88,9 +89,26 @@ const std::string leer;
 QuorSteuerFallBase::FeldAblage::~FeldAblage() { delete iterator_; }
 
 inline std::size_t QuorSteuerFallBase::FeldAblage::kurzerPlatzVon(std::uint64_t text) const {
-    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_, kurzeMaske_);
+    std::size_t platz = kurzerPlatz(text, kurzeVerschiebung_);
     while (kurzePlaetze_[platz].id != kein && kurzePlaetze_[platz].text != text) platz = (platz + 1) & kurzeMaske_;
     return platz;
+}
+
+[[gnu::noinline]] bool QuorSteuerFallBase::FeldAblage::vorhandenAbZweitemPlatz(std::size_t erster, std::uint64_t text,
+                                                                               int zeile) const {
+    std::size_t platz = erster;
+    while (kurzePlaetze_[platz].id != kein && kurzePlaetze_[platz].text != text) platz = (platz + 1) & kurzeMaske_;
+    return kurzePlaetze_[platz].zeilen[zeile];
+}
+
+std::uint32_t QuorSteuerFallBase::FeldAblage::neuerZeilenblock() {
+    const auto block = static_cast<std::uint32_t>(zeilenBloecke_.size());
+    const Zeilenblock* vorher = zeilenBloecke_.data();
+    zeilenBloecke_.emplace_back();
+    if (zeilenBloecke_.data() != vorher)
+        for (KurzeKennung& k : kurzeIds_)
+            if (k.block != kein) k.zeilen = zeilenBloecke_[k.block].vorhanden;
+    return block;
 }
 
 inline std::uint32_t QuorSteuerFallBase::FeldAblage::kennungId(std::string_view feldkennung) const {
@@ -113,12 +131,13 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::neueKennungId(std::string_view fel
     // At most a quarter full, so that nearly every query decides at its first slot.
     if (kennungen_.size() * 4 > kurzeIds_.size())
         vergroessereKurzeTabelle(std::max<std::size_t>(128, kurzeIds_.size() * 2));
-    platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), id});
+    const std::uint32_t block = neuerZeilenblock();
+    platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), zeilenBloecke_[block].vorhanden, id, block});
     return id;
 }
 
 std::size_t QuorSteuerFallBase::FeldAblage::fuegeKurzEin(KurzeKennung neu) {
-    std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_, kurzeMaske_);
+    std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_);
     while (kurzeIds_[platz].id != kein) platz = (platz + 1) & kurzeMaske_;
     kurzeIds_[platz] = neu;
     return platz;
@@ -163,8 +182,11 @@ inline std::uint32_t QuorSteuerFallBase::FeldAblage::suche(std::string_view feld
 }
 
 void QuorSteuerFallBase::FeldAblage::reserviere(std::size_t felder) {
-    eintraege_.reserve(felder);
-    kennungen_.reserve(felder);
+    // A run adds its own fields (internal values, totals, tax numbers): room for them too, so that
+    // its first write does not move every field of the case.
+    constexpr std::size_t felderDesLaufs = 16;
+    eintraege_.reserve(felder + felderDesLaufs);
+    kennungen_.reserve(felder + felderDesLaufs);
     // A declaration of some size has a few dozen Feldkennungen and a few of them in rows: room
     // for that much up front spares the table its first growths, without sizing it by a heavy
     // case's thousands of rows.
@@ -173,7 +195,8 @@ void QuorSteuerFallBase::FeldAblage::reserviere(std::size_t felder) {
     constexpr std::size_t ueblicheKennungen = 64;
     constexpr std::size_t ueblicheZeilenbloecke = 8;
     if (kurzeIds_.size() < 4 * ueblicheKennungen) vergroessereKurzeTabelle(4 * ueblicheKennungen);
-    zeilen_.reserve(ueblicheZeilenbloecke * zeilenJeBlock);
+    zeilen_.reserve(ueblicheZeilenbloecke * positionenJeBlock);
+    zeilenBloecke_.reserve(ueblicheKennungen);
 }
 
 template <typename KennungsText, typename WertText>
@@ -209,6 +232,11 @@ void QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int i
     else
         eintraege_[k.letzte].naechsteGleicheKennung = position;
     k.letzte = position;
+    if (kurz && instanz == 1) {
+        bool* zeilen = zeilenBloecke_[kurzeIds_[platz].block].vorhanden;
+        zeilen[0] = true;
+        if (direkt(instanz, zeile)) zeilen[zeile] = true;
+    }
     if (!direkt(instanz, zeile)) {
         uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
         return;
@@ -218,13 +246,9 @@ void QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int i
     } else {
         if (k.zeilenblock == kein) {
             k.zeilenblock = static_cast<std::uint32_t>(zeilen_.size());
-            zeilen_.resize(zeilen_.size() + zeilenJeBlock, kein);
+            zeilen_.resize(zeilen_.size() + positionenJeBlock, kein);
         }
         zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)] = position;
-    }
-    if (kurz) {
-        const auto bit = static_cast<unsigned>(zeile - 1);
-        kurzeIds_[platz].zeilen[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
 }
 
@@ -295,22 +319,28 @@ inline const std::string& QuorSteuerFallBase::FeldAblage::wert(const QuorSteuerF
     return position == kein ? leer : ablage.eintraege_[position].wert;
 }
 
+// The same question as istFeldVorhanden, up to the text's NUL.
 inline bool QuorSteuerFallBase::FeldAblage::hatFeld(const QuorSteuerFallBase& fall, const char* feldkennung,
                                                     int instanz, int zeile) {
     if (feldkennung == nullptr) return false;
-    const std::string_view text(feldkennung);
-    std::uint32_t position = kein;
-    if (von(fall).sucheDirekt(text, instanz, zeile, position)) return position != kein;
-    return vorhandenAllgemein(fall, 0, text, instanz, zeile);
+    return istFeldVorhanden(fall, 0, feldkennung, instanz, zeile);
 }
 
+// A seven-character Feldkennung at Instanz 1 and Zeile 0..99 ends at its slot's row bits, nearly
+// always the first slot its hash picks; an absent one ends at an empty slot, whose row block is
+// all false.
 inline bool QuorSteuerFallBase::FeldAblage::istFeldVorhanden(const QuorSteuerFallBase& fall, int reserviert,
                                                              std::string_view feldkennung, int instanz, int zeile) {
-    if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile))
+    if (feldkennung.size() != kurzeLaenge || instanz != 1 || static_cast<unsigned>(zeile) > letzteDirekteZeile)
         return vorhandenAllgemein(fall, reserviert, feldkennung, instanz, zeile);
     const FeldAblage& ablage = von(fall);
-    const auto bit = static_cast<unsigned>(zeile - 1);
-    return (ablage.kurzePlaetze_[ablage.kurzerPlatzVon(kurzerText(feldkennung))].zeilen[bit / 64] >> (bit % 64)) & 1;
+    const std::uint64_t text = kurzerText(feldkennung);
+    const std::size_t erster = kurzerPlatz(text, ablage.kurzeVerschiebung_);
+    const KurzeKennung& k = ablage.kurzePlaetze_[erster];
+    // An empty slot's row block is all false.
+    if (k.text == text || k.id == kein) [[likely]]
+        return k.zeilen[zeile];
+    return ablage.vorhandenAbZweitemPlatz(erster, text, zeile);
 }
 
 FeldIterator* QuorSteuerFallBase::FeldAblage::iterator() {

@@ -99,12 +99,22 @@ private:
         std::size_t operator()(std::string_view text) const noexcept;
     };
     class Iterator;
-    struct KurzeKennung {
-        std::uint64_t text = 0;
+    // Texts of seven bytes fill 56 bits, so this one is no Feldkennung's: an empty slot never
+    // matches a query.
+    static constexpr std::uint64_t keinText = UINT64_MAX;
+    // Which Zeilen 1..99 at Instanz 1 a Feldkennung has, and in [0] whether it has any field at
+    // Instanz 1 (what a query for Zeile 0 asks).
+    struct Zeilenblock {
+        bool vorhanden[100];
+    };
+    static const Zeilenblock keineZeilen;
+    struct alignas(32) KurzeKennung {
+        std::uint64_t text = keinText;
+        // The Feldkennung's block in zeilenBloecke_, so that the presence query nearly every rule
+        // makes ends at one bool; an empty slot's are all false.
+        const bool* zeilen = keineZeilen.vorhanden;
         std::uint32_t id = kein;
-        // Which of Zeilen 1..99 at Instanz 1 the Feldkennung has (bit Zeile - 1), so that the
-        // presence query nearly every rule makes ends at its slot.
-        std::uint64_t zeilen[2] = {0, 0};
+        std::uint32_t block = kein;
     };
 
     std::uint32_t kennungId(std::string_view feldkennung) const;
@@ -116,6 +126,11 @@ private:
     void vergroessereKurzeTabelle(std::size_t groesse);
     // The slot of a seven-character Feldkennung: its own, or the empty one where it would go.
     std::size_t kurzerPlatzVon(std::uint64_t text) const;
+    // The presence query's answer when the first slot its hash picks holds another text.
+    bool vorhandenAbZweitemPlatz(std::size_t erster, std::uint64_t text, int zeile) const;
+    // A block of zeilenBloecke_ for a new seven-character Feldkennung; the slots follow the blocks
+    // when they move.
+    std::uint32_t neuerZeilenblock();
     // Position of the field in insertion order, or kein; a coordinate of 0 matches any.
     std::uint32_t suche(std::string_view feldkennung, int instanz, int zeile) const;
     std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;
@@ -135,14 +150,15 @@ private:
     // Feldkennungen of seven characters by their bytes read as one number (open addressing);
     // any other text by the text.
     std::vector<KurzeKennung> kurzeIds_;
-    // The table as the queries read it: a single empty slot until the first Feldkennung, so that
-    // no query needs to ask whether there is a table.
-    static const KurzeKennung keinePlaetze;
-    const KurzeKennung* kurzePlaetze_ = &keinePlaetze;
-    std::size_t kurzeMaske_ = 0;
+    // The table as the queries read it: two empty slots until the first Feldkennung, so that no
+    // query needs to ask whether there is a table, and a slot's number needs no mask.
+    static const KurzeKennung keinePlaetze[2];
+    const KurzeKennung* kurzePlaetze_ = keinePlaetze;
+    std::size_t kurzeMaske_ = 1;
     // 64 - log2 of the table's size: the top bits of the hash pick the slot.
     int kurzeVerschiebung_ = 63;
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> textIds_;
+    std::vector<Zeilenblock> zeilenBloecke_;
     std::vector<std::uint32_t> zeilen_;
     // Coordinates outside Instanz 1, Zeile 1..99.
     std::unordered_map<Koordinaten, std::uint32_t, KoordinatenHash> uebrige_;

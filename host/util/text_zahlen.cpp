@@ -57,15 +57,20 @@ T leseGanzzahl(std::string_view text) {
     const std::uint64_t zehntel = grenze / 10;
     const std::uint64_t rest = grenze % 10;
     std::uint64_t betrag = 0;
-    for (int stellen = 0; zeichen != ende && istZiffer(*zeichen); ++zeichen, ++stellen) {
-        const auto ziffer = static_cast<std::uint64_t>(*zeichen - '0');
-        const bool kannUeberlaufen = stellen >= std::numeric_limits<T>::digits10;
-        if (kannUeberlaufen && (betrag > zehntel || (betrag == zehntel && ziffer > rest))) {
-            betrag = grenze;
-            break;
-        }
+    constexpr std::ptrdiff_t sichereStellen = std::numeric_limits<T>::digits10;
+    const char* const sicherBis = ende - zeichen > sichereStellen ? zeichen + sichereStellen : ende;
+    for (unsigned ziffer = 0; zeichen != sicherBis && (ziffer = static_cast<unsigned char>(*zeichen) - '0') <= 9;
+         ++zeichen)
         betrag = betrag * 10 + ziffer;
-    }
+    if (zeichen == sicherBis)
+        for (; zeichen != ende && istZiffer(*zeichen); ++zeichen) {
+            const auto ziffer = static_cast<std::uint64_t>(*zeichen - '0');
+            if (betrag > zehntel || (betrag == zehntel && ziffer > rest)) {
+                betrag = grenze;
+                break;
+            }
+            betrag = betrag * 10 + ziffer;
+        }
     if (!negativ) return static_cast<T>(betrag);
     if (betrag == grenze) return std::numeric_limits<T>::min();
     return static_cast<T>(-static_cast<T>(betrag));

@@ -19,28 +19,28 @@ protected:
                                      {"4003701/7", ""},
                                      {"4002801/2", "12.5"},
                                      {"0200003/12/2", "abc"}});
-        aktuellerSteuerfall = fall.get();
-        aktuellesPruefErgebnis = &ergebnis;
     }
+    // The run's case and collector, as the field access layer is handed them.
+    pluvik::Feldzugriff z() { return {*fall, ergebnis}; }
     std::unique_ptr<quor::data::QuorErklSteuerFall> fall;
     PruefErgebnis ergebnis;
 };
 
 TEST_F(Feldzugriff, VorhandenUndWerte) {
-    EXPECT_TRUE(feldVorhanden("4001616"));
-    EXPECT_FALSE(feldVorhanden("4001617"));
-    EXPECT_TRUE(feldVorhanden("4003701", "03"));
-    EXPECT_FALSE(feldVorhanden("4003701", "04"));
-    EXPECT_TRUE(feldVorhanden("0200003", "12", "00002"));
-    EXPECT_FALSE(feldVorhanden("0200003", "12", "00001"));
+    EXPECT_TRUE(feldVorhanden(z(), "4001616"));
+    EXPECT_FALSE(feldVorhanden(z(), "4001617"));
+    EXPECT_TRUE(feldVorhanden(z(), "4003701", "03"));
+    EXPECT_FALSE(feldVorhanden(z(), "4003701", "04"));
+    EXPECT_TRUE(feldVorhanden(z(), "0200003", "12", "00002"));
+    EXPECT_FALSE(feldVorhanden(z(), "0200003", "12", "00001"));
 
-    EXPECT_EQ(feldWertGanzzahl("4003701", "03"), 42);
-    EXPECT_EQ(feldWertGanzzahl("4003701", "07"), 0);  // present, empty
-    EXPECT_EQ(feldWertGanzzahl("4003701", "08"), 0);  // absent
-    EXPECT_EQ(feldWert("4003701", "08"), "");
-    EXPECT_EQ(feldWert("4003701", "03"), "00042");
-    EXPECT_DOUBLE_EQ(feldWertDezimal("4002801", "02"), 12.5);
-    EXPECT_DOUBLE_EQ(feldWertDezimal("4002801", "03"), 0.0);
+    EXPECT_EQ(feldWertGanzzahl(z(), "4003701", "03"), 42);
+    EXPECT_EQ(feldWertGanzzahl(z(), "4003701", "07"), 0);  // present, empty
+    EXPECT_EQ(feldWertGanzzahl(z(), "4003701", "08"), 0);  // absent
+    EXPECT_EQ(feldWert(z(), "4003701", "08"), "");
+    EXPECT_EQ(feldWert(z(), "4003701", "03"), "00042");
+    EXPECT_DOUBLE_EQ(feldWertDezimal(z(), "4002801", "02"), 12.5);
+    EXPECT_DOUBLE_EQ(feldWertDezimal(z(), "4002801", "03"), 0.0);
 }
 
 TEST_F(Feldzugriff, NullAlsKoordinatePasstAufJede) {
@@ -53,8 +53,8 @@ TEST_F(Feldzugriff, NullAlsKoordinatePasstAufJede) {
 }
 
 TEST_F(Feldzugriff, SchreibenLegtAnUndUeberschreibt) {
-    setzeFeldWert("0100070", "01", "00001", "M7");
-    setzeFeldWert("4001616", "01", "00001", "2");
+    setzeFeldWert(z(), "0100070", "01", "00001", "M7");
+    setzeFeldWert(z(), "4001616", "01", "00001", "2");
     EXPECT_EQ(*test::wertVon(*fall, "0100070"), "M7");
     EXPECT_EQ(*test::wertVon(*fall, "4001616"), "2");
     // Coordinates are stored as given: 0 and 0 read back at 0 and 0.
@@ -65,9 +65,9 @@ TEST_F(Feldzugriff, SchreibenLegtAnUndUeberschreibt) {
 }
 
 TEST_F(Feldzugriff, MeldeFehlerMitListeUndJokern) {
-    meldeFehler("4001107;4000703;4001108;4001109", 40095);
-    meldeFehler("???????", "??", "?????", 40090);
-    meldeFehler("4002801", "?", "???", 40001);
+    meldeFehler(z(), "4001107;4000703;4001108;4001109", 40095);
+    meldeFehler(z(), "???????", "??", "?????", 40090);
+    meldeFehler(z(), "4002801", "?", "???", 40001);
     ASSERT_EQ(ergebnis.meldungen().size(), 3u);
     const auto& liste = ergebnis.meldungen()[0];
     EXPECT_EQ(liste.art, MeldungsArt::feldliste);

@@ -55,11 +55,10 @@ protected:
         fall.setze("4003701", 2, 3, "-12");
         fall.setze("4003701", 1, 0, "5");
         fall.setze("4003701", 1, INT_MAX, "9");
-        aktuellerSteuerfall = &fall;
-        aktuellesPruefErgebnis = &ergebnis;
     }
     FragenderFall fall;
     quor::data::PruefErgebnis ergebnis;
+    Feldzugriff lauf{fall, ergebnis};
 };
 
 TEST(FeldzugriffKoordinate, WieString2LongInnerhalbVonInt) {
@@ -103,13 +102,13 @@ TEST_F(FeldzugriffZahlform, VorhandenUndZahlFragenWieDieTextform) {
         for (const char* instanz : instanzen) {
             SCOPED_TRACE(std::string(zeile) + " " + instanz);
             fall.fragen.clear();
-            const bool daText = feldVorhanden("4003701", zeile, instanz);
-            const std::int64_t zahlText = feldWertGanzzahl("4003701", zeile, instanz);
+            const bool daText = feldVorhanden(lauf, "4003701", zeile, instanz);
+            const std::int64_t zahlText = feldWertGanzzahl(lauf, "4003701", zeile, instanz);
             const std::vector<std::string> fragenText = fall.fragen;
 
             fall.fragen.clear();
-            const bool daZahl = feldVorhandenAn("4003701", koordinate(zeile), koordinate(instanz));
-            const std::int64_t zahlZahl = feldWertGanzzahlAn("4003701", koordinate(zeile), koordinate(instanz));
+            const bool daZahl = feldVorhandenAn(lauf, "4003701", koordinate(zeile), koordinate(instanz));
+            const std::int64_t zahlZahl = feldWertGanzzahlAn(lauf, "4003701", koordinate(zeile), koordinate(instanz));
             EXPECT_EQ(daZahl, daText);
             EXPECT_EQ(zahlZahl, zahlText);
             EXPECT_EQ(fall.fragen, fragenText);
@@ -134,12 +133,12 @@ TEST_F(FeldzugriffZahlform, WerteDerZeilen) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.zeile);
         fall.fragen.clear();
-        EXPECT_EQ(feldWertGanzzahlAn("4003701", f.zeile, f.instanz), f.zahl);
+        EXPECT_EQ(feldWertGanzzahlAn(lauf, "4003701", f.zeile, f.instanz), f.zahl);
         EXPECT_EQ(fall.fragen, f.fragen);
     }
     // The default Instanz is the first.
     fall.fragen.clear();
-    EXPECT_TRUE(feldVorhandenAn("4003701", 99));
+    EXPECT_TRUE(feldVorhandenAn(lauf, "4003701", 99));
     EXPECT_EQ(fall.fragen, std::vector<std::string>{"v 4003701/1/99"});
 }
 
@@ -151,15 +150,15 @@ TEST_F(FeldzugriffZahlform, ListenprimitiveFragenWieDieTextform) {
             for (bool soll : {false, true}) {
                 SCOPED_TRACE(std::string(zeile) + " " + instanz + " " + (soll ? "soll" : "nicht"));
                 fall.fragen.clear();
-                const bool irgendeinText = irgendeinFeldVorhandenGleich(liste, zeile, instanz, soll);
-                const bool alleText = alleFelderVorhandenGleich(liste, zeile, instanz, soll);
+                const bool irgendeinText = irgendeinFeldVorhandenGleich(lauf, liste, zeile, instanz, soll);
+                const bool alleText = alleFelderVorhandenGleich(lauf, liste, zeile, instanz, soll);
                 const std::vector<std::string> fragenText = fall.fragen;
 
                 fall.fragen.clear();
                 const int zeileNr = koordinate(zeile);
                 const int instanzNr = koordinate(instanz);
-                EXPECT_EQ(irgendeinFeldVorhandenGleich(liste, zeileNr, instanzNr, soll), irgendeinText);
-                EXPECT_EQ(alleFelderVorhandenGleich(liste, zeileNr, instanzNr, soll), alleText);
+                EXPECT_EQ(irgendeinFeldVorhandenGleich(lauf, liste, zeileNr, instanzNr, soll), irgendeinText);
+                EXPECT_EQ(alleFelderVorhandenGleich(lauf, liste, zeileNr, instanzNr, soll), alleText);
                 EXPECT_EQ(fall.fragen, fragenText);
             }
         }
@@ -183,10 +182,10 @@ TEST_F(FeldzugriffZahlform, TabellenprimitiveMitInstanztext) {
         SCOPED_TRACE(f.instanz);
         fall.fragen.clear();
         ergebnis.leeren();
-        EXPECT_EQ(keinFeldVorhanden(tabelle, f.instanz), f.keines);
+        EXPECT_EQ(keinFeldVorhanden(lauf, tabelle, f.instanz), f.keines);
         ASSERT_EQ(fall.fragen.size(), 4u);
         EXPECT_EQ(fall.fragen.front(), std::string("v 4003501/") + std::to_string(koordinate(f.instanz)) + "/1");
-        meldeAnVorhandenenZeilen(tabelle, f.instanz, 40400);
+        meldeAnVorhandenenZeilen(lauf, tabelle, f.instanz, 40400);
         EXPECT_EQ(test::meldungen(ergebnis), f.meldungen);
     }
 }

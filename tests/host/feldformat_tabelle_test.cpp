@@ -196,6 +196,66 @@ TEST(HostDatenService, GesetzteTabelleGiltFuerNeueDienste) {
     EXPECT_EQ(gebuendelt.getFeldFormat().get(), 'N');
 }
 
+TEST(HostFeldformatTabelle, GleichSindTabellenMitDenselbenEintraegen) {
+    const std::string grund = "4003701\tN\t0\n4000302\tA\t1\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool gleich;
+    } faelle[] = {
+        {"dieselben Zeilen", grund, true},
+        {"andere Reihenfolge, Kommentar, Leerzeile", "# x\n4000302\tA\t1\n\n4003701\tN\t0\n", true},
+        {"anderer Buchstabe", "4003701\tF\t0\n4000302\tA\t1\n", false},
+        {"andere Nullen", "4003701\tN\t1\n4000302\tA\t1\n", false},
+        {"eine Zeile mehr", grund + "4003501\tN\t0\n", false},
+        {"eine Zeile weniger", "4003701\tN\t0\n", false},
+        {"andere Feldkennung", "4003702\tN\t0\n4000302\tA\t1\n", false},
+        {"leer", "", false},
+    };
+    const qd::FeldformatTabelle a = qd::FeldformatTabelle::leseText(grund, "a.tsv");
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const qd::FeldformatTabelle b = qd::FeldformatTabelle::leseText(f.text, "b.tsv");
+        EXPECT_EQ(a == b, f.gleich);
+        EXPECT_EQ(b == a, f.gleich);
+    }
+    EXPECT_TRUE(qd::FeldformatTabelle() == qd::FeldformatTabelle::leseText("", "leer.tsv"));
+}
+
+// A service answers from the table that was current when it was made, however often the table is
+// set anew meanwhile, from another thread and with tables nobody else holds.
+TEST(HostDatenService, EinDienstBehaeltSeineTabelleWaehrendSieWechselt) {
+    TabelleZuruecksetzen zuruecksetzen;
+    qd::setzeFeldformatTabelle(
+        std::make_shared<const qd::FeldformatTabelle>(qd::FeldformatTabelle::leseText("4003701\tF\t1\n", "f.tsv")));
+    std::unique_ptr<qd::QuorUfaVzDatenService> dienst(qd::getUfaVzDatenService(gewst, jahr2005));
+    qd::setzeFeldformatTabelle(nullptr);
+    std::thread setzer([] {
+        for (int i = 0; i < 300; ++i) {
+            const char* text = i % 3 == 0 ? "4003701\tG\t0\n" : i % 3 == 1 ? "4003701\tH\t1\n" : nullptr;
+            qd::setzeFeldformatTabelle(text == nullptr ? nullptr
+                                                       : std::make_shared<const qd::FeldformatTabelle>(
+                                                             qd::FeldformatTabelle::leseText(text, "neu.tsv")));
+        }
+    });
+    int anders = 0;
+    int neueFalsch = 0;
+    for (int i = 0; i < 300; ++i) {
+        qd::KennzahlMetaInformation info;
+        if (!dienst->getKennzahlMetaInformation(qd::FeldSchluessel("4003701", 1, 1), info) ||
+            info.getFeldFormat().get() != 'F' || !info.behaeltFuehrendeNullen())
+            ++anders;
+        std::unique_ptr<qd::QuorUfaVzDatenService> neu(qd::getUfaVzDatenService(gewst, jahr2005));
+        qd::KennzahlMetaInformation neuInfo;
+        if (!neu->getKennzahlMetaInformation(qd::FeldSchluessel("4003701", 1, 1), neuInfo)) ++neueFalsch;
+        const char b = neuInfo.getFeldFormat().get();
+        if (b != 'G' && b != 'H' && b != 'N') ++neueFalsch;
+    }
+    setzer.join();
+    EXPECT_EQ(anders, 0);
+    EXPECT_EQ(neueFalsch, 0);
+}
+
 TEST(HostDatenService, SetzenUndHolenAusZweiThreads) {
     TabelleZuruecksetzen zuruecksetzen;
     const auto eigen =

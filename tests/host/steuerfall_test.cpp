@@ -119,6 +119,53 @@ TEST(HostSteuerfall, AntwortetWieDieListeSeinerFelder) {
             }
 }
 
+// The same, asked after every write: the lookup tables grow and their row blocks move while the
+// case fills, with and without room reserved up front.
+TEST(HostSteuerfall, AntwortetNachJedemSchreiben) {
+    std::vector<std::string> kennungen = sonderKennungen;
+    for (int n = 0; n < 150; ++n) kennungen.push_back(std::to_string(4003701 + 100 * n));
+    const std::vector<int> fragen = {0, 1, 2, 63, 64, 99, 100, -1};
+    for (std::size_t reserviert : {std::size_t{0}, std::size_t{8}, std::size_t{2000}}) {
+        SCOPED_TRACE("reserviert " + std::to_string(reserviert));
+        std::uint32_t zustand = 11;
+        QuorErklSteuerFall fall(kennung(), test::basisKopf());
+        if (reserviert > 0) fall.reserviere(reserviert);
+        std::vector<Feld> felder;
+        for (int schritt = 0; schritt < 1200; ++schritt) {
+            const std::string& k = kennungen[naechsteZahl(zustand) % kennungen.size()];
+            const bool gelaeufig = naechsteZahl(zustand) % 5 != 0;
+            const int instanz = gelaeufig ? 1 : koordinaten[naechsteZahl(zustand) % koordinaten.size()];
+            const int zeile = gelaeufig ? 1 + static_cast<int>(naechsteZahl(zustand) % 99)
+                                        : koordinaten[naechsteZahl(zustand) % koordinaten.size()];
+            const Feld neu{k, instanz, zeile, "w" + std::to_string(schritt)};
+            fall.setWert(FeldSchluessel(neu.kennung, neu.instanz, neu.zeile), neu.wert, true);
+            schreibe(felder, neu);
+            if (schritt == 600) fall.schliesseEingabeAb();
+            // The field just written, and the same Feldkennung and another at a few coordinates.
+            const std::string& andere = kennungen[naechsteZahl(zustand) % kennungen.size()];
+            const int z = fragen[naechsteZahl(zustand) % fragen.size()];
+            const int i = fragen[naechsteZahl(zustand) % fragen.size()];
+            const struct {
+                const std::string& kennung;
+                int instanz;
+                int zeile;
+            } gefragt[] = {{k, instanz, zeile}, {k, 1, z}, {andere, 1, z}, {andere, i, z}, {k, i, 0}};
+            for (const auto& g : gefragt) {
+                const Feld* erwartet = gesucht(felder, g.kennung, g.instanz, g.zeile);
+                SCOPED_TRACE(std::to_string(schritt) + ": " + g.kennung + "/" + std::to_string(g.zeile) + "/" +
+                             std::to_string(g.instanz));
+                ASSERT_EQ(fall.istFeldVorhanden(0, g.kennung, g.instanz, g.zeile), erwartet != nullptr);
+                bool flag = false;
+                ASSERT_EQ(fall.getWert(&flag, g.kennung, g.instanz, g.zeile), erwartet ? erwartet->wert : "");
+                if (g.kennung.find('\0') == std::string::npos) {
+                    ASSERT_EQ(fall.hatFeld(g.kennung.c_str(), g.instanz, g.zeile), erwartet != nullptr);
+                }
+            }
+        }
+        EXPECT_EQ(fall.anzahlFelder(), felder.size());
+    }
+}
+
 TEST(HostSteuerfall, UeberschreibenBehaeltDiePosition) {
     QuorErklSteuerFall fall(kennung(), test::basisKopf());
     const Feld schreibfolge[] = {

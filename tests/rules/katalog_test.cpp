@@ -399,9 +399,7 @@ TEST(RegelKatalog, GeleseneFelderWieDieRegelnSieFragen) {
                     kopf.angabeB = angabenB[i];
                     test::ProtokollFall fall(jahr, test::basisMit(faelle[i]), kopf);
                     quor::data::PruefErgebnis ergebnis;
-                    aktuellerSteuerfall = &fall;
-                    aktuellesPruefErgebnis = &ergebnis;
-                    RegelKontext k{jahr};
+                    RegelKontext k{{fall, ergebnis}, jahr};
                     pruefeRegeln(k, schritt);
                     for (const test::Frage& f : fall.fragen) {
                         EXPECT_TRUE(gehoertZu(f, gelesen)) << schritt.front().fehler << " in " << jahr << " asks "

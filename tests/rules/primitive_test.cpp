@@ -41,12 +41,9 @@ public:
 
 class RegelPrimitive : public ::testing::Test {
 protected:
-    void SetUp() override {
-        aktuellerSteuerfall = &fall;
-        aktuellesPruefErgebnis = &ergebnis;
-    }
     ZaehlenderFall fall;
     PruefErgebnis ergebnis;
+    Feldzugriff lauf{fall, ergebnis};
 };
 
 TEST(RegelPrimitiveCodes, MengenAUndB) {
@@ -158,11 +155,11 @@ TEST_F(RegelPrimitive, KeinFeldVorhandenFragtJedesPaarInAufsteigenderFolge) {
     fall.setze("4003501", 1);
     // Inserted out of order; visited by ascending Feldkennung.
     FeldZeilenTabelle tabelle{{"4004302", 3}, {"4003501", 1}, {"4003601", 2}};
-    EXPECT_FALSE(keinFeldVorhanden(tabelle, "00001"));
+    EXPECT_FALSE(keinFeldVorhanden(lauf, tabelle, "00001"));
     EXPECT_EQ(fall.fragen,
               (std::vector<std::string>{"4003501/1", "4003601/1", "4003601/2", "4004302/1", "4004302/2", "4004302/3"}));
     fall.fragen.clear();
-    EXPECT_TRUE(einFeldVorhanden(tabelle, "00001"));
+    EXPECT_TRUE(einFeldVorhanden(lauf, tabelle, "00001"));
     EXPECT_EQ(fall.fragen.size(), 6u);
 }
 
@@ -183,10 +180,10 @@ TEST_F(RegelPrimitive, TabellenprimitiveSehenNurIhreZeilen) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.tabelle.size());
-        EXPECT_EQ(keinFeldVorhanden(f.tabelle, "00001"), f.keines);
-        EXPECT_EQ(einFeldVorhanden(f.tabelle, "00001"), !f.keines);
+        EXPECT_EQ(keinFeldVorhanden(lauf, f.tabelle, "00001"), f.keines);
+        EXPECT_EQ(einFeldVorhanden(lauf, f.tabelle, "00001"), !f.keines);
     }
-    EXPECT_FALSE(keinFeldVorhanden({{"4003501", 1}}, "00002"));
+    EXPECT_FALSE(keinFeldVorhanden(lauf, {{"4003501", 1}}, "00002"));
 }
 
 TEST_F(RegelPrimitive, MeldeAnVorhandenenZeilenNachKennungDannZeile) {
@@ -194,7 +191,7 @@ TEST_F(RegelPrimitive, MeldeAnVorhandenenZeilenNachKennungDannZeile) {
     fall.setze("4004302", 3);
     fall.setze("4003501", 1);
     fall.setze("4003501", 2);  // beyond the entry's row count
-    meldeAnVorhandenenZeilen({{"4004302", 99}, {"4003501", 1}}, "00001", 40400);
+    meldeAnVorhandenenZeilen(lauf, {{"4004302", 99}, {"4003501", 1}}, "00001", 40400);
     EXPECT_EQ(test::meldungen(ergebnis),
               (std::vector<std::string>{"40400 4003501/1/1", "40400 4004302/3/1", "40400 4004302/7/1"}));
     EXPECT_EQ(fall.fragen.size(), 100u);
@@ -219,24 +216,24 @@ TEST_F(RegelPrimitive, ListenprimitiveHoerenFruehAuf) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(::testing::Message() << f.irgendein << f.soll);
         fall.fragen.clear();
-        const bool ergebnis = f.irgendein ? irgendeinFeldVorhandenGleich(liste, "01", "00001", f.soll)
-                                          : alleFelderVorhandenGleich(liste, "01", "00001", f.soll);
+        const bool ergebnis = f.irgendein ? irgendeinFeldVorhandenGleich(lauf, liste, "01", "00001", f.soll)
+                                          : alleFelderVorhandenGleich(lauf, liste, "01", "00001", f.soll);
         EXPECT_EQ(ergebnis, f.ergebnis);
         EXPECT_EQ(fall.fragen, f.fragen);
     }
     // Every field asked when nothing decides early.
     fall.fragen.clear();
-    EXPECT_TRUE(alleFelderVorhandenGleich({"4000302", "4000303"}, "01", "00001", false));
-    EXPECT_FALSE(irgendeinFeldVorhandenGleich({"4000302", "4000303"}, "01", "00001", true));
+    EXPECT_TRUE(alleFelderVorhandenGleich(lauf, {"4000302", "4000303"}, "01", "00001", false));
+    EXPECT_FALSE(irgendeinFeldVorhandenGleich(lauf, {"4000302", "4000303"}, "01", "00001", true));
     EXPECT_EQ(fall.fragen.size(), 4u);
-    EXPECT_TRUE(alleFelderVorhandenGleich({"4000101", "4000201"}, "01", "00001", true));
-    EXPECT_FALSE(alleFelderVorhandenGleich({"4000101", "4000201"}, "02", "00001", true));
+    EXPECT_TRUE(alleFelderVorhandenGleich(lauf, {"4000101", "4000201"}, "01", "00001", true));
+    EXPECT_FALSE(alleFelderVorhandenGleich(lauf, {"4000101", "4000201"}, "02", "00001", true));
 }
 
 TEST_F(RegelPrimitive, LeereListen) {
     for (bool soll : {false, true}) {
-        EXPECT_TRUE(alleFelderVorhandenGleich({}, "01", "00001", soll));
-        EXPECT_FALSE(irgendeinFeldVorhandenGleich({}, "01", "00001", soll));
+        EXPECT_TRUE(alleFelderVorhandenGleich(lauf, {}, "01", "00001", soll));
+        EXPECT_FALSE(irgendeinFeldVorhandenGleich(lauf, {}, "01", "00001", soll));
     }
     EXPECT_TRUE(fall.fragen.empty());
 }
@@ -288,15 +285,15 @@ TEST_F(RegelPrimitive, MeldeFehlerListeReichtDurch) {
 
 TEST_F(RegelPrimitive, MeldeWennVorhandenUndFeldWertLesen) {
     fall.setze("4003701", 3, "00042");
-    EXPECT_FALSE(meldeWennVorhanden("4003701", "01", "00001", 40169));
-    EXPECT_TRUE(meldeWennVorhanden("4003701", "03", "00001", 40169));
-    EXPECT_FALSE(meldeWennVorhanden("4003701", "03", "00002", 40169));
+    EXPECT_FALSE(meldeWennVorhanden(lauf, "4003701", "01", "00001", 40169));
+    EXPECT_TRUE(meldeWennVorhanden(lauf, "4003701", "03", "00001", 40169));
+    EXPECT_FALSE(meldeWennVorhanden(lauf, "4003701", "03", "00002", 40169));
     EXPECT_EQ(test::meldungen(ergebnis), std::vector<std::string>{"40169 4003701/3/1"});
 
     std::string ziel = "alt";
-    feldWertLesen("4003701", "03", "00001", ziel);
+    feldWertLesen(lauf, "4003701", "03", "00001", ziel);
     EXPECT_EQ(ziel, "00042");
-    feldWertLesen("4003701", "04", "00001", ziel);
+    feldWertLesen(lauf, "4003701", "04", "00001", ziel);
     EXPECT_EQ(ziel, "");
 }
 

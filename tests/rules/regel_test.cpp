@@ -40,7 +40,7 @@ Lauf pruefe(int jahr) {
     auto fall = test::baueFall(jahr, {{"4000101", "1"}, {"4000301", "1"}});
     test::TestLauf t(*fall, jahr);
     aufrufe.clear();
-    RegelKontext k{jahr};
+    RegelKontext k{t.lauf, jahr};
     pruefeRegeln(k, tabelle);
     return {aufrufe, test::meldungen(t.ergebnis)};
 }

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
 
-#include "data/feldzugriff.h"
 #include "quor/common/dialog.h"
 #include "quor/common/einstellungen.h"
 #include "quor/logger/logger.h"
@@ -126,13 +127,46 @@ TEST_F(Pipeline, OhneErlaubnisKeinDialog) {
     EXPECT_TRUE(dialog.empty());
 }
 
-TEST_F(Pipeline, SlotsZeigenAufDenLetztenLaufDiesesThreads) {
-    auto fall = test::baueFall(2008, test::basisFelder());
-    validiere(*fall, 2008);
-    EXPECT_EQ(aktuellerSteuerfall, fall.get());
-    quor::data::QuorSteuerFallBase* andererThread = fall.get();
-    std::thread([&] { andererThread = aktuellerSteuerfall; }).join();
-    EXPECT_EQ(andererThread, nullptr);
+// A case that, asked for 4000101 the first time, has a second case validated on the same thread
+// before it answers, as a host might from within its case object.
+class FallMitInneremLauf : public quor::data::QuorErklSteuerFall {
+public:
+    FallMitInneremLauf(quor::data::QuorErklSteuerFall& vorlage, quor::data::QuorSteuerFallBase& innerer)
+        : QuorErklSteuerFall(vorlage.getFallkennung(), vorlage.kopf()), innerer_(innerer) {
+        for (std::size_t i = 0; i < vorlage.anzahlFelder(); ++i)
+            setWert(vorlage.schluesselAn(i), vorlage.wertAn(i), true);
+    }
+    bool istFeldVorhanden(int reserviert, std::string_view feld, int instanz, int zeile) const override {
+        if (feld == "4000101" && !innererLauf) innererLauf = validiere(innerer_, 2008);
+        return QuorErklSteuerFall::istFeldVorhanden(reserviert, feld, instanz, zeile);
+    }
+    mutable std::optional<Lauf> innererLauf;
+
+private:
+    quor::data::QuorSteuerFallBase& innerer_;
+};
+
+TEST_F(Pipeline, EinLaufInnerhalbEinesLaufsTauschtNichts) {
+    // The outer case lacks 4000201 and 4000402, the inner one is clean: each run keeps to its own
+    // case and collector, before, during and after the other.
+    const test::Felder felder = test::basisMit({{"4000201", test::ohne}, {"4000402", test::ohne}});
+    auto allein = test::baueFall(2008, felder);
+    const Lauf erwartet = validiere(*allein, 2008);
+    ASSERT_FALSE(erwartet.bestanden);
+    ASSERT_EQ(erwartet.meldungen.size(), 2u);
+
+    auto vorlage = test::baueFall(2008, felder);
+    auto innerer = test::baueFall(2008, test::basisFelder());
+    FallMitInneremLauf aeusserer(*vorlage, *innerer);
+    const Lauf lauf = validiere(aeusserer, 2008);
+    ASSERT_TRUE(aeusserer.innererLauf.has_value());
+    EXPECT_TRUE(aeusserer.innererLauf->bestanden);
+    EXPECT_EQ(aeusserer.innererLauf->meldungen, std::vector<std::string>{});
+    EXPECT_EQ(lauf.bestanden, erwartet.bestanden);
+    EXPECT_EQ(lauf.meldungen, erwartet.meldungen);
+    // Only the run that passed writes the formatted tax number, each into its own case.
+    EXPECT_NE(test::wertVon(*innerer, "4000002"), nullptr);
+    EXPECT_EQ(test::wertVon(aeusserer, "4000002"), nullptr);
 }
 
 TEST_F(Pipeline, ParalleleLaeufeTauschenNichts) {
@@ -148,7 +182,6 @@ TEST_F(Pipeline, ParalleleLaeufeTauschenNichts) {
                 Lauf lauf = validiere(*fall, 2008);
                 bool erwartet = t % 2 == 0;
                 if (lauf.bestanden != erwartet || lauf.meldungen.size() != (erwartet ? 0u : 1u)) ++fehler[t];
-                if (aktuellerSteuerfall != fall.get()) ++fehler[t];
             }
         });
     for (auto& th : threads) th.join();

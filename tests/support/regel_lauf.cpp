@@ -4,16 +4,12 @@
 
 #include <cstdlib>
 
-#include "data/feldzugriff.h"
-
 namespace pluvik::test {
 
 StreckenLauf pruefeStrecke(StreckenPruefung strecke, quor::data::QuorSteuerFallBase& fall, int jahr,
                            bool zeilenGruppeOkVorher) {
     quor::data::PruefErgebnis ergebnis;
-    aktuellerSteuerfall = &fall;
-    aktuellesPruefErgebnis = &ergebnis;
-    RegelKontext k{jahr};
+    RegelKontext k{{fall, ergebnis}, jahr};
     k.zeilenGruppeOk = zeilenGruppeOkVorher;
     strecke(k);
     StreckenLauf lauf{meldungen(ergebnis), {}, k.fehlerFlag, k.zeilenGruppeOk, {}};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "data/feldzugriff.h"
 #include "quor/common/text.h"
 #include "rules/logische_plausipruefung.h"
 
@@ -87,8 +86,6 @@ std::vector<std::string> meldungen(const PruefErgebnis& ergebnis) {
 
 TestLauf::TestLauf(QuorSteuerFallBase& fall, int jahr, int unterfallart, const std::string& zeitraumFormat)
     : art(unterfallart), zeitraum(jahr, zeitraumFormat), lauf(fall, ergebnis, art, zeitraum) {
-    aktuellerSteuerfall = &fall;
-    aktuellesPruefErgebnis = &ergebnis;
     lauf.schluessel = bildeOrdnungsbegriffSchluessel(fall);
 }
 

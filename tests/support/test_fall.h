@@ -33,8 +33,7 @@ std::unique_ptr<quor::data::QuorErklSteuerFall> baueFall(int jahr, const Felder&
 // a whole-case error just "10070").
 std::vector<std::string> meldungen(const quor::data::PruefErgebnis& ergebnis);
 
-// The run object of one validation of the case, as the pipeline has it after the header check,
-// with the slots pointing at the case and the collector.
+// The run object of one validation of the case, as the pipeline has it after the header check.
 struct TestLauf {
     TestLauf(quor::data::QuorSteuerFallBase& fall, int jahr, int unterfallart = 20,
              const std::string& zeitraumFormat = "YYYY");
@@ -47,7 +46,7 @@ struct TestLauf {
     Validierungslauf lauf;
 };
 
-// Runs the rule catalogue alone on the case, with the slots pointing at it.
+// Runs the rule catalogue alone on the case.
 struct RegelLauf {
     std::vector<std::string> meldungen;
     int flag;

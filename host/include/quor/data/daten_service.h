@@ -52,6 +52,7 @@ public:
     struct Eintrag {
         char buchstabe;
         bool behaeltFuehrendeNullen;
+        bool operator==(const Eintrag&) const = default;
     };
 
     static FeldformatTabelle lese(std::istream& eingabe, const std::string& quelle);
@@ -63,6 +64,8 @@ public:
     std::size_t size() const { return eintraege_.size(); }
     // Every Feldkennung of the table, ascending.
     std::vector<std::string> feldkennungen() const;
+    // The same entries, whatever the order of the lines they were read from.
+    bool operator==(const FeldformatTabelle& andere) const { return eintraege_ == andere.eintraege_; }
 
 private:
     struct TextHash {
@@ -72,7 +75,9 @@ private:
     std::unordered_map<std::string, Eintrag, TextHash, std::equal_to<>> eintraege_;
 };
 
-// Host side: the table the data services answer from (the bundled one until set).
+// Host side: the table the data services answer from (the bundled one until set; null: the bundled
+// one again). A table once set is kept until the process ends, once per content, so that services
+// made before the next setting go on answering from it.
 QUOR_API void setzeFeldformatTabelle(std::shared_ptr<const FeldformatTabelle> tabelle);
 
 // Field data of one case type and period.

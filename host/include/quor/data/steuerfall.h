@@ -148,7 +148,7 @@ private:
     // The field store, defined in the library (basis/feld_ablage.h). The case keeps room for it
     // instead of a pointer, so that every query finds it at a fixed place in the case.
     class FeldAblage;
-    static constexpr std::size_t ablageGroesse = 304;
+    static constexpr std::size_t ablageGroesse = 328;
     static constexpr std::size_t ablageAusrichtung = 8;
 
     Fallkennung kennung_;
