@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "http/auslastung.h"
 #include "http/dienst_ausgabe.h"
 #include "http/dienst_optionen.h"
 #include "http/metriken.h"
@@ -25,7 +26,9 @@ struct DienstKontext {
           rahmenGeaendert(rahmen),
           rahmenOhneFelder(rahmen),
           zugang(std::move(z)),
-          ausgabe(std::move(a)) {
+          ausgabe(std::move(a)),
+          koerperSpeicher(o.maxKoerperSpeicher) {
+        metriken.beobachte(koerperSpeicher);
         htmlRahmen.html = true;
         rahmenGeaendert.felder = io::FelderAuswahl::geaendert;
         rahmenOhneFelder.felder = io::FelderAuswahl::keine;
@@ -50,7 +53,8 @@ struct DienstKontext {
     Metriken metriken;
     std::atomic<bool> endet = false;            // SIGTERM/SIGINT: finish what is in flight, take nothing new
     std::atomic<std::size_t> verbindungen = 0;  // open
-    std::atomic<std::size_t> pruefungen = 0;    // checks and batches in flight
+    std::atomic<std::size_t> pruefungen = 0;    // checks and pieces of batches being checked (--max-in-flight)
+    KoerperSpeicher koerperSpeicher;            // the bodies being read (--max-body-memory)
 
     double laufzeit() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 };
