@@ -187,7 +187,7 @@ private:
         beginneAnfrage();
         if (ec) {
             if (zeitUm) return antworte(zeitUeberschritten(LeseStelle::kopf, k_.optionen));
-            if (istAbbruch(ec)) return abgebrochen(400, Abbruch::getrennt);
+            if (istAbbruch(ec)) return abgebrochen(400, k_.endet.load() ? Abbruch::dienstEnde : Abbruch::getrennt);
             if (ec == bhttp::error::header_limit)
                 return antworte(unlesbareAnfrage(
                     431, "Kopf länger als " + std::to_string(k_.optionen.maxKopf) + " Bytes (--max-header)"));
@@ -341,6 +341,7 @@ private:
 
     void leseStapelStueck() {
         stueck_ = {};
+        platzGesuchtSeit_ = Uhr::now();
         // An empty body is done with its header.
         if (stapelLeser_->is_done()) return pruefeStapelStueck();
         const Uhr::duration rest = dauer(k_.optionen.koerperZeit) - gewartet_;

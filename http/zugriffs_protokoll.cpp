@@ -54,6 +54,7 @@ const char* abbruchName(Abbruch abbruch) {
         case Abbruch::getrennt: return "getrennt";
         case Abbruch::grenze: return "grenze";
         case Abbruch::unlesbar: return "unlesbar";
+        case Abbruch::dienstEnde: return "dienstende";
     }
     return "";
 }

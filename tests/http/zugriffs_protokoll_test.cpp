@@ -45,7 +45,8 @@ TEST(ZugriffsProtokoll, AbgebrocheneAnfrageSagtWarum) {
     const Fall faelle[] = {{Abbruch::zeitlimit, "zeitlimit"},
                            {Abbruch::getrennt, "getrennt"},
                            {Abbruch::grenze, "grenze"},
-                           {Abbruch::unlesbar, "unlesbar"}};
+                           {Abbruch::unlesbar, "unlesbar"},
+                           {Abbruch::dienstEnde, "dienstende"}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.wort);
         const Zugriff z{zeit, "127.0.0.1:1", "POST", "/v1/batch", 200, 5120, 1.5, f.abbruch};
