@@ -4,8 +4,8 @@ keep-alive connections while hostile clients run beside it the whole time:
 
   - tricklers: connections that announce a body of a megabyte (checks, batches by length, chunked
     batches) and send a byte every few seconds, each again once it is cut off;
-  - large uploads: checks of 40 MiB and batches with a line of 40 MiB, one after the other from six
-    clients, so that together they ask for more than --max-body-memory;
+  - large uploads: checks of 40 MiB and batches with a line of 40 MiB, one after the other from
+    --grosse clients (default six), so that together they ask for more than --max-body-memory;
   - idle connections that never send a byte (cut off after --header-timeout, then opened again);
   - garbage: random bytes on new connections.
 
@@ -16,7 +16,7 @@ service's peak RSS (VmHWM). The service runs on --threads threads (default 2: th
 and writes its access lines to a file, as in production.
 
 usage: /usr/bin/python3 bench/dienst_dauerlast.py BUILD_DIR [--minuten 10] [--threads 2]
-       [--verbindungen 4] [--schleicher 200] [--wartende 300]
+       [--verbindungen 4] [--schleicher 200] [--wartende 300] [--grosse 6]
 BUILD_DIR should be a Release build (scripts/bench.sh makes one in build-bench/); needs wrk
 (apt-get install wrk)."""
 
@@ -68,7 +68,7 @@ def wrk(url, skript, verbindungen, sekunden):
 class Feindselig:
     """The hostile clients, each kind on threads of its own, until stop is set."""
 
-    def __init__(self, port, schleicher, wartende):
+    def __init__(self, port, schleicher, wartende, grosse):
         self.port = port
         self.stop = threading.Event()
         self.threads = []
@@ -88,7 +88,7 @@ class Feindselig:
         ]
         for nummer in range(max(1, schleicher // 50)):
             self.starte(self.schleichen, schleicher // max(1, schleicher // 50), nummer)
-        for nummer in range(6):
+        for nummer in range(grosse):
             self.starte(self.hochladen, nummer)
         self.starte(self.warten, wartende)
         self.starte(self.muell)
@@ -193,6 +193,7 @@ def main():
     teil.add_argument("--verbindungen", type=int, default=4)
     teil.add_argument("--schleicher", type=int, default=200)
     teil.add_argument("--wartende", type=int, default=300)
+    teil.add_argument("--grosse", type=int, default=6, help="clients with large uploads (0: none)")
     a = teil.parse_args()
     if not shutil.which("wrk"):
         sys.exit("dienst_dauerlast: wrk fehlt (apt-get install wrk)")
@@ -226,7 +227,7 @@ def main():
                   f"the typical case, {os.path.getsize(fall)} bytes")
             wrk(url, skript, a.verbindungen, 5)
             zeilen = [("plain, 60 s", *wrk(url, skript, a.verbindungen, 60), rss_kb(dienst.pid))]
-            feinde = Feindselig(port, a.schleicher, a.wartende)
+            feinde = Feindselig(port, a.schleicher, a.wartende, a.grosse)
             for minute in range(1, a.minuten + 1):
                 zeilen.append((f"mixed, minute {minute}", *wrk(url, skript, a.verbindungen, 60), rss_kb(dienst.pid)))
                 print(zeilen[-1], flush=True)
