@@ -254,21 +254,26 @@ class ZuViele(unittest.TestCase):
                 leser = StueckLeser(leicht)
                 self.assertEqual(leser.kopf()[0], 200)
                 self.assertEqual(json.loads(leser.zeilen(1)[0])["quelle"], "w.jsonl:1")
-                schwer.sendall(b"POST /v1/check?felder=keine HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                               b"Content-Length: %d\r\n\r\n" % len(gross) + gross)
-                time.sleep(0.05)
+                schwer.sendall(gross)
+                time.sleep(0.02)
                 leicht.sendall(stueck(ZEILE) + b"0\r\n\r\n")
                 self.assertEqual(json.loads(leser.zeilen(1)[0])["quelle"], "w.jsonl:2")
                 self.assertEqual(leser.stueck(), b"")
+                self.assertEqual([a[0] for a in antworten(schwer, 1)], [200])
 
-                schwer.sendall(b"POST /v1/check?felder=keine HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                               b"Content-Length: %d\r\n\r\n" % len(gross) + gross)
+                # Checks on the other thread while the large one is checked, until one finds no
+                # slot; a few rounds, should the machine hold the client back for a whole check.
                 verbindung = http.client.HTTPConnection("127.0.0.1", dienst.port, timeout=ANTWORTZEIT)
                 verbindung.sock = leicht
                 gesehen = []
-                ende = time.monotonic() + 20
-                while 503 not in [a[0] for a in gesehen] and time.monotonic() < ende and len(gesehen) < 5000:
-                    gesehen.append(dienst.anfrage("POST", "/v1/check", DOKUMENT, JSON_KOPF, verbindung))
+                for _ in range(5):
+                    schwer.sendall(gross)
+                    while (503 not in [a[0] for a in gesehen] and not select.select([schwer], [], [], 0)[0]
+                           and len(gesehen) < 5000):
+                        gesehen.append(dienst.anfrage("POST", "/v1/check", DOKUMENT, JSON_KOPF, verbindung))
+                    self.assertEqual([a[0] for a in antworten(schwer, 1)], [200])
+                    if 503 in [a[0] for a in gesehen]:
+                        break
                 self.assertLessEqual({a[0] for a in gesehen}, {200, 503})
                 status, kopf, koerper = next(a for a in gesehen if a[0] == 503)
                 self.assertEqual(kopf["retry-after"], "1")
@@ -276,7 +281,6 @@ class ZuViele(unittest.TestCase):
                                  "Der Dienst prüft gerade 1 Anfragen (--max-in-flight); bitte später noch einmal")
                 # The body was read whole: the connection stays open for the next request.
                 self.assertNotIn("connection", kopf)
-                self.assertEqual([a[0] for a in antworten(schwer, 2)], [200, 200])
                 self.assertEqual(dienst.anfrage("POST", "/v1/check", DOKUMENT, JSON_KOPF, verbindung)[0], 200)
 
 
@@ -301,9 +305,11 @@ def antworten(sock, anzahl, frist=ANTWORTZEIT):
 
 
 def grosser_fall():
-    """A case of 89,000 fields, a few tenths of a second to check."""
-    felder = {f"4003701/{zeile}/{instanz}": str(zeile * instanz) for zeile in range(1, 100) for instanz in range(1, 900)}
-    return json.dumps({"unterfallart": 20, "zeitraum": 2008, "fall": {"vorsatzCode": "1"}, "felder": felder}).encode()
+    """POST /v1/check of a case of 30,000 fields (a tenth of a second to check), echoing no fields."""
+    felder = {f"4003701/{zeile}/{instanz}": str(zeile * instanz) for zeile in range(1, 100) for instanz in range(1, 304)}
+    dokument = json.dumps({"unterfallart": 20, "zeitraum": 2008, "fall": {"vorsatzCode": "1"}, "felder": felder}).encode()
+    return (b"POST /v1/check?felder=keine HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+            b"Content-Length: %d\r\n\r\n" % len(dokument) + dokument)
 
 
 if __name__ == "__main__":
