@@ -34,9 +34,10 @@ constexpr const char* endpunkte =
     "  GET  /metrics                      Prometheus text format\n"
     "  GET  /                             a page to paste, upload or pick a case and read its report\n"
     "With --token-file every /v1/ request and /metrics needs \"Authorization: Bearer TOKEN\" (else 401).\n"
-    "Past --max-in-flight a check or batch gets 503 with Retry-After. SIGTERM or SIGINT: accept nothing\n"
-    "more, finish the requests in flight (up to --drain-timeout), exit 0. One access line per request on\n"
-    "stderr.\n"
+    "Past --max-in-flight or --max-body-memory a check or batch gets 503 with Retry-After; a client too\n"
+    "slow for --header-timeout, --body-timeout or --min-body-rate gets 408. SIGTERM or SIGINT: accept\n"
+    "nothing more, finish the requests in flight (up to --drain-timeout), exit 0. One access line per\n"
+    "request on stderr.\n"
     "  pluvik serve --listen 127.0.0.1:8080\n"
     "  curl --data-binary @examples/holzbau-2008.json -H 'Content-Type: application/json' \\\n"
     "       'http://127.0.0.1:8080/v1/check?name=holzbau-2008.json'\n"
@@ -97,8 +98,14 @@ CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
                "Seconds from a request's first byte (a new connection: from its accept) to the end of its header; "
                "a slower sender is cut off (default: 10)");
     zeitOption(*befehl, "--body-timeout", d.koerperZeit,
-               "Seconds for the whole body of a check, for each piece of a batch's body, and for each piece of an "
-               "answer to be taken (default: 60)");
+               "Seconds for the whole body of a check, for each stretch of a batch's body (see --min-body-rate), "
+               "and for each piece of an answer to be taken; a slower client gets 408 (default: 60)");
+    befehl
+        ->add_option("--min-body-rate", d.minKoerperRate,
+                     "Bytes per second a batch's body must bring over each --body-timeout spent waiting for it; a "
+                     "slower sender is cut off (default: 1024)")
+        ->type_name("BYTES")
+        ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 30));
     zeitOption(*befehl, "--idle-timeout", d.leerlaufZeit,
                "Seconds a kept-alive connection may wait for its next request (default: 30)");
     zeitOption(*befehl, "--drain-timeout", d.abschlussZeit,
@@ -110,9 +117,16 @@ CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
         ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
     befehl
         ->add_option("--max-in-flight", d.maxImFlug,
-                     "Checks and batches at once at most; past it 503 with Retry-After (default: 1024)")
+                     "Cases being checked at once at most (a check, a piece of a batch; not while their bodies "
+                     "arrive); past it 503 with Retry-After (default: 1024)")
         ->type_name("N")
         ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
+    befehl
+        ->add_option("--max-body-memory", d.maxKoerperSpeicher,
+                     "Bytes that request bodies may hold in memory at once, across all connections; past it a new "
+                     "upload gets 503 with Retry-After; at least --max-input and --max-line (default: 268435456)")
+        ->type_name("BYTES")
+        ->check(CLI::PositiveNumber);
     befehl
         ->add_option("--log", o.protokoll,
                      "Access lines on stderr: text, json (one JSON object a line) or none (default: text)")

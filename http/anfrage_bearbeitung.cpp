@@ -179,13 +179,6 @@ Entscheidung nimmPruefungAn(const AnfrageKopf& kopf, const AnfrageZiel& ziel, En
         e.antwort = zuGrosseAntwort(endpunkt, e.name, kontext);
         return e;
     }
-    e.platz = PruefPlatz::nimm(kontext);
-    if (!e.platz) {
-        e.antwort = fehler(503, "Der Dienst prüft gerade " + std::to_string(kontext.optionen.maxImFlug) +
-                                    " Anfragen (--max-in-flight); bitte später noch einmal");
-        e.antwort.felder.emplace_back("Retry-After", "1");
-        return e;
-    }
     e.art = stapel ? Entscheidung::Art::stapel : Entscheidung::Art::dokument;
     return e;
 }
@@ -255,19 +248,6 @@ Entscheidung entscheideWeg(const AnfrageKopf& kopf, DienstKontext& kontext) {
 }
 
 }  // namespace
-
-std::optional<PruefPlatz> PruefPlatz::nimm(DienstKontext& kontext) {
-    std::size_t belegt = kontext.pruefungen.load();
-    do {
-        if (belegt >= kontext.optionen.maxImFlug) return std::nullopt;
-    } while (!kontext.pruefungen.compare_exchange_weak(belegt, belegt + 1));
-    return PruefPlatz(kontext);
-}
-
-void PruefPlatz::gibFrei() {
-    if (kontext_) kontext_->pruefungen.fetch_sub(1);
-    kontext_ = nullptr;
-}
 
 Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext) {
     Entscheidung e = entscheideWeg(kopf, kontext);

@@ -36,33 +36,12 @@ struct Antwort {
     bool schliessen = false;                                  // close the connection after this answer
 };
 
-// A check or batch in flight; past --max-in-flight there is none to take.
-class PruefPlatz {
-public:
-    static std::optional<PruefPlatz> nimm(DienstKontext& kontext);
-    PruefPlatz(PruefPlatz&& anderer) noexcept : kontext_(std::exchange(anderer.kontext_, nullptr)) {}
-    PruefPlatz& operator=(PruefPlatz&& anderer) noexcept {
-        if (this != &anderer) {
-            gibFrei();
-            kontext_ = std::exchange(anderer.kontext_, nullptr);
-        }
-        return *this;
-    }
-    ~PruefPlatz() { gibFrei(); }
-
-private:
-    void gibFrei();
-    explicit PruefPlatz(DienstKontext& kontext) : kontext_(&kontext) {}
-    DienstKontext* kontext_;
-};
-
 struct Entscheidung {
     enum class Art { antwort, dokument, stapel };
     Art art = Art::antwort;
     Endpunkt endpunkt = Endpunkt::sonstige;
     Antwort antwort;                                     // Art::antwort: the whole answer; the body was not read
     std::string name;                                    // dokument, stapel: what results name the input
-    std::optional<PruefPlatz> platz;                     // dokument, stapel
     bool html = false;                                   // dokument: the HTML report instead of the JSON result
     io::FelderAuswahl felder = io::FelderAuswahl::alle;  // ?felder=: the fields a JSON result echoes
 };

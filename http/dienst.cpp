@@ -13,12 +13,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <thread>
 
 #include "http/dienst_kontext.h"
 #include "http/fehler_antwort.h"
+#include "http/grenz_antworten.h"
 #include "http/verbindung.h"
 #include "stapel/stapel_lauf.h"
 
@@ -51,16 +51,22 @@ void hebeDateiGrenze() {
     setrlimit(RLIMIT_NOFILE, &grenze);
 }
 
-std::string sekundenText(double sekunden) {
-    char puffer[32];
-    std::snprintf(puffer, sizeof puffer, "%g", sekunden);
-    return puffer;
-}
-
 std::size_t dateiGrenze() {
     rlimit grenze{};
     if (getrlimit(RLIMIT_NOFILE, &grenze) != 0 || grenze.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
     return static_cast<std::size_t>(grenze.rlim_cur);
+}
+
+// The largest body a request may have must fit into --max-body-memory, or it would be refused for
+// ever with 503 and a Retry-After that never helps.
+void pruefeKoerperSpeicher(const DienstOptionen& o) {
+    const auto zuKlein = [&o](const std::string& option, std::uint64_t bytes) {
+        return DienstFehler("--max-body-memory " + std::to_string(o.maxKoerperSpeicher) + " ist kleiner als " + option +
+                            " (" + std::to_string(bytes) + " Bytes); --max-body-memory muss mindestens so groß sein");
+    };
+    if (o.maxKoerperSpeicher < o.grenzen.maxEingabe) throw zuKlein("--max-input", o.grenzen.maxEingabe);
+    if (o.maxKoerperSpeicher < o.maxZeile + koerperStueck)
+        throw zuKlein("--max-line und ein Stück des Stapels", o.maxZeile + koerperStueck);
 }
 
 using Ausfuehrer = net::io_context::executor_type;
@@ -241,6 +247,7 @@ struct Dienst::Innen {
 Dienst::Dienst(const DienstOptionen& optionen, const laden::GeladenesPlugin& plugin, std::optional<Zugang> zugang,
                DienstAusgabe ausgabe)
     : innen_(std::make_unique<Innen>(optionen, plugin, std::move(zugang), std::move(ausgabe))) {
+    pruefeKoerperSpeicher(optionen);
     hebeDateiGrenze();
     std::vector<LauschAdresse> adressen;
     if (optionen.lauschen.empty()) adressen.push_back(leseLauschAdresse("127.0.0.1:8080"));

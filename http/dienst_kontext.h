@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "http/auslastung.h"
 #include "http/dienst_ausgabe.h"
 #include "http/dienst_optionen.h"
 #include "http/metriken.h"
@@ -27,7 +28,9 @@ struct DienstKontext {
           zugang(std::move(z)),
           ausgabe(std::move(a)),
           seite(SeitenDaten{registrierteArten(plugin), o.feldformate,
-                            o.feldnamen ? o.feldnamen->eintraege() : decltype(SeitenDaten::feldnamen){}}) {
+                            o.feldnamen ? o.feldnamen->eintraege() : decltype(SeitenDaten::feldnamen){}}),
+          koerperSpeicher(o.maxKoerperSpeicher) {
+        metriken.beobachte(koerperSpeicher);
         htmlRahmen.html = true;
         rahmenGeaendert.felder = io::FelderAuswahl::geaendert;
         rahmenOhneFelder.felder = io::FelderAuswahl::keine;
@@ -58,7 +61,8 @@ struct DienstKontext {
     Metriken metriken;
     std::atomic<bool> endet = false;            // SIGTERM/SIGINT: finish what is in flight, take nothing new
     std::atomic<std::size_t> verbindungen = 0;  // open
-    std::atomic<std::size_t> pruefungen = 0;    // checks and batches in flight
+    std::atomic<std::size_t> pruefungen = 0;    // checks and pieces of batches being checked (--max-in-flight)
+    KoerperSpeicher koerperSpeicher;            // the bodies being read (--max-body-memory)
 
     double laufzeit() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 };

@@ -24,11 +24,15 @@ struct DienstOptionen {
     std::uint64_t maxStapel = std::uint64_t{16} << 30;  // the whole body of a batch
     std::size_t maxKopf = std::size_t{64} << 10;        // request line and header fields
     double kopfZeit = 10;       // seconds from a request's first byte (or the accept) to its last header
-    double koerperZeit = 60;    // a check's whole body; each piece of a batch and of an answer
+    double koerperZeit = 60;    // a check's whole body; a batch's stretch for --min-body-rate; each piece of an answer
     double leerlaufZeit = 30;   // a kept-alive connection waiting for its next request
     double abschlussZeit = 30;  // after SIGTERM/SIGINT, for requests in flight
     std::size_t maxVerbindungen = 4096;
-    std::size_t maxImFlug = 1024;  // checks and batches at once; past it 503
+    std::size_t maxImFlug = 1024;  // checks and pieces of batches being checked at once; past it 503
+    // Room for request bodies in memory at once, across every connection; past it 503.
+    std::uint64_t maxKoerperSpeicher = std::uint64_t{256} << 20;
+    // Bytes per second a batch's body must bring, over each stretch of koerperZeit spent waiting for it.
+    std::uint64_t minKoerperRate = 1024;
     ProtokollForm protokoll = ProtokollForm::text;
     // The field-format table in force, as the notices read it; none: the bundled one.
     const io::Feldformate* feldformate = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "http/auslastung.h"
 #include "stapel/auftrag.h"
 
 namespace pluvik::http {
@@ -142,6 +143,15 @@ std::string Metriken::alsText(double laufzeitSekunden) const {
     kopf(aus, "pluvik_verbindungen_abgewiesen_total", "counter",
          "Verbindungen, die über --max-connections hinaus abgewiesen wurden.");
     aus += "pluvik_verbindungen_abgewiesen_total " + std::to_string(verbindungenAbgewiesen_.load()) + "\n";
+    if (speicher_) {
+        kopf(aus, "pluvik_koerper_speicher_bytes", "gauge", "Bytes, die Anfragekörper gerade im Speicher belegen.");
+        aus += "pluvik_koerper_speicher_bytes " + std::to_string(speicher_->belegt()) + "\n";
+        kopf(aus, "pluvik_koerper_speicher_hoechststand_bytes", "gauge",
+             "Die meisten Bytes, die Anfragekörper seit dem Start zugleich belegt haben.");
+        aus += "pluvik_koerper_speicher_hoechststand_bytes " + std::to_string(speicher_->hoechststand()) + "\n";
+        kopf(aus, "pluvik_koerper_speicher_grenze_bytes", "gauge", "Die Grenze dafür (--max-body-memory).");
+        aus += "pluvik_koerper_speicher_grenze_bytes " + std::to_string(speicher_->grenze()) + "\n";
+    }
     kopf(aus, "pluvik_laufzeit_sekunden", "gauge", "Sekunden seit dem Start des Dienstes.");
     aus += "pluvik_laufzeit_sekunden " + zahl(laufzeitSekunden) + "\n";
     return aus;

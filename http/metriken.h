@@ -16,6 +16,8 @@ struct Erledigt;
 
 namespace pluvik::http {
 
+class KoerperSpeicher;
+
 enum class Endpunkt { check, batch, explain, health, metrics, seite, sonstige };
 inline constexpr std::size_t endpunktAnzahl = 7;
 const char* endpunktName(Endpunkt endpunkt);
@@ -37,6 +39,8 @@ public:
     void anfrageBeginnt() { imFlug_.fetch_add(1, std::memory_order_relaxed); }
     void anfrageEndet() { imFlug_.fetch_sub(1, std::memory_order_relaxed); }
     void verbindungAbgewiesen() { ++verbindungenAbgewiesen_; }
+    // The room for bodies that the text shows (none: not shown); it must outlive this object.
+    void beobachte(const KoerperSpeicher& speicher) { speicher_ = &speicher; }
 
     // The Prometheus text format (version 0.0.4).
     std::string alsText(double laufzeitSekunden) const;
@@ -68,6 +72,7 @@ private:
     std::atomic<std::uint64_t> verbindungenGesamt_ = 0;
     std::atomic<std::uint64_t> verbindungenAbgewiesen_ = 0;
     std::atomic<std::int64_t> imFlug_ = 0;
+    const KoerperSpeicher* speicher_ = nullptr;
 };
 
 }  // namespace pluvik::http

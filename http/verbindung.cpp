@@ -1,7 +1,9 @@
 #include "http/verbindung.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -11,7 +13,12 @@
 #include <vector>
 
 #include "http/anfrage_bearbeitung.h"
+#include "http/auslastung.h"
+#include "http/bericht_richtlinie.h"
 #include "http/dienst_kontext.h"
+#include "http/grenz_antworten.h"
+#include "http/host_kopf.h"
+#include "http/medientyp.h"
 #include "http/zeilen_zerleger.h"
 #include "http/zugriffs_protokoll.h"
 
@@ -30,8 +37,9 @@ using tcp = net::ip::tcp;
 using Uhr = std::chrono::steady_clock;
 
 constexpr const char* serverName = "pluvik/" PLUVIK_VERSION;
-// What a batch reads at once from the body.
-constexpr std::size_t stapelStueck = 64 * 1024;
+constexpr std::string_view richtlinieFeld = "Content-Security-Policy";
+// How often a batch's piece looks for a free slot.
+constexpr auto platzPause = std::chrono::milliseconds(1);
 // What one read may bring beyond a header.
 constexpr std::size_t lesePuffer = 64 * 1024;
 // After an answer that leaves a body unread, what arrives is read and dropped for a while before
@@ -81,7 +89,14 @@ bool istHundertWeiter(std::string_view expect) { return beast::iequals(expect, "
 class Verbindung : public std::enable_shared_from_this<Verbindung> {
 public:
     Verbindung(tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste)
-        : strom_(std::move(socket)), k_(kontext), liste_(liste), puffer_(kontext.optionen.maxKopf + lesePuffer) {
+        : strom_(std::move(socket)),
+          frist_(strom_.get_executor()),
+          platzWarten_(strom_.get_executor()),
+          k_(kontext),
+          liste_(liste),
+          puffer_(kontext.optionen.maxKopf + lesePuffer),
+          dokument_(&kontext.koerperSpeicher),
+          stapelAnteil_(&kontext.koerperSpeicher) {
         beast::error_code ec;
         const tcp::endpoint gegenueber = strom_.socket().remote_endpoint(ec);
         client_ = ec ? "-" : endpunktText(gegenueber);
@@ -102,7 +117,6 @@ public:
         // Entered after the stopping service looked for connections to close: closes itself.
         if (k_.endet.load()) return schliesse();
         // A new connection has --header-timeout for its first request's header.
-        strom_.expires_after(dauer(k_.optionen.kopfZeit));
         leseKopf();
     }
 
@@ -116,20 +130,40 @@ public:
     }
 
 private:
+    // --- deadlines of reads ---
+
+    // Reads have a timer of their own: the stream's would close the socket, and a client whose
+    // request ran out of time is still answered 408.
+    void setzeLeseFrist(Uhr::time_point ende) {
+        strom_.expires_never();
+        fristAbgelaufen_ = false;
+        frist_.expires_at(ende);
+        frist_.async_wait([self = shared_from_this(), nummer = ++fristNummer_](beast::error_code ec) {
+            // A read that completed in the meantime has moved the number on.
+            if (ec || nummer != self->fristNummer_) return;
+            self->fristAbgelaufen_ = true;
+            beast::error_code e;
+            self->strom_.socket().cancel(e);
+        });
+    }
+
+    // In a read's handler: true when its deadline cut it off.
+    bool endeLeseFrist() {
+        ++fristNummer_;
+        frist_.cancel();
+        return std::exchange(fristAbgelaufen_, false);
+    }
+
     // --- waiting for and reading a header ---
 
     void warteAufAnfrage() {
         untaetig_ = true;
         if (k_.endet.load()) return schliesse();
-        if (puffer_.size() > 0) {
-            strom_.expires_after(dauer(k_.optionen.kopfZeit));
-            return leseKopf();
-        }
+        if (puffer_.size() > 0) return leseKopf();
         strom_.expires_after(dauer(k_.optionen.leerlaufZeit));
         strom_.async_read_some(puffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
             self->puffer_.commit(n);
             if (ec) return self->schliesse();
-            self->strom_.expires_after(dauer(self->k_.optionen.kopfZeit));
             self->leseKopf();
         });
     }
@@ -139,19 +173,21 @@ private:
         kopfLeser_->header_limit(static_cast<std::uint32_t>(k_.optionen.maxKopf));
         // Each endpoint sets its own body limit once it is known.
         kopfLeser_->body_limit(boost::none);
+        setzeLeseFrist(Uhr::now() + dauer(k_.optionen.kopfZeit));
         bhttp::async_read_header(
             strom_, puffer_, *kopfLeser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachKopf(ec); });
     }
 
     void nachKopf(beast::error_code ec) {
+        const bool zeitUm = endeLeseFrist() && ec;
         // Not a byte of a request (a probe of the port, a client that went away, the service
         // stopping): no request, no access line.
-        if (ec && istAbbruch(ec) && puffer_.size() == 0) return schliesse();
+        if (ec && (zeitUm || istAbbruch(ec)) && puffer_.size() == 0) return schliesse();
         beginneAnfrage();
         if (ec) {
-            if (ec == beast::error::timeout) return abgebrochen(408);
-            if (istAbbruch(ec)) return abgebrochen(400);
+            if (zeitUm) return antworte(zeitUeberschritten(LeseStelle::kopf, k_.optionen));
+            if (istAbbruch(ec)) return abgebrochen(400, k_.endet.load() ? Abbruch::dienstEnde : Abbruch::getrennt);
             if (ec == bhttp::error::header_limit)
                 return antworte(unlesbareAnfrage(
                     431, "Kopf länger als " + std::to_string(k_.optionen.maxKopf) + " Bytes (--max-header)"));
@@ -164,6 +200,11 @@ private:
         version_ = anfrage.version();
         keepAlive_ = anfrage.keep_alive();
         hundertWeiter_ = istHundertWeiter(anfrage[bhttp::field::expect]);
+        if (version_ == 10 || version_ == 11) {
+            if (const std::optional<std::string> grund =
+                    hostFehler(version_, anfrage.count(bhttp::field::host), anfrage[bhttp::field::host]))
+                return antworte(unlesbareAnfrage(400, *grund));
+        }
 
         AnfrageKopf kopf;
         kopf.methode = methode_;
@@ -178,14 +219,17 @@ private:
 
         Entscheidung e = entscheide(kopf, k_);
         endpunkt_ = e.endpunkt;
-        platz_ = std::move(e.platz);
         name_ = std::move(e.name);
         html_ = e.html;
         felder_ = e.felder;
         switch (e.art) {
             case Entscheidung::Art::antwort: return antworte(std::move(e.antwort));
-            case Entscheidung::Art::dokument: return nachHundertWeiter([](Verbindung& v) { v.leseDokument(); });
-            case Entscheidung::Art::stapel: return nachHundertWeiter([](Verbindung& v) { v.starteStapel(); });
+            case Entscheidung::Art::dokument:
+                if (!nimmDokumentRaum(kopf.laenge)) return antworte(ohneKoerperSpeicher(k_.optionen));
+                return nachHundertWeiter([](Verbindung& v) { v.leseDokument(); });
+            case Entscheidung::Art::stapel:
+                if (!stapelAnteil_.halte(koerperStueck)) return antworte(ohneKoerperSpeicher(k_.optionen));
+                return nachHundertWeiter([](Verbindung& v) { v.starteStapel(); });
         }
     }
 
@@ -195,6 +239,7 @@ private:
         ziel_ = "-";
         endpunkt_ = Endpunkt::sonstige;
         gesendet_ = 0;
+        abbruch_ = Abbruch::keiner;
         if (!inArbeit_) {
             inArbeit_ = true;
             k_.metriken.anfrageBeginnt();
@@ -210,30 +255,72 @@ private:
         bhttp::async_write(strom_, *weiterAntwort_,
                            [self = shared_from_this(), weiter](beast::error_code ec, std::size_t) {
                                self->weiterAntwort_.reset();
-                               if (ec) return self->abgebrochen(400);
+                               if (ec) return self->abgebrochen(400, abbruchFuer(ec));
                                weiter(*self);
                            });
     }
 
     // --- POST /v1/check ---
 
+    // The body's first room, taken before a byte of it is read: all of a short one, a piece of a
+    // long one, which grows as its bytes come, so that a client that announces much and sends
+    // little holds little.
+    bool nimmDokumentRaum(std::optional<std::uint64_t> laenge) {
+        dokumentGrenze_ = static_cast<std::size_t>(
+            std::min<std::uint64_t>(laenge.value_or(k_.optionen.grenzen.maxEingabe), k_.optionen.grenzen.maxEingabe));
+        return dokument_.reserviere(std::min(dokumentGrenze_, koerperStueck), dokumentGrenze_);
+    }
+
     void leseDokument() {
         dokumentLeser_.emplace(std::move(*kopfLeser_));
         kopfLeser_.reset();
         // A chunked body has no length up front; one with Content-Length was measured already.
         dokumentLeser_->body_limit(k_.optionen.grenzen.maxEingabe);
-        strom_.expires_after(dauer(k_.optionen.koerperZeit));
-        bhttp::async_read(strom_, puffer_, *dokumentLeser_,
-                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachDokument(ec); });
+        // The whole body has --body-timeout, however it comes.
+        koerperEnde_ = Uhr::now() + dauer(k_.optionen.koerperZeit);
+        leseDokumentStueck();
     }
 
-    void nachDokument(beast::error_code ec) {
+    void leseDokumentStueck() {
+        if (dokumentLeser_->is_done()) return pruefeDokument();
+        if (dokument_.frei() == 0 && dokument_.groesse() < dokumentGrenze_ &&
+            !dokument_.reserviere(dokument_.groesse() + 1, dokumentGrenze_))
+            return antworte(ohneKoerperSpeicher(k_.optionen));
+        auto& koerper = dokumentLeser_->get().body();
+        koerper.data = dokument_.ende();
+        koerper.size = dokument_.frei();
+        raumVorher_ = koerper.size;
+        setzeLeseFrist(koerperEnde_);
+        bhttp::async_read_some(
+            strom_, puffer_, *dokumentLeser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachDokumentStueck(ec); });
+    }
+
+    void nachDokumentStueck(beast::error_code ec) {
+        const bool zeitUm = endeLeseFrist() && ec;
+        auto& koerper = dokumentLeser_->get().body();
+        dokument_.gewachsen(raumVorher_ - koerper.size);
+        koerper.data = nullptr;
+        koerper.size = 0;
+        if (ec == bhttp::error::need_buffer) {
+            // Full at its limit, a body asks for more only when it is longer.
+            if (dokument_.groesse() >= dokumentGrenze_) return antworte(zuGrosseAntwort(Endpunkt::check, name_, k_));
+            ec = {};
+        }
         if (ec == bhttp::error::body_limit) return antworte(zuGrosseAntwort(Endpunkt::check, name_, k_));
-        if (istAbbruch(ec)) return abgebrochen(ec == beast::error::timeout ? 408 : 400);
+        if (zeitUm) return antworte(zeitUeberschritten(LeseStelle::dokument, k_.optionen));
+        if (istAbbruch(ec)) return abgebrochen(400, Abbruch::getrennt);
         if (ec) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
-        const std::string dokument = std::move(dokumentLeser_->get().body());
-        dokumentLeser_.reset();
-        antworte(beantworteDokument(dokument, name_, html_, felder_, k_));
+        leseDokumentStueck();
+    }
+
+    // The body is complete: now, and only for the check itself, the request takes a slot.
+    void pruefeDokument() {
+        std::optional<PruefPlatz> platz = PruefPlatz::nimm(k_.pruefungen, k_.optionen.maxImFlug);
+        if (!platz) return antworte(ohnePruefPlatz(k_.optionen));
+        Antwort antwort = beantworteDokument(dokument_.text(), name_, html_, felder_, k_);
+        platz.reset();
+        antworte(std::move(antwort));
     }
 
     // --- POST /v1/batch: lines in, result lines out as they are ready ---
@@ -242,54 +329,117 @@ private:
         stapelLeser_.emplace(std::move(*kopfLeser_));
         kopfLeser_.reset();
         stapelLeser_->body_limit(k_.optionen.maxStapel);
-        zerleger_.emplace(k_.optionen.maxZeile);
-        eingang_.resize(stapelStueck);
+        zerleger_.emplace(k_.optionen.maxZeile, &k_.koerperSpeicher);
+        eingang_.resize(koerperStueck);
         aus_.clear();
         gesendet_ = 0;
         stapelKopfGesendet_ = false;
+        gewartet_ = {};
+        fensterBytes_ = 0;
         leseStapelStueck();
     }
 
     void leseStapelStueck() {
+        stueck_ = {};
+        platzGesuchtSeit_ = Uhr::now();
         // An empty body is done with its header.
-        if (stapelLeser_->is_done()) return nachStapelStueck({});
+        if (stapelLeser_->is_done()) return pruefeStapelStueck();
+        const Uhr::duration rest = dauer(k_.optionen.koerperZeit) - gewartet_;
+        if (rest <= Uhr::duration::zero()) {
+            stueck_.zeitUm = true;
+            return pruefeStapelStueck();
+        }
         auto& koerper = stapelLeser_->get().body();
         koerper.data = eingang_.data();
         koerper.size = eingang_.size();
-        strom_.expires_after(dauer(k_.optionen.koerperZeit));
+        leseAnfang_ = Uhr::now();
+        setzeLeseFrist(leseAnfang_ + rest);
         bhttp::async_read_some(
             strom_, puffer_, *stapelLeser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachStapelStueck(ec); });
     }
 
     void nachStapelStueck(beast::error_code ec) {
+        stueck_.zeitUm = endeLeseFrist() && ec;
         if (ec == bhttp::error::need_buffer) ec = {};
         auto& koerper = stapelLeser_->get().body();
-        const std::size_t gelesen = koerper.data ? eingang_.size() - koerper.size : 0;
+        stueck_.gelesen = koerper.data ? eingang_.size() - koerper.size : 0;
+        stueck_.ec = ec;
         koerper.data = nullptr;
         koerper.size = 0;
+        // --min-body-rate: each stretch of --body-timeout spent waiting for the body must bring that
+        // many bytes a second; checking and answering in between do not count.
+        gewartet_ += Uhr::now() - leseAnfang_;
+        fensterBytes_ += stueck_.gelesen;
+        if (static_cast<double>(fensterBytes_) >=
+            static_cast<double>(k_.optionen.minKoerperRate) * k_.optionen.koerperZeit) {
+            gewartet_ = {};
+            fensterBytes_ = 0;
+        }
+        platzGesuchtSeit_ = Uhr::now();
+        pruefeStapelStueck();
+    }
+
+    // Checks the lines the piece completes, holding a slot while it does.
+    void pruefeStapelStueck() {
+        const bool ende = stapelLeser_->is_done() && !stueck_.ec;
+        std::optional<PruefPlatz> platz;
+        if (stueck_.gelesen > 0 || ende) {
+            platz = PruefPlatz::nimm(k_.pruefungen, k_.optionen.maxImFlug);
+            if (!platz) return warteAufPruefPlatz();
+        }
         const auto pruefe = [this](const ZeilenZerleger::Zeile& z) {
             aus_ += stapelZeile(z.text, z.zuLang, name_, z.nummer, felder_, k_);
         };
-        zerleger_->fuettere(std::string_view(eingang_.data(), gelesen), pruefe);
+        zerleger_->fuettere(std::string_view(eingang_.data(), stueck_.gelesen), pruefe);
+        if (ende) zerleger_->beende(pruefe);
+        platz.reset();
+
+        const beast::error_code ec = stueck_.ec;
+        // Nothing answered yet, nothing to answer: the limit's own status.
+        const bool nochNichts = !stapelKopfGesendet_ && aus_.empty();
+        if (zerleger_->ohneSpeicher()) {
+            if (nochNichts) return antworte(ohneKoerperSpeicher(k_.optionen));
+            return brichStapelAb(stapelOhneSpeicherZeile(name_, zerleger_->zeilen(), k_.optionen), Abbruch::grenze);
+        }
         if (ec == bhttp::error::body_limit && !stapelKopfGesendet_)
             return antworte(zuGrosseAntwort(Endpunkt::batch, name_, k_));
+        if (stueck_.zeitUm) {
+            if (nochNichts) return antworte(zeitUeberschritten(LeseStelle::stapel, k_.optionen));
+            return brichStapelAb(stapelZuLangsamZeile(name_, zerleger_->zeilen(), k_.optionen), Abbruch::zeitlimit);
+        }
         if (ec && !istAbbruch(ec) && !stapelKopfGesendet_) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
         if (ec) {
             // The answer has begun: what was read has its lines, a last line says why no more
             // come, and the close without the last chunk tells the client that the batch did not end.
-            if (ec == bhttp::error::body_limit) {
-                aus_ += stapelAbbruchZeile(name_, k_);
-                return schreibeStapel(false, true);
-            }
-            return abgebrochen(ec == beast::error::timeout ? 408 : 400);
+            if (ec == bhttp::error::body_limit) return brichStapelAb(stapelAbbruchZeile(name_, k_), Abbruch::grenze);
+            return abgebrochen(stapelKopfGesendet_ ? 200 : 400, istAbbruch(ec) ? Abbruch::getrennt : Abbruch::unlesbar);
         }
-        if (stapelLeser_->is_done()) {
-            zerleger_->beende(pruefe);
-            return schreibeStapel(true, false);
-        }
+        if (ende) return schreibeStapel(true, false);
         if (aus_.empty()) return leseStapelStueck();
         schreibeStapel(false, false);
+    }
+
+    // Only where --max-in-flight is below the threads: another thread's check ends within moments.
+    void warteAufPruefPlatz() {
+        if (!stapelKopfGesendet_ && aus_.empty()) {
+            Antwort antwort = ohnePruefPlatz(k_.optionen);
+            antwort.schliessen = true;  // the body is left unread
+            return antworte(std::move(antwort));
+        }
+        if (Uhr::now() - platzGesuchtSeit_ >= dauer(k_.optionen.koerperZeit))
+            return brichStapelAb(stapelOhnePruefPlatzZeile(name_, zerleger_->zeilen(), k_.optionen), Abbruch::grenze);
+        platzWarten_.expires_after(platzPause);
+        platzWarten_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->pruefeStapelStueck();
+        });
+    }
+
+    // The results so far, then the line that says why the batch ends, then the close.
+    void brichStapelAb(const std::string& zeile, Abbruch abbruch) {
+        aus_ += zeile;
+        abbruch_ = abbruch;
+        schreibeStapel(false, true);
     }
 
     // Writes the result lines gathered so far (after the header, the first time); with letztes
@@ -308,7 +458,7 @@ private:
             bhttp::async_write_header(
                 strom_, *stapelSchreiber_,
                 [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
-                    if (ec) return self->abgebrochen(200);
+                    if (ec) return self->abgebrochen(200, abbruchFuer(ec));
                     self->schreibeStapel(letztes, abbrechen);
                 });
             return;
@@ -316,17 +466,13 @@ private:
         const auto fertig = [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
             self->gesendet_ += self->aus_.size();
             self->aus_.clear();
-            if (ec || abbrechen) return self->abgebrochen(200);
+            if (ec) return self->abgebrochen(200, abbruchFuer(ec));
+            if (abbrechen) return self->abgebrochen(200, self->abbruch_);
             if (!letztes) return self->leseStapelStueck();
-            self->stapelLeser_.reset();
-            self->zerleger_.reset();
-            self->endeAnfrage(ec || !self->stapelKopf_->keep_alive() || self->k_.endet.load());
+            self->endeAnfrage(!self->stapelKopf_->keep_alive() || self->k_.endet.load());
         };
         strom_.expires_after(dauer(k_.optionen.koerperZeit));
-        if (letztes) {
-            platz_.reset();
-            protokolliere(200, gesendet_ + aus_.size());
-        }
+        if (letztes) protokolliere(200, gesendet_ + aus_.size());
         if (!letztes)
             net::async_write(strom_, bhttp::make_chunk(net::buffer(aus_)), fertig);
         else if (aus_.empty())
@@ -339,8 +485,8 @@ private:
     // --- answers ---
 
     void antworte(Antwort a) {
-        // The check is done; writing the answer holds no slot.
-        platz_.reset();
+        // What the body held is no longer needed once the answer stands.
+        gibKoerperFrei();
         const bool schliessen = a.schliessen || !keepAlive_ || k_.endet.load();
         antwort_ = {};
         antwort_.version(version_ == 10 ? 10 : 11);
@@ -349,6 +495,9 @@ private:
         antwort_.set(bhttp::field::content_type, a.contentType);
         antwort_.set("X-Content-Type-Options", "nosniff");
         for (const auto& [name, wert] : a.felder) antwort_.set(name, wert);
+        // Every HTML answer carries a policy: the page its own, any other the report's.
+        if (istMedienTyp(a.contentType, "text/html") && antwort_.find(richtlinieFeld) == antwort_.end())
+            antwort_.set(richtlinieFeld, berichtsRichtlinie());
         antwort_.body() = std::move(a.koerper);
         antwort_.keep_alive(!schliessen);
         antwort_.prepare_payload();
@@ -367,30 +516,43 @@ private:
 
     // The answer is out: the next request or the close.
     void endeAnfrage(bool schliessen) {
-        platz_.reset();
-        dokumentLeser_.reset();
-        stapelLeser_.reset();
+        gibKoerperFrei();
         if (schliessen) return schliesseSanft();
         warteAufAnfrage();
     }
 
-    // Cut off while reading or writing: the access line says why; the connection closes at once.
-    void abgebrochen(unsigned status) {
-        protokolliere(status, gesendet_);
-        platz_.reset();
+    // Cut off while reading or writing: the access line says so; the connection closes at once.
+    void abgebrochen(unsigned status, Abbruch abbruch) {
+        protokolliere(status, gesendet_, abbruch);
+        gibKoerperFrei();
         schliesse();
+    }
+
+    static Abbruch abbruchFuer(const beast::error_code& ec) {
+        return ec == beast::error::timeout ? Abbruch::zeitlimit : Abbruch::getrennt;
+    }
+
+    // Gives the room of the request's body back.
+    void gibKoerperFrei() {
+        dokumentLeser_.reset();
+        dokument_.gibFrei();
+        stapelLeser_.reset();
+        zerleger_.reset();
+        eingang_ = {};
+        stapelAnteil_.halte(0);
     }
 
     // The access line and the figures, once the answer's last bytes are handed to the socket (or the
     // request is cut off), so that a client that has its answer finds it counted.
-    void protokolliere(unsigned status, std::uint64_t bytes) {
+    void protokolliere(unsigned status, std::uint64_t bytes, Abbruch abbruch = Abbruch::keiner) {
         if (!inArbeit_) return;
         inArbeit_ = false;
         k_.metriken.anfrageEndet();
         const double sekunden = std::chrono::duration<double>(Uhr::now() - anfang_).count();
         k_.metriken.anfrage(endpunkt_, status, sekunden);
         if (k_.optionen.protokoll == ProtokollForm::aus) return;
-        const Zugriff zugriff{std::chrono::system_clock::now(), client_, methode_, ziel_, status, bytes, sekunden};
+        const Zugriff zugriff{
+            std::chrono::system_clock::now(), client_, methode_, ziel_, status, bytes, sekunden, abbruch};
         k_.ausgabe.zugriff(zugriffsZeile(zugriff, k_.optionen.protokoll));
     }
 
@@ -415,11 +577,16 @@ private:
 
     void schliesse() {
         untaetig_ = false;
-        if (inArbeit_) protokolliere(400, 0);
+        if (inArbeit_) protokolliere(400, 0, Abbruch::getrennt);
+        ++fristNummer_;
+        frist_.cancel();
+        platzWarten_.cancel();
         strom_.close();
     }
 
     beast::tcp_stream strom_;
+    net::steady_timer frist_;        // the deadline of the read in progress
+    net::steady_timer platzWarten_;  // a batch's piece waiting for a slot
     DienstKontext& k_;
     VerbindungsListe& liste_;
     std::string client_;
@@ -427,6 +594,8 @@ private:
     // read brings beyond, so that an endless line cannot take memory.
     beast::flat_buffer puffer_;
     bool untaetig_ = true;  // waiting for a request or reading its header
+    std::uint64_t fristNummer_ = 0;
+    bool fristAbgelaufen_ = false;
 
     // The request being served.
     bool inArbeit_ = false;
@@ -440,16 +609,33 @@ private:
     std::string name_;
     bool html_ = false;  // the answer to a check is its HTML report
     io::FelderAuswahl felder_ = io::FelderAuswahl::alle;
-    std::optional<PruefPlatz> platz_;
+    Abbruch abbruch_ = Abbruch::keiner;  // why a batch ends with brichStapelAb
     std::optional<bhttp::request_parser<bhttp::empty_body>> kopfLeser_;
-    std::optional<bhttp::request_parser<bhttp::string_body>> dokumentLeser_;
     std::optional<bhttp::response<bhttp::empty_body>> weiterAntwort_;
     bhttp::response<bhttp::string_body> antwort_;
 
+    // A check's body.
+    std::optional<bhttp::request_parser<bhttp::buffer_body>> dokumentLeser_;
+    KoerperPuffer dokument_;
+    std::size_t dokumentGrenze_ = 0;  // its Content-Length, or --max-input
+    std::size_t raumVorher_ = 0;      // the room handed to the read in progress
+    Uhr::time_point koerperEnde_;
+
     // A batch.
     std::optional<bhttp::request_parser<bhttp::buffer_body>> stapelLeser_;
+    SpeicherAnteil stapelAnteil_;  // eingang_'s room
     std::optional<ZeilenZerleger> zerleger_;
     std::vector<char> eingang_;
+    struct Stueck {
+        std::size_t gelesen = 0;
+        beast::error_code ec;
+        bool zeitUm = false;
+    };
+    Stueck stueck_;  // the piece last read, until its lines are checked
+    Uhr::time_point leseAnfang_;
+    Uhr::duration gewartet_{};        // waiting for the body in the current stretch of --body-timeout
+    std::uint64_t fensterBytes_ = 0;  // the bytes that stretch brought
+    Uhr::time_point platzGesuchtSeit_;
     std::string aus_;
     std::uint64_t gesendet_ = 0;
     bool stapelKopfGesendet_ = false;

@@ -47,6 +47,18 @@ void haengeDruckbarAn(std::string& aus, std::string_view text) {
     }
 }
 
+const char* abbruchName(Abbruch abbruch) {
+    switch (abbruch) {
+        case Abbruch::keiner: break;
+        case Abbruch::zeitlimit: return "zeitlimit";
+        case Abbruch::getrennt: return "getrennt";
+        case Abbruch::grenze: return "grenze";
+        case Abbruch::unlesbar: return "unlesbar";
+        case Abbruch::dienstEnde: return "dienstende";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string zugriffsZeile(const Zugriff& z, ProtokollForm form) {
@@ -60,6 +72,7 @@ std::string zugriffsZeile(const Zugriff& z, ProtokollForm form) {
         zeile["status"] = z.status;
         zeile["bytes"] = z.bytes;
         zeile["dauerUs"] = static_cast<std::uint64_t>(z.sekunden * 1e6 + 0.5);
+        if (z.abbruch != Abbruch::keiner) zeile["abgebrochen"] = abbruchName(z.abbruch);
         return boost::json::serialize(zeile);
     }
     std::string aus = zeitText(z.zeit);
@@ -73,6 +86,10 @@ std::string zugriffsZeile(const Zugriff& z, ProtokollForm form) {
     char rest[64];
     std::snprintf(rest, sizeof rest, " %u %llu %.3fms", z.status, static_cast<unsigned long long>(z.bytes), ms);
     aus += rest;
+    if (z.abbruch != Abbruch::keiner) {
+        aus += " abgebrochen:";
+        aus += abbruchName(z.abbruch);
+    }
     return aus;
 }
 

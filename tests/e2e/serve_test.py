@@ -3,6 +3,8 @@
 status, results byte for byte as `pluvik check --json` and `--jsonl` write them.
 
     serve_test.py [KLASSE]     (ctest runs one class per test)"""
+import base64
+import hashlib
 import html
 import json
 import os
@@ -17,10 +19,12 @@ import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 from serve_hilfe import (ANTWORTZEIT, BEISPIELE, FIXTURES, QUELLE, TESTPLUGINS, TOKEN, Dienst, PLUVIK,  # noqa: E402
-                         StueckLeser, einzeilig, falldateien, pluvik_check, pluvik_check_datei, stapel_anfrage, stueck)
+                         StueckLeser, einzeilig, entstueckelt, falldateien, lies_alles, pluvik_check, pluvik_check_datei,
+                         stapel_anfrage, stueck, warte_auf_anfragen_in_arbeit)
 
 JSON = {"Content-Type": "application/json"}
 NDJSON = {"Content-Type": "application/x-ndjson"}
+KOPF_CHECK = b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
 
 
 def status_fuer(art):
@@ -29,6 +33,22 @@ def status_fuer(art):
 
 def name_von(pfad):
     return str(pathlib.Path(pfad).relative_to(QUELLE))
+
+
+def roh_senden(dienst, roh):
+    """The bytes on a new connection, then what comes until the service closes it: (status, header
+    bytes, body bytes)."""
+    with dienst.roh() as sock:
+        sock.sendall(roh)
+        antwort = lies_alles(sock, ANTWORTZEIT)
+    assert antwort is not None, f"nicht geschlossen nach {roh[:80]!r}"
+    kopf, _, koerper = antwort.partition(b"\r\n\r\n")
+    return int(kopf[9:12]), kopf, koerper
+
+
+def gestueckelt(koerper, groesse):
+    """koerper as a chunked body in chunks of groesse bytes, with the last chunk."""
+    return b"".join(stueck(koerper[i:i + groesse]) for i in range(0, len(koerper), groesse)) + b"0\r\n\r\n"
 
 
 class DienstFall(unittest.TestCase):
@@ -160,6 +180,69 @@ class Pruefung(DienstFall):
         _, _, stderr = pluvik_check_datei([], kaputt, "k.json")
         self.assertIn(html.escape(stderr.removeprefix("pluvik: ").strip(), quote=True), seite.decode("utf-8"))
 
+    def test_host_genau_einmal(self):
+        """HTTP/1.1 needs exactly one Host naming a host (HTTP/1.0 at most one); otherwise 400 naming
+        what is wrong, and the connection closes."""
+        dokument = (BEISPIELE / "holzbau-2008.json").read_bytes()
+        check = b"Content-Type: application/json\r\nContent-Length: %d\r\n" % len(dokument)
+        faelle = [
+            (b"GET /v1/health HTTP/1.1\r\n", b"", 400, "Host fehlt (HTTP/1.1 verlangt genau ein Host-Kopffeld)"),
+            (b"POST /v1/check HTTP/1.1\r\n" + check, dokument, 400, "Host fehlt"),
+            (b"GET /v1/health HTTP/1.1\r\nHost: a\r\nHost: a\r\n", b"", 400,
+             "Host doppelt (genau ein Host-Kopffeld mit einem Rechner erlaubt)"),
+            (b"GET /v1/health HTTP/1.1\r\nHost: a\r\nHost: b\r\n", b"", 400, "Host doppelt"),
+            (b"GET /v1/health HTTP/1.0\r\nHost: a\r\nHost: b\r\n", b"", 400, "Host doppelt"),
+            (b"GET /v1/health HTTP/1.1\r\nHost: a, b\r\n", b"", 400, "Host doppelt"),
+            (b"GET /v1/health HTTP/1.1\r\nHost: a b\r\n", b"", 400, "Host ist kein Rechner mit Port"),
+            (b"GET /v1/health HTTP/1.1\r\nHost: 127.0.0.1:8080\r\n", b"", 200, ""),
+            (b"GET /v1/health HTTP/1.1\r\nHost: [::1]:8080\r\n", b"", 200, ""),
+            (b"GET /v1/health HTTP/1.1\r\nHost:\r\n", b"", 200, ""),
+            (b"GET /v1/health HTTP/1.0\r\n", b"", 200, ""),
+            (b"POST /v1/check HTTP/1.1\r\nHost: pluvik.example\r\n" + check, dokument, 200, ""),
+        ]
+        for kopf, koerper, status, text in faelle:
+            with self.subTest(kopf=kopf):
+                # A refused request is closed by the service itself; the others ask for it.
+                schluss = b"Connection: close\r\n" if status == 200 else b""
+                erhalten, felder, antwort = roh_senden(self.dienst, kopf + schluss + b"\r\n" + koerper)
+                self.assertEqual(erhalten, status, antwort)
+                # HTTP/1.0 closes anyway.
+                if b" HTTP/1.1\r\n" in kopf:
+                    self.assertIn(b"\r\nConnection: close", felder)
+                if status == 400:
+                    self.assertEqual(json.loads(antwort)["fehler"][:len("Anfrage nicht lesbar: " + text)],
+                                     "Anfrage nicht lesbar: " + text)
+
+    def test_jede_html_antwort_mit_richtlinie(self):
+        """Every HTML answer carries a Content-Security-Policy: the page its own with a nonce, the
+        report of a case one that lets it load and run nothing, whatever its status."""
+        def bericht(seite):
+            # Only the report's own style applies: the policy names its hash.
+            stil = re.search(rb"<style>(.*?)</style>", seite, re.S).group(1)
+            quelle = "'sha256-" + base64.b64encode(hashlib.sha256(stil).digest()).decode() + "'"
+            return (f"default-src 'none'; style-src {quelle}; base-uri 'none'; form-action 'none'; "
+                    "frame-ancestors 'none'")
+        html_kopf = {**JSON, "Accept": "text/html"}
+        faelle = [
+            ("/v1/check?format=html", (BEISPIELE / "holzbau-2008.json").read_bytes(), JSON, 200),
+            ("/v1/check", (BEISPIELE / "schreinerei-2006-befunde.json").read_bytes(), html_kopf, 200),
+            ("/v1/check?format=html", b'{"unterfallart": 20,', JSON, 400),
+            ("/v1/check", (FIXTURES / "cli" / "jahr_2011.json").read_bytes(), html_kopf, 422),
+        ]
+        for pfad, dokument, kopf, status in faelle:
+            with self.subTest(pfad=pfad, status=status):
+                erhalten, felder, seite = self.dienst.anfrage("POST", pfad, dokument, kopf)
+                self.assertEqual((erhalten, felder["content-type"]), (status, "text/html; charset=utf-8"))
+                self.assertEqual(seite.count(b"<style"), 1)
+                self.assertEqual(felder["content-security-policy"], bericht(seite))
+        for methode in ("GET", "HEAD"):
+            with self.subTest(methode=methode):
+                _, felder, _ = self.dienst.anfrage(methode, "/")
+                self.assertRegex(felder["content-security-policy"], r"^default-src 'none'; script-src 'nonce-[0-9a-f]{32}'")
+        # A JSON answer has nothing to run.
+        _, felder, _ = self.dienst.pruefe((BEISPIELE / "holzbau-2008.json").read_bytes())
+        self.assertNotIn("content-security-policy", felder)
+
     def test_explain_wie_pluvik_explain(self):
         for nummer in ("40120", "40379", "10070", "40091"):
             with self.subTest(nummer=nummer):
@@ -223,6 +306,29 @@ class Grenzen(DienstFall):
             self.assertEqual(json.loads(antwort.read())["art"], "zuGross")
         finally:
             verbindung.close()
+
+
+    def test_genau_an_der_grenze_und_ein_byte_darueber(self):
+        """A body of exactly --max-input is checked; one byte more is 413 and the connection closes:
+        with Content-Length, in one chunk and in chunks of 1000 bytes."""
+        dokument = (BEISPIELE / "holzbau-2008.json").read_bytes()
+        genau = dokument + b" " * (3000 - len(dokument))
+        _, erwartet, _ = pluvik_check(["--json", "-"], genau)
+        # The one passing asks to close after its answer; past the limit the service closes by itself.
+        for koerper, status, kopf in ((genau, 200, KOPF_CHECK + b"Connection: close\r\n"), (genau + b" ", 413, KOPF_CHECK)):
+            arten = {"Content-Length": b"Content-Length: %d\r\n\r\n" % len(koerper) + koerper,
+                     "ein Stück": b"Transfer-Encoding: chunked\r\n\r\n" + gestueckelt(koerper, len(koerper)),
+                     "Stücke von 1000": b"Transfer-Encoding: chunked\r\n\r\n" + gestueckelt(koerper, 1000)}
+            for art, rest in arten.items():
+                with self.subTest(laenge=len(koerper), art=art):
+                    erhalten, felder, antwort = roh_senden(self.dienst, kopf + rest)
+                    self.assertEqual(erhalten, status, antwort)
+                    self.assertIn(b"\r\nConnection: close", felder)
+                    if status == 200:
+                        self.assertEqual(antwort, erwartet)
+                    else:
+                        self.assertEqual(json.loads(antwort)["art"], "zuGross")
+                        self.assertIn("--max-input", json.loads(antwort)["fehler"])
 
 
 class Stapel(DienstFall):
@@ -344,6 +450,30 @@ class StapelGrenze(DienstFall):
                                               "fehler": "g.jsonl: Stapel größer als 5000 Bytes (--max-batch setzt die Grenze)"})
             self.assertEqual([e["quelle"] for e in ergebnisse[:-1]],
                              [f"g.jsonl:{n}" for n in range(2, len(ergebnisse) + 1)])
+
+
+    def test_genau_an_der_grenze_und_ein_byte_darueber(self):
+        """A batch of exactly --max-batch bytes gets every result and its last chunk; one byte more,
+        sent whole, is 413 before any result, and the connection closes."""
+        zeile = einzeilig(BEISPIELE / "holzbau-2008.json") + b"\n"
+        anzahl = 5000 // len(zeile)
+        genau = zeile * anzahl + b" " * (5000 - anzahl * len(zeile) - 1) + b"\n"
+        self.assertEqual(len(genau), 5000)
+        _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--stdin-name", "g.jsonl"], genau)
+        self.assertEqual(erwartet.count(b"\n"), anzahl)
+        kopf_stapel = b"POST /v1/batch?name=g.jsonl HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-ndjson\r\n"
+        for koerper, status, kopf in ((genau, 200, kopf_stapel + b"Connection: close\r\n"), (genau + b" ", 413, kopf_stapel)):
+            arten = {"Content-Length": b"Content-Length: %d\r\n\r\n" % len(koerper) + koerper,
+                     "ein Stück": b"Transfer-Encoding: chunked\r\n\r\n" + gestueckelt(koerper, len(koerper))}
+            for art, rest in arten.items():
+                with self.subTest(laenge=len(koerper), art=art):
+                    erhalten, felder, antwort = roh_senden(self.dienst, kopf + rest)
+                    self.assertEqual(erhalten, status, antwort)
+                    self.assertIn(b"\r\nConnection: close", felder)
+                    if status == 200:
+                        self.assertEqual(entstueckelt(antwort), (erwartet, True))
+                    else:
+                        self.assertIn("--max-batch", json.loads(antwort)["fehler"])
 
 
 class Zugang(unittest.TestCase):
@@ -513,18 +643,32 @@ class Protokoll(unittest.TestCase):
         with Dienst("--header-timeout", "0.5") as dienst:
             socket.create_connection(("127.0.0.1", dienst.port), timeout=5).close()
             with dienst.roh() as wartend:
-                self.assertEqual(wartend.recv(1), b"")  # cut off after --header-timeout
+                self.assertEqual(wartend.recv(1), b"")  # cut off after --header-timeout, not a byte sent
             with dienst.roh() as halb:
                 halb.sendall(b"GET /v1/hea")
-                self.assertEqual(halb.recv(1), b"")
+                antwort = lies_alles(halb, ANTWORTZEIT)
             self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
+        # A request begun and not finished in time gets its 408, and the line says so.
+        kopf, _, koerper = antwort.partition(b"\r\n\r\n")
+        self.assertTrue(kopf.startswith(b"HTTP/1.1 408 Request Timeout\r\n"), antwort)
+        self.assertIn(b"\r\nConnection: close", kopf)
+        self.assertEqual(json.loads(koerper), {"fehler": "Kopf nicht innerhalb von 0.5 s vollständig (--header-timeout)"})
         zugriffe = [z for z in dienst.stderr() if re.match(r"^\d{4}-", z)]
         self.assertEqual(len(zugriffe), 2, zugriffe)
-        # Beast closes a timed-out socket before the handler logs it, so the client may already
-        # have its next answer: the two lines come in either order.
-        abgebrochen = [z for z in zugriffe if re.search(r" - - 408 0 ", z)]
-        self.assertEqual(len(abgebrochen), 1, zugriffe)
-        self.assertRegex(next(z for z in zugriffe if z not in abgebrochen), r" GET /v1/health 200 ")
+        self.assertRegex(zugriffe[0], r" - - 408 %d \d+\.\d+ms$" % len(koerper))
+        self.assertRegex(zugriffe[1], r" GET /v1/health 200 ")
+
+    def test_abgebrochene_anfrage_sagt_warum(self):
+        """A client that goes away mid-request gets no answer; its line keeps the status and says
+        that nothing reached it."""
+        with Dienst("--log", "json") as dienst:
+            with dienst.roh() as sock:
+                sock.sendall(b"POST /v1/check?name=weg.json HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                             b"Content-Length: 500\r\n\r\n{")
+                warte_auf_anfragen_in_arbeit(dienst, 1)
+            zeile = json.loads(dienst.warte_auf_zeile(r'"ziel":"/v1/check\?name=weg\.json"'))
+        self.assertEqual({k: zeile[k] for k in ("methode", "status", "bytes", "abgebrochen")},
+                         {"methode": "POST", "status": 400, "bytes": 0, "abgebrochen": "getrennt"})
 
     def test_ohne_protokoll(self):
         with Dienst("--log", "none") as dienst:

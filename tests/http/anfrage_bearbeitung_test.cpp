@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "http/auslastung.h"
 #include "io/eingabe_datei.h"
 #include "laden/plugin_lader.h"
 
@@ -118,7 +119,6 @@ TEST(AnfrageBearbeitung, WegeMethodenUndInhaltsarten) {
         const Entscheidung e = entscheide(f.kopf, u.kontext);
         EXPECT_EQ(e.art, f.art);
         EXPECT_EQ(e.endpunkt, f.endpunkt);
-        EXPECT_EQ(e.platz.has_value(), f.art != Art::antwort);
         if (f.art != Art::antwort) continue;
         EXPECT_EQ(e.antwort.status, f.status);
         EXPECT_EQ(feld(e.antwort, "Allow"), f.allow);
@@ -277,23 +277,17 @@ TEST(AnfrageBearbeitung, GroesseAusContentLengthVorDemLesen) {
     }
 }
 
-TEST(AnfrageBearbeitung, UeberMaxInFlight503MitRetryAfter) {
+TEST(AnfrageBearbeitung, KoerperLesenBrauchtKeinenPruefPlatz) {
+    // Every slot taken: a check or batch still goes on to read its body; only the check itself
+    // waits for a slot.
     DienstOptionen o;
-    o.maxImFlug = 2;
+    o.maxImFlug = 1;
     Umgebung u(false, o);
-    const AnfrageKopf k = kopf("POST", "/v1/check", "application/json");
-    std::optional<Entscheidung> erste(entscheide(k, u.kontext));
-    const Entscheidung zweite = entscheide(k, u.kontext);
-    ASSERT_EQ(erste->art, Art::dokument);
-    ASSERT_EQ(zweite.art, Art::dokument);
-    const Entscheidung dritte = entscheide(k, u.kontext);
-    EXPECT_EQ(dritte.antwort.status, 503u);
-    EXPECT_EQ(feld(dritte.antwort, "Retry-After"), "1");
-    // A health check still gets through.
-    EXPECT_EQ(entscheide(kopf("GET", "/v1/health"), u.kontext).antwort.status, 200u);
-    erste.reset();
+    const std::optional<PruefPlatz> belegt = PruefPlatz::nimm(u.kontext.pruefungen, o.maxImFlug);
+    ASSERT_TRUE(belegt);
+    EXPECT_EQ(entscheide(kopf("POST", "/v1/check", "application/json"), u.kontext).art, Art::dokument);
+    EXPECT_EQ(entscheide(kopf("POST", "/v1/batch", "application/x-ndjson"), u.kontext).art, Art::stapel);
     EXPECT_EQ(u.kontext.pruefungen.load(), 1u);
-    EXPECT_EQ(entscheide(k, u.kontext).art, Art::dokument);
 }
 
 const std::string sauber =

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "http/auslastung.h"
 #include "stapel/auftrag.h"
 
 namespace pluvik::http {
@@ -80,8 +81,22 @@ TEST(Metriken, AnfragenFaelleMeldungenUndDauern) {
         ASSERT_TRUE(p.count(name));
         EXPECT_EQ(p.at(name), wert);
     }
-    // An endpoint without requests has no histogram.
+    // An endpoint without requests has no histogram; figures of a room for bodies only where there is one.
     EXPECT_FALSE(p.count("pluvik_anfrage_dauer_sekunden_count{endpunkt=\"health\"}"));
+    EXPECT_FALSE(p.count("pluvik_koerper_speicher_bytes"));
+}
+
+TEST(Metriken, RaumFuerKoerper) {
+    KoerperSpeicher speicher(5000);
+    SpeicherAnteil anteil(&speicher);
+    ASSERT_TRUE(anteil.halte(3000));
+    ASSERT_TRUE(anteil.halte(1200));
+    Metriken m;
+    m.beobachte(speicher);
+    const std::map<std::string, std::string> p = proben(m.alsText(1));
+    EXPECT_EQ(p.at("pluvik_koerper_speicher_bytes"), "1200");
+    EXPECT_EQ(p.at("pluvik_koerper_speicher_hoechststand_bytes"), "3000");
+    EXPECT_EQ(p.at("pluvik_koerper_speicher_grenze_bytes"), "5000");
 }
 
 TEST(Metriken, ZaehlenAufVielenThreadsGehtNichtVerloren) {

@@ -82,5 +82,62 @@ TEST(ZeilenZerleger, ZuLangeZeileUeberVieleStueckeIstEineZeile) {
     EXPECT_EQ(zerleger.zeilen(), 2u);
 }
 
+TEST(ZeilenZerleger, ZeileNimmtIhrenPlatzVorherUndGibtIhnZurueck) {
+    KoerperSpeicher speicher(3 << 20);
+    ZeilenZerleger zerleger(8 << 20, &speicher);
+    std::vector<Gesehen> gesehen;
+    const auto merke = [&](const ZeilenZerleger::Zeile& z) {
+        gesehen.push_back({z.nummer, std::string(z.text.substr(0, 3)), z.zuLang});
+    };
+    // A line of 2 MiB grows in pieces, each taken from the store before it is held.
+    const std::string stueck(64 << 10, 'x');
+    for (int i = 0; i < 32; ++i) {
+        zerleger.fuettere(stueck, merke);
+        EXPECT_EQ(speicher.belegt(), zerleger.gehalten());
+        EXPECT_GE(zerleger.gehalten(), std::size_t(i + 1) * stueck.size());
+    }
+    zerleger.fuettere("\nab\n", merke);
+    // Handed on, the long line's room is given back; a short one keeps its room for the next.
+    EXPECT_EQ(gesehen, (std::vector<Gesehen>{{1, "xxx", false}, {2, "ab", false}}));
+    EXPECT_LT(speicher.belegt(), 1024u);
+    EXPECT_EQ(speicher.belegt(), zerleger.gehalten());
+    EXPECT_LE(speicher.hoechststand(), 3u << 20);
+}
+
+TEST(ZeilenZerleger, OhnePlatzEndetVorDerZeile) {
+    KoerperSpeicher speicher(1 << 20);
+    SpeicherAnteil anderer(&speicher);
+    ASSERT_TRUE(anderer.halte((1 << 20) - 1000));
+    ZeilenZerleger zerleger(1 << 20, &speicher);
+    std::vector<Gesehen> gesehen;
+    const auto merke = [&](const ZeilenZerleger::Zeile& z) {
+        gesehen.push_back({z.nummer, std::string(z.text), z.zuLang});
+    };
+    zerleger.fuettere("a\n\n" + std::string(2000, 'y') + "\nb\n", merke);
+    zerleger.fuettere("c\n", merke);
+    zerleger.beende(merke);
+    // Lines 1 and 2 were taken; line 3 found no room, and nothing after it is taken.
+    EXPECT_EQ(gesehen, (std::vector<Gesehen>{{1, "a", false}}));
+    EXPECT_TRUE(zerleger.ohneSpeicher());
+    EXPECT_EQ(zerleger.zeilen(), 2u);
+    EXPECT_LE(speicher.hoechststand(), 1u << 20);
+}
+
+TEST(ZeilenZerleger, ZuLangeZeileHaeltKeinenPlatz) {
+    KoerperSpeicher speicher(1 << 20);
+    ZeilenZerleger zerleger(1000, &speicher);
+    int zuLang = 0;
+    const auto merke = [&](const ZeilenZerleger::Zeile& z) { zuLang += z.zuLang; };
+    const std::string megabyte(1 << 20, 'x');
+    for (int i = 0; i < 64; ++i) {
+        zerleger.fuettere(megabyte, merke);
+        EXPECT_EQ(speicher.belegt(), 0u);
+    }
+    zerleger.fuettere("\n", merke);
+    EXPECT_EQ(zuLang, 1);
+    EXPECT_FALSE(zerleger.ohneSpeicher());
+    EXPECT_LE(speicher.hoechststand(), 1000u);
+}
+
 }  // namespace
 }  // namespace pluvik::http

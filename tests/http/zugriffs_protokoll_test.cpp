@@ -37,5 +37,28 @@ TEST(ZugriffsProtokoll, JsonZeileMitAllenTeilen) {
     EXPECT_EQ(boost::json::parse(zeile), erwartet);
 }
 
+TEST(ZugriffsProtokoll, AbgebrocheneAnfrageSagtWarum) {
+    struct Fall {
+        Abbruch abbruch;
+        std::string wort;
+    };
+    const Fall faelle[] = {{Abbruch::zeitlimit, "zeitlimit"},
+                           {Abbruch::getrennt, "getrennt"},
+                           {Abbruch::grenze, "grenze"},
+                           {Abbruch::unlesbar, "unlesbar"},
+                           {Abbruch::dienstEnde, "dienstende"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wort);
+        const Zugriff z{zeit, "127.0.0.1:1", "POST", "/v1/batch", 200, 5120, 1.5, f.abbruch};
+        EXPECT_EQ(zugriffsZeile(z, ProtokollForm::text),
+                  "2026-05-04T10:20:30.123Z 127.0.0.1:1 POST /v1/batch 200 5120 1500.000ms abgebrochen:" + f.wort);
+        const boost::json::object json = boost::json::parse(zugriffsZeile(z, ProtokollForm::json)).as_object();
+        EXPECT_EQ(json.at("abgebrochen").as_string(), f.wort);
+    }
+    // An answered request says nothing of the kind.
+    const Zugriff ganz{zeit, "127.0.0.1:1", "POST", "/v1/batch", 200, 5120, 1.5};
+    EXPECT_FALSE(boost::json::parse(zugriffsZeile(ganz, ProtokollForm::json)).as_object().contains("abgebrochen"));
+}
+
 }  // namespace
 }  // namespace pluvik::http

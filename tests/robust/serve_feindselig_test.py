@@ -2,28 +2,40 @@
 """Hostile clients against pluvik serve: slow senders, a thousand idle connections, garbage,
 oversized headers, bodies cut short, request smuggling, overload. After each the service still
 answers a normal client at once; nothing it is sent crashes or stalls it."""
+import http.client
 import json
 import pathlib
 import random
+import re
+import select
 import socket
 import sys
 import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
-from serve_hilfe import (BEISPIELE, Dienst, StueckLeser, einzeilig, lies_alles, metrik, stapel_anfrage,  # noqa: E402
-                         stueck, warte_auf_anfragen_in_arbeit)
+from serve_hilfe import (ANTWORTZEIT, BEISPIELE, Dienst, StueckLeser, einzeilig, lies_alles,  # noqa: E402
+                         metrik, stapel_anfrage, stueck, warte_auf_anfragen_in_arbeit)
 
 DOKUMENT = (BEISPIELE / "holzbau-2008.json").read_bytes()
+ZEILE = einzeilig(BEISPIELE / "holzbau-2008.json") + b"\n"
+JSON_KOPF = {"Content-Type": "application/json"}
 # Short limits, so that the cut-offs come within the test's time.
 KURZ = ("--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1")
 
 
 def statuszeilen(antwort):
-    """The status codes of every answer in the bytes, in order."""
+    """The status codes of every answer in the bytes, in order (answers with Content-Length, one after
+    the other; a body may well speak of HTTP/1.1)."""
     codes = []
-    for teil in antwort.split(b"HTTP/1.1 ")[1:]:
-        codes.append(int(teil[:3]))
+    while antwort:
+        treffer = re.match(rb"HTTP/1\.[01] (\d{3}) ", antwort)
+        if not treffer:
+            break
+        codes.append(int(treffer.group(1)))
+        kopf, _, rest = antwort.partition(b"\r\n\r\n")
+        laenge = re.search(rb"\r\nContent-Length: (\d+)", kopf)
+        antwort = rest[int(laenge.group(1)) if laenge else len(rest):]
     return codes
 
 
@@ -80,14 +92,20 @@ class Feindselig(DienstTest):
                 self.assertTrue(geschlossen)
                 self.assertLess(time.monotonic() - start, 10)
 
-    def test_langsamer_koerper_wird_abgeschnitten(self):
+    def test_langsamer_koerper_wird_abgeschnitten_mit_408(self):
         with self.dienst.roh() as sock:
             start = time.monotonic()
             sock.sendall(b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
                          b"Content-Length: 1000\r\n\r\n{")
-            self.assertEqual(lies_alles(sock, 10), b"")
+            antwort = lies_alles(sock, 10)
             self.assertLess(time.monotonic() - start, 10)
-        self.dienst.warte_auf_zeile(r" POST /v1/check 408 0 ")
+        self.assertIsNotNone(antwort)
+        self.assertEqual(statuszeilen(antwort), [408])
+        self.assertIn(b"\r\nConnection: close\r\n", antwort)
+        koerper = antwort.partition(b"\r\n\r\n")[2]
+        self.assertEqual(json.loads(koerper), {"fehler": "Körper nicht innerhalb von 1 s vollständig (--body-timeout)"})
+        # The access line tells what the client got.
+        self.dienst.warte_auf_zeile(r" POST /v1/check 408 %d \d+\.\d+ms$" % len(koerper))
 
     def test_muell_ist_400_und_die_verbindung_schliesst(self):
         zufall = random.Random(16)
@@ -220,20 +238,78 @@ class ZuViele(unittest.TestCase):
             self.assertGreaterEqual(metrik(dienst, "pluvik_verbindungen_abgewiesen_total"), 1)
 
     def test_ueber_max_in_flight_503_mit_retry_after(self):
-        with Dienst("--max-in-flight", "1") as dienst, dienst.roh() as sock:
-            sock.sendall(stapel_anfrage(dienst.port, "lang.jsonl") + stueck(einzeilig(BEISPIELE / "holzbau-2008.json") + b"\n"))
-            leser = StueckLeser(sock)
-            self.assertEqual(leser.kopf()[0], 200)
-            leser.zeilen(1)
-            warte_auf_anfragen_in_arbeit(dienst, 1)
-            status, kopf, koerper = dienst.pruefe(DOKUMENT)
-            self.assertEqual(status, 503)
-            self.assertEqual(kopf["retry-after"], "1")
-            self.assertIn("--max-in-flight", json.loads(koerper)["fehler"])
-            self.assertEqual(dienst.anfrage("GET", "/v1/health")[0], 200)
-            sock.sendall(b"0\r\n\r\n")
-            self.assertEqual(leser.stueck(), b"")
-            self.assertEqual(dienst.pruefe(DOKUMENT)[0], 200)
+        """A slot is for checking a case: a body still coming holds none, a large case being checked on
+        one thread holds the only one, and a check on the other thread meanwhile gets 503; a batch's
+        piece waits for it instead, since its answer has begun."""
+        gross = grosser_fall()
+        with Dienst("--max-in-flight", "1", "--threads", "2") as dienst:
+            # Accepted one after the other, they are served by the two threads in turn.
+            with dienst.roh() as schwer, dienst.roh() as leicht, dienst.roh() as langsam:
+                langsam.sendall(b"POST /v1/check HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                b"Content-Length: 100000\r\n\r\n{")
+                warte_auf_anfragen_in_arbeit(dienst, 1)
+                self.assertEqual(dienst.pruefe(DOKUMENT)[0], 200)
+
+                leicht.sendall(stapel_anfrage(dienst.port, "w.jsonl") + stueck(ZEILE))
+                leser = StueckLeser(leicht)
+                self.assertEqual(leser.kopf()[0], 200)
+                self.assertEqual(json.loads(leser.zeilen(1)[0])["quelle"], "w.jsonl:1")
+                schwer.sendall(gross)
+                time.sleep(0.02)
+                leicht.sendall(stueck(ZEILE) + b"0\r\n\r\n")
+                self.assertEqual(json.loads(leser.zeilen(1)[0])["quelle"], "w.jsonl:2")
+                self.assertEqual(leser.stueck(), b"")
+                self.assertEqual([a[0] for a in antworten(schwer, 1)], [200])
+
+                # Checks on the other thread while the large one is checked, until one finds no
+                # slot; a few rounds, should the machine hold the client back for a whole check.
+                verbindung = http.client.HTTPConnection("127.0.0.1", dienst.port, timeout=ANTWORTZEIT)
+                verbindung.sock = leicht
+                gesehen = []
+                for _ in range(5):
+                    schwer.sendall(gross)
+                    while (503 not in [a[0] for a in gesehen] and not select.select([schwer], [], [], 0)[0]
+                           and len(gesehen) < 5000):
+                        gesehen.append(dienst.anfrage("POST", "/v1/check", DOKUMENT, JSON_KOPF, verbindung))
+                    self.assertEqual([a[0] for a in antworten(schwer, 1)], [200])
+                    if 503 in [a[0] for a in gesehen]:
+                        break
+                self.assertLessEqual({a[0] for a in gesehen}, {200, 503})
+                status, kopf, koerper = next(a for a in gesehen if a[0] == 503)
+                self.assertEqual(kopf["retry-after"], "1")
+                self.assertEqual(json.loads(koerper)["fehler"],
+                                 "Der Dienst prüft gerade 1 Anfragen (--max-in-flight); bitte später noch einmal")
+                # The body was read whole: the connection stays open for the next request.
+                self.assertNotIn("connection", kopf)
+                self.assertEqual(dienst.anfrage("POST", "/v1/check", DOKUMENT, JSON_KOPF, verbindung)[0], 200)
+
+
+def antworten(sock, anzahl, frist=ANTWORTZEIT):
+    """The next anzahl answers (with Content-Length) on sock: [(status, body)]."""
+    daten = b""
+    aus = []
+    schluss = time.monotonic() + frist
+    while len(aus) < anzahl and time.monotonic() < schluss:
+        kopf, trenner, rest = daten.partition(b"\r\n\r\n")
+        laenge = re.search(rb"\r\nContent-Length: (\d+)", kopf) if trenner else None
+        if laenge and len(rest) >= int(laenge.group(1)):
+            aus.append((int(kopf[9:12]), rest[:int(laenge.group(1))]))
+            daten = rest[int(laenge.group(1)):]
+            continue
+        bereit, _, _ = select.select([sock], [], [], max(0.0, schluss - time.monotonic()))
+        mehr = sock.recv(65536) if bereit else b""
+        if not mehr:
+            break
+        daten += mehr
+    return aus
+
+
+def grosser_fall():
+    """POST /v1/check of a case of 30,000 fields (a tenth of a second to check), echoing no fields."""
+    felder = {f"4003701/{zeile}/{instanz}": str(zeile * instanz) for zeile in range(1, 100) for instanz in range(1, 304)}
+    dokument = json.dumps({"unterfallart": 20, "zeitraum": 2008, "fall": {"vorsatzCode": "1"}, "felder": felder}).encode()
+    return (b"POST /v1/check?felder=keine HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+            b"Content-Length: %d\r\n\r\n" % len(dokument) + dokument)
 
 
 if __name__ == "__main__":

@@ -274,6 +274,22 @@ class StueckLeser:
         return text.split(b"\n")[:anzahl]
 
 
+def entstueckelt(daten):
+    """The data of a chunked body and whether it ended with its last chunk: (data, ended)."""
+    aus = b""
+    while True:
+        groesse, trenner, daten = daten.partition(b"\r\n")
+        if not trenner:
+            return aus, False
+        groesse = int(groesse.split(b";")[0], 16)
+        if groesse == 0:
+            return aus, True
+        if len(daten) < groesse + 2:
+            return aus, False
+        aus += daten[:groesse]
+        daten = daten[groesse + 2:]
+
+
 def stueck(daten):
     """One chunk of a chunked request body."""
     return b"%x\r\n" % len(daten) + daten + b"\r\n"

@@ -1,0 +1,88 @@
+#include "http/grenz_antworten.h"
+
+#include <cstdio>
+
+#include "http/fehler_antwort.h"
+#include "io/ergebnis_schreiber.h"
+
+namespace pluvik::http {
+
+namespace {
+
+Antwort fehler(unsigned status, const std::string& text) {
+    Antwort antwort;
+    antwort.status = status;
+    antwort.koerper = fehlerKoerper(text);
+    return antwort;
+}
+
+std::string zuLangsamText(const DienstOptionen& o) {
+    return "Körper kommt zu langsam: weniger als " + std::to_string(o.minKoerperRate) + " Bytes je Sekunde über " +
+           sekundenText(o.koerperZeit) + " s (--min-body-rate, --body-timeout)";
+}
+
+std::string abbruchZeile(const std::string& name, const std::string& grund, std::size_t nach) {
+    return io::eingabeFehlerAlsJson(name, name + ": " + grund + "; der Stapel endet nach Zeile " +
+                                              std::to_string(nach) + ", die übrigen bitte noch einmal senden") +
+           "\n";
+}
+
+}  // namespace
+
+std::string sekundenText(double sekunden) {
+    char puffer[32];
+    std::snprintf(puffer, sizeof puffer, "%g", sekunden);
+    return puffer;
+}
+
+Antwort zeitUeberschritten(LeseStelle stelle, const DienstOptionen& o) {
+    std::string text;
+    switch (stelle) {
+        case LeseStelle::kopf:
+            text = "Kopf nicht innerhalb von " + sekundenText(o.kopfZeit) + " s vollständig (--header-timeout)";
+            break;
+        case LeseStelle::dokument:
+            text = "Körper nicht innerhalb von " + sekundenText(o.koerperZeit) + " s vollständig (--body-timeout)";
+            break;
+        case LeseStelle::stapel: text = zuLangsamText(o); break;
+    }
+    Antwort antwort = fehler(408, text);
+    antwort.schliessen = true;
+    return antwort;
+}
+
+Antwort ohnePruefPlatz(const DienstOptionen& o) {
+    Antwort antwort = fehler(503, "Der Dienst prüft gerade " + std::to_string(o.maxImFlug) +
+                                      " Anfragen (--max-in-flight); bitte später noch einmal");
+    antwort.felder.emplace_back("Retry-After", "1");
+    return antwort;
+}
+
+Antwort ohneKoerperSpeicher(const DienstOptionen& o) {
+    Antwort antwort =
+        fehler(503, "Der Dienst hält gerade so viele Anfragekörper, wie --max-body-memory (" +
+                        std::to_string(o.maxKoerperSpeicher) + " Bytes) erlaubt; bitte später noch einmal");
+    antwort.felder.emplace_back("Retry-After", "1");
+    antwort.schliessen = true;
+    return antwort;
+}
+
+std::string stapelZuLangsamZeile(const std::string& name, std::size_t nach, const DienstOptionen& o) {
+    return abbruchZeile(name, zuLangsamText(o), nach);
+}
+
+std::string stapelOhneSpeicherZeile(const std::string& name, std::size_t nach, const DienstOptionen& o) {
+    return abbruchZeile(name,
+                        "kein Platz für Zeile " + std::to_string(nach + 1) + " (--max-body-memory " +
+                            std::to_string(o.maxKoerperSpeicher) + " Bytes belegt)",
+                        nach);
+}
+
+std::string stapelOhnePruefPlatzZeile(const std::string& name, std::size_t nach, const DienstOptionen& o) {
+    return abbruchZeile(name,
+                        "kein Prüfplatz frei seit " + sekundenText(o.koerperZeit) + " s (--max-in-flight " +
+                            std::to_string(o.maxImFlug) + ", --body-timeout)",
+                        nach);
+}
+
+}  // namespace pluvik::http
