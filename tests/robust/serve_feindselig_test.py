@@ -254,12 +254,24 @@ class ZuViele(unittest.TestCase):
                 leser = StueckLeser(leicht)
                 self.assertEqual(leser.kopf()[0], 200)
                 self.assertEqual(json.loads(leser.zeilen(1)[0])["quelle"], "w.jsonl:1")
-                schwer.sendall(gross)
-                time.sleep(0.02)
-                leicht.sendall(stueck(ZEILE) + b"0\r\n\r\n")
-                self.assertEqual(json.loads(leser.zeilen(1)[0])["quelle"], "w.jsonl:2")
+                # The large check and the batch's next piece compete for the slot: the piece always
+                # gets its line, waiting if it must; the check gets 503 when the piece came first.
+                # Which comes first is the machine's choice, so a few rounds until the check had it.
+                zeile, schwer_geprueft = 1, False
+                for _ in range(5):
+                    schwer.sendall(gross)
+                    time.sleep(0.02)
+                    leicht.sendall(stueck(ZEILE))
+                    zeile += 1
+                    self.assertEqual(json.loads(leser.zeilen(1)[0])["quelle"], f"w.jsonl:{zeile}")
+                    status = [a[0] for a in antworten(schwer, 1)]
+                    self.assertIn(status, ([200], [503]))
+                    if status == [200]:
+                        schwer_geprueft = True
+                        break
+                self.assertTrue(schwer_geprueft)
+                leicht.sendall(b"0\r\n\r\n")
                 self.assertEqual(leser.stueck(), b"")
-                self.assertEqual([a[0] for a in antworten(schwer, 1)], [200])
 
                 # Checks on the other thread while the large one is checked, until one finds no
                 # slot; a few rounds, should the machine hold the client back for a whole check.
@@ -271,7 +283,8 @@ class ZuViele(unittest.TestCase):
                     while (503 not in [a[0] for a in gesehen] and not select.select([schwer], [], [], 0)[0]
                            and len(gesehen) < 5000):
                         gesehen.append(dienst.anfrage("POST", "/v1/check", DOKUMENT, JSON_KOPF, verbindung))
-                    self.assertEqual([a[0] for a in antworten(schwer, 1)], [200])
+                    # A check here may have held the slot when the large one was complete.
+                    self.assertIn([a[0] for a in antworten(schwer, 1)], ([200], [503]))
                     if 503 in [a[0] for a in gesehen]:
                         break
                 self.assertLessEqual({a[0] for a in gesehen}, {200, 503})
