@@ -19,6 +19,10 @@ namespace {
 // counters of different writers moves between cores at every write.
 constexpr std::size_t cacheZeile = 64;
 
+// A block ends early once its lines hold this much, so that long lines spread over the threads
+// instead of queueing in one block; eight typical lines hold 13 KB.
+constexpr std::size_t blockBytes = std::size_t{64} << 10;
+
 void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt) {
     erledigt.leeren();
     if (erledigt.aus.capacity() > behaltenerPlatz) std::string().swap(erledigt.aus);
@@ -68,6 +72,7 @@ public:
     struct alignas(cacheZeile) Block {
         std::vector<Fall> faelle;
         std::size_t anzahl = 0;  // jobs in this block, set by the reading thread
+        std::size_t bytes = 0;   // what their lines hold, set by the reading thread
         std::atomic<bool> fertig = false;
     };
 
@@ -91,8 +96,12 @@ public:
     // Where the next block's jobs go; only while the ring is not full.
     Block& freierBlock() { return bloecke_[gelesen_.wert.load() % bloecke_.size()]; }
 
+    // The bytes of lines read and not yet handed on.
+    std::size_t bytesImFlug() const { return bytesImFlug_; }
+
     // Publishes the block of freierBlock() with its anzahl jobs.
     void stelleEin() {
+        bytesImFlug_ += freierBlock().bytes;
         gelesen_.wert.fetch_add(1);
         if (arbeiter_.size() + 1 < parallel_) arbeiter_.emplace_back([this] { arbeite(); });
         if (schlafende_.wert.load() > 0) {
@@ -110,6 +119,12 @@ public:
         // Handed on before the slot is free: should abgabe throw, the batch ends with its jobs
         // still in place.
         for (std::size_t i = 0; i < block.anzahl; ++i) abgabe.abgeben(block.faelle[i].erledigt);
+        // Freed by the thread that allocated the line; a long result was allocated by a worker.
+        for (std::size_t i = 0; i < block.anzahl; ++i) {
+            block.faelle[i].auftrag.gibGrossenPlatzFrei();
+            block.faelle[i].erledigt.gibGrossenPlatzFrei();
+        }
+        bytesImFlug_ -= block.bytes;
         block.fertig.store(false);
         fertige_.wert.fetch_sub(1);
         abgegeben_.wert.store(nummer + 1);
@@ -205,19 +220,23 @@ private:
     // Workers asleep for lack of blocks; whether the reading thread sleeps for results.
     EigeneZeile<unsigned> schlafende_;
     EigeneZeile<bool> wartet_;
-    bool ende_ = false;  // under mutex_
+    bool ende_ = false;            // under mutex_
+    std::size_t bytesImFlug_ = 0;  // on the reading thread only
     // The block the reading thread checks, and its next job.
     std::optional<std::size_t> eigener_;
     std::size_t eigenerFall_ = 0;
 };
 
-// Fills the ring's next block from the source: up to its size, or less when the source would wait
-// for input with jobs already read. False when the source has ended.
-bool fuelleBlock(AuftragsQuelle& quelle, Ring::Block& block) {
+// Fills the ring's next block from the source: up to its size, or less when its lines reach
+// blockBytes or `frei` bytes, or when the source would wait for input with jobs already read. False
+// when the source has ended.
+bool fuelleBlock(AuftragsQuelle& quelle, Ring::Block& block, std::size_t frei) {
     block.anzahl = 0;
+    block.bytes = 0;
     while (block.anzahl < block.faelle.size()) {
-        if (block.anzahl > 0 && quelle.wartetAufEingabe()) return true;
+        if (block.anzahl > 0 && (block.bytes >= std::min(blockBytes, frei) || quelle.wartetAufEingabe())) return true;
         if (!quelle.naechster(block.faelle[block.anzahl].auftrag)) return false;
+        block.bytes += block.faelle[block.anzahl].auftrag.text.size();
         ++block.anzahl;
     }
     return true;
@@ -237,10 +256,11 @@ void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBl
     }
     jeBlock = std::clamp<std::size_t>(jeBlock, 1, 32);
     Ring ring(auftraegeImFlug(parallel) / jeBlock, jeBlock, parallel, bearbeite);
+    constexpr std::size_t bytesGrenze = zeilenBytesImFlug;
     bool offen = true;
     while (true) {
         while (ring.gibAb(abgabe)) {}
-        if (offen && !ring.voll()) {
+        if (offen && !ring.voll() && (ring.leer() || ring.bytesImFlug() < bytesGrenze)) {
             // A producer that waits for the answers before it sends more would otherwise wait
             // forever.
             if (quelle.wartetAufEingabe()) {
@@ -249,7 +269,7 @@ void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBl
                 abgabe.leeren();
             }
             Ring::Block& block = ring.freierBlock();
-            offen = fuelleBlock(quelle, block);
+            offen = fuelleBlock(quelle, block, bytesGrenze - std::min(bytesGrenze, ring.bytesImFlug()));
             if (block.anzahl > 0) ring.stelleEin();
             continue;
         }
