@@ -147,11 +147,26 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
         ->capture_default_str();
     befehl
         .add_option("--max-line", check.maxZeile,
-                    "With --jsonl: the longest line in bytes; a longer one is an input error, skipped without "
-                    "being held in memory")
+                    "Mit --jsonl: die längste Zeile in Bytes; eine längere ist ein Eingabefehler dieser Zeile, "
+                    "von ihr wird nur gehalten, was bis zur Grenze kommt, der Rest wird beim Lesen übersprungen")
         ->type_name("BYTES")
         ->check(ganzzahl(1, SIZE_MAX))
         ->capture_default_str();
+    befehl
+        .add_option("--max-batch", check.maxStapel,
+                    "Mit --jsonl: was alle Eingaben zusammen höchstens enthalten, in Bytes; die Zeile, die "
+                    "darüber hinausgeht, ist ein Eingabefehler, und keine Eingabe wird weiter gelesen")
+        ->type_name("BYTES")
+        ->check(ganzzahl(1, UINT64_MAX))
+        ->capture_default_str();
+    befehl
+        .add_option("-o,--ausgabe", check.ausgabe,
+                    "Schreibt die Ergebnisse in DATEI statt auf die Standardausgabe (- ist die Standardausgabe)")
+        ->type_name("DATEI");
+    befehl.add_flag("--fortsetzen", check.fortsetzen,
+                    "Mit --jsonl und -o DATEI: setzt einen abgebrochenen Lauf über dieselben Eingaben fort; die "
+                    "ganzen Ergebniszeilen in DATEI bleiben, eine angefangene letzte Zeile fällt weg, nur die "
+                    "übrigen Zeilen werden geprüft und angehängt (mit --csv ebenso der CSV-Bericht)");
     grenzOptionen(befehl, check.grenzen);
     befehl
         .add_option("--feldformate", check.feldformate,
@@ -232,6 +247,14 @@ std::string widerspruch(const CLI::App& befehl, const CheckOptionen& check) {
     if (check.json && check.jsonl) return "--json und --jsonl schließen sich aus (--jsonl schreibt schon JSON)";
     if (gegeben("--first-line") && !check.jsonl) return "--first-line gilt nur mit --jsonl";
     if (gegeben("--max-line") && !check.jsonl) return "--max-line gilt nur mit --jsonl";
+    if (gegeben("--max-batch") && !check.jsonl) return "--max-batch gilt nur mit --jsonl";
+    const bool inDatei = !check.ausgabe.empty() && check.ausgabe != "-";
+    if (check.fortsetzen && (!check.jsonl || !inDatei))
+        return "--fortsetzen gilt nur mit --jsonl und -o/--ausgabe DATEI (die Datei des abgebrochenen Laufs)";
+    if (check.fortsetzen && !check.berichte.html.empty())
+        return "--fortsetzen und --html schließen sich aus: der HTML-Bericht fasst einen ganzen Lauf zusammen";
+    if (inDatei && (check.ausgabe == check.berichte.html || check.ausgabe == check.berichte.csv))
+        return "-o/--ausgabe, --html und --csv brauchen verschiedene Dateien";
     if (gegeben("--html-max") && check.berichte.html.empty()) return "--html-max gilt nur mit --html";
     if (check.berichte.html == "-" || check.berichte.csv == "-")
         return "--html und --csv brauchen eine Datei; die Standardausgabe trägt die Ergebnisse";
