@@ -55,7 +55,7 @@ std::string csvSaetze(std::size_t von, std::size_t bis) {
     return text;
 }
 
-class Fortsetzen : public ::testing::Test {
+class FortgesetzteAuftraege : public ::testing::Test {
 protected:
     void SetUp() override {
         anhaltenZuruecksetzen();
@@ -100,7 +100,7 @@ protected:
 };
 
 // The whole lines stay and are counted as they were; a line begun goes; the jobs after them come.
-TEST_F(Fortsetzen, GanzeZeilenBleibenDerRestKommt) {
+TEST_F(FortgesetzteAuftraege, GanzeZeilenBleibenDerRestKommt) {
     struct Fall {
         std::string vorher;
         std::size_t uebernommen;
@@ -129,14 +129,14 @@ TEST_F(Fortsetzen, GanzeZeilenBleibenDerRestKommt) {
 }
 
 // A job that could not be read has no line: it is checked again, with every job after it.
-TEST_F(Fortsetzen, UnlesbarerAuftragWirdNeuGeprueft) {
+TEST_F(FortgesetzteAuftraege, UnlesbarerAuftragWirdNeuGeprueft) {
     schreibe(ergebnisPfad_, ergebnisse(1, 2) + ergebnis(4));
     EXPECT_EQ(lauf(5, false, 3), (std::vector<std::string>{"f", "f:4", "f:5"}));
     EXPECT_EQ(inhalt(ergebnisPfad_), ergebnisse(1, 2));
 }
 
 // Files that do not belong to the inputs are refused before anything is cut.
-TEST_F(Fortsetzen, FremdeDateienWerdenAbgelehnt) {
+TEST_F(FortgesetzteAuftraege, FremdeDateienWerdenAbgelehnt) {
     struct Fall {
         std::string ergebnisse;
         std::string csv;  // "-": none
@@ -187,7 +187,7 @@ TEST_F(Fortsetzen, FremdeDateienWerdenAbgelehnt) {
 // With a CSV report a job is taken over when its line and all its records are there: a whole
 // record after them shows that; the last job of the report is checked again. The report gets its header
 // when it has none (or only part of it).
-TEST_F(Fortsetzen, CsvBerichtImGleichschritt) {
+TEST_F(FortgesetzteAuftraege, CsvBerichtImGleichschritt) {
     struct Fall {
         std::size_t zeilen;
         std::string csv;
@@ -219,7 +219,7 @@ TEST_F(Fortsetzen, CsvBerichtImGleichschritt) {
 }
 
 // A stop while taking jobs over ends the source without cutting the files.
-TEST_F(Fortsetzen, AnhaltenBeimUebernehmenLaesstDieDateien) {
+TEST_F(FortgesetzteAuftraege, AnhaltenBeimUebernehmenLaesstDieDateien) {
     const std::string vorher = ergebnisse(1, 3) + "{\"quel";
     schreibe(ergebnisPfad_, vorher);
     Fortsetzung f{ergebnisPfad_, "", false, [](const Erledigt&) { anhalten(SIGTERM); }};
@@ -231,7 +231,7 @@ TEST_F(Fortsetzen, AnhaltenBeimUebernehmenLaesstDieDateien) {
 }
 
 // Under --streng a result with notices counts as not passed, as the run that wrote it counted it.
-TEST_F(Fortsetzen, StrengZaehltHinweiseAlsNichtBestanden) {
+TEST_F(FortgesetzteAuftraege, StrengZaehltHinweiseAlsNichtBestanden) {
     schreibe(ergebnisPfad_, R"({"quelle":"f:1","ergebnis":0,"meldungen":[],"hinweise":[{"feld":"1"}]})"
                             "\n");
     for (const bool streng : {false, true}) {
