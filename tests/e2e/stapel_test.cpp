@@ -232,6 +232,8 @@ TEST(PluvikStapel, FalscheStapelAufrufe) {
         {"check", "--jsonl", "--fortsetzen", "-o", "pluvik_nie_geschrieben.jsonl", "--html", "b.html"},
         {"check", "--jsonl", "-o", "pluvik_nie_geschrieben.jsonl", "--csv", "pluvik_nie_geschrieben.jsonl"},
         {"check", "--jsonl", "-o"},
+        {"check", "--jsonl", "-o", "pluvik_nie_geschrieben.jsonl", "--fortsetzen", "--csv", "pluvik_nie.csv", "a.jsonl",
+         "b.jsonl", "a.jsonl"},
     };
     for (const auto& argumente : faelle) {
         const Lauf lauf = pluvik(argumente);
