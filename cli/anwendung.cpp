@@ -82,11 +82,15 @@ std::string fallDatei() {
            "  pluvik check --html bericht.html --csv befunde.csv examples/*.json\n"
            "\n"
            "Speicher eines Stapels: höchstens " +
-           std::to_string(stapel::auftraegeImFlug(1)) + " x N Fälle und " +
-           std::to_string(stapel::zeilenBytesImFlug >> 20) +
-           " MiB ihrer Zeilen sind gelesen, aber noch nicht\n"
-           "geschrieben (eine längere Zeile allein); von einer Zeile über --max-line wird nur bis zur Grenze\n"
-           "gehalten, der Rest beim Lesen übersprungen. --max-batch begrenzt alle Eingaben zusammen.\n"
+           std::to_string(stapel::auftraegeImFlug(1)) + " x N Fälle mit " +
+           std::to_string(stapel::zeilenBytesImFlug(1) >> 20) +
+           " x N MiB Zeilen sind gelesen, aber noch nicht geschrieben,\n"
+           "Zeilen über " +
+           std::to_string(stapel::behaltenerPlatz >> 10) + " KiB zusammen höchstens " +
+           std::to_string(stapel::langeZeilenImFlug >> 20) +
+           " MiB (eine längere allein); von einer Zeile über --max-line\n"
+           "wird nur bis zur Grenze gehalten, der Rest beim Lesen übersprungen. --max-batch begrenzt alle\n"
+           "Eingaben zusammen.\n"
            "SIGTERM oder SIGINT: pluvik liest nicht weiter, prüft und schreibt die gelesenen Fälle, zeigt die\n"
            "Zusammenfassung und endet mit Status 3; jede Ausgabe endet mit einer ganzen Zeile, nach SIGKILL\n"
            "ist höchstens die letzte angefangen. Ein zweites Signal beendet sofort. Fortsetzen:\n"

@@ -18,9 +18,12 @@ namespace pluvik::stapel {
 // keeps stay a few MB per thread whatever lines it has seen.
 inline constexpr std::size_t behaltenerPlatz = std::size_t{64} << 10;
 
-// Gives back a text's room beyond behaltenerPlatz.
-inline void gibGrossenPlatzFrei(std::string& text) {
-    if (text.capacity() > behaltenerPlatz) std::string().swap(text);
+// Gives back a text's room beyond behaltenerPlatz; answers how many bytes.
+inline std::size_t gibGrossenPlatzFrei(std::string& text) {
+    const std::size_t platz = text.capacity();
+    if (platz <= behaltenerPlatz) return 0;
+    std::string().swap(text);
+    return platz;
 }
 
 struct Auftrag {
@@ -39,9 +42,8 @@ struct Auftrag {
         text.clear();
         lesefehler.clear();
     }
-    void gibGrossenPlatzFrei() {
-        stapel::gibGrossenPlatzFrei(text);
-        stapel::gibGrossenPlatzFrei(lesefehler);
+    std::size_t gibGrossenPlatzFrei() {
+        return stapel::gibGrossenPlatzFrei(text) + stapel::gibGrossenPlatzFrei(lesefehler);
     }
     // "datei", or "datei:zeile" for a line.
     std::string quelle() const { return istZeile() ? datei + ":" + std::to_string(zeile) : datei; }
@@ -71,11 +73,9 @@ struct Erledigt {
         html.clear();
         csv.clear();
     }
-    void gibGrossenPlatzFrei() {
-        stapel::gibGrossenPlatzFrei(aus);
-        stapel::gibGrossenPlatzFrei(fehler);
-        stapel::gibGrossenPlatzFrei(html);
-        stapel::gibGrossenPlatzFrei(csv);
+    std::size_t gibGrossenPlatzFrei() {
+        return stapel::gibGrossenPlatzFrei(aus) + stapel::gibGrossenPlatzFrei(fehler) +
+               stapel::gibGrossenPlatzFrei(html) + stapel::gibGrossenPlatzFrei(csv);
     }
 };
 

@@ -117,8 +117,9 @@ TEST(RobustPluvikJsonl, VieleLangeZeilenBeiAchtThreadsInBegrenztemSpeicher) {
     EXPECT_EQ(json::parse(ergebnisse[0]).at("ergebnis").as_int64(), 0);
     EXPECT_EQ(json::parse(ergebnisse[1]).at("fehler").as_string(),
               datei + ":2: Zeile länger als 131072 Bytes (--max-line setzt die Grenze)");
-    // 4 MiB of lines in flight, and what each thread's heap keeps of the results it wrote.
-    EXPECT_LT(acht.spitzeKb, eins.spitzeKb + 8 * 6 * 1024) << "-j 1: " << eins.spitzeKb << " KB";
+    // 4 MiB of lines in flight, and what each thread's heap keeps of the results it wrote: less than
+    // 8 MiB a thread.
+    EXPECT_LT(acht.spitzeKb, eins.spitzeKb + 8 * 8 * 1024) << "-j 1: " << eins.spitzeKb << " KB";
 }
 
 std::string mitWert(const std::string& wert) { return mitFeldern("\"4000102\": " + wert); }

@@ -193,13 +193,14 @@ TEST(StapelLauf, LangesErgebnisBehaeltSeinenPlatzNicht) {
     }
 }
 
-// Lines far longer than real declarations: what is read and not yet handed on stays below the
-// byte bound whenever the next line is read, however many jobs the window would take.
+// Lines far longer than real declarations: what they hold, read and not yet handed on, stays below
+// the bound for long lines whenever the next line is read, however many jobs the window would take
+// and however many threads check them.
 TEST(StapelLauf, LangeZeilenBegrenztNachBytesImFlug) {
     class LangeZeilen : public AuftragsQuelle {
     public:
         bool naechster(Auftrag& auftrag) override {
-            hoechstens = std::max(hoechstens, gelesenBytes - abgegebenBytes);
+            hoechstens = std::max(hoechstens, gelesenLang - abgegebenLang);
             if (gelesen == 300) return false;
             auftrag.leeren();
             auftrag.datei = "f";
@@ -207,19 +208,24 @@ TEST(StapelLauf, LangeZeilenBegrenztNachBytesImFlug) {
             // Every fifth line short, so that blocks mix them.
             auftrag.text.assign(gelesen % 5 == 0 ? 100 : std::size_t{300} << 10, 'x');
             gelesenBytes += auftrag.text.size();
+            if (auftrag.text.size() > behaltenerPlatz) gelesenLang += auftrag.text.size();
             return true;
         }
         Umfang umfang() const override { return {}; }
         std::size_t gelesen = 0;
         std::size_t gelesenBytes = 0;
         std::size_t abgegebenBytes = 0;
+        std::size_t gelesenLang = 0;
+        std::size_t abgegebenLang = 0;
         std::size_t hoechstens = 0;
     };
     class Rechner : public Abgabe {
     public:
         explicit Rechner(LangeZeilen& quelle) : quelle_(quelle) {}
         void abgeben(const Erledigt& e) override {
-            quelle_.abgegebenBytes += std::stoul(e.aus);
+            const std::size_t laenge = std::stoul(e.aus);
+            quelle_.abgegebenBytes += laenge;
+            if (laenge > behaltenerPlatz) quelle_.abgegebenLang += laenge;
             ++anzahl;
         }
         void leeren() override {}
@@ -242,7 +248,7 @@ TEST(StapelLauf, LangeZeilenBegrenztNachBytesImFlug) {
             rechner);
         EXPECT_EQ(rechner.anzahl, 300u);
         EXPECT_EQ(quelle.abgegebenBytes, quelle.gelesenBytes);
-        EXPECT_LT(quelle.hoechstens, f.parallel == 1 ? 1 : zeilenBytesImFlug);
+        EXPECT_LT(quelle.hoechstens, f.parallel == 1 ? 1 : langeZeilenImFlug);
     }
 }
 
