@@ -95,7 +95,8 @@ private:
         if (!leseErgebnisZeile(zeile, gelesen_))
             throw FortsetzungsFehler(fremd() + "seine Zeile " + std::to_string(zeilenNummer_) +
                                      " ist keine Ergebniszeile von pluvik check --jsonl");
-        const std::string quelle = auftrag.quelle();
+        // As the result line and the report write it: a name that is no UTF-8 has U+FFFD for its bytes.
+        const std::string quelle = io::gueltigesUtf8(auftrag.quelle());
         if (gelesen_.quelle != quelle)
             throw FortsetzungsFehler(fremd() + "seine Zeile " + std::to_string(zeilenNummer_) +
                                      " ist das Ergebnis von " + gelesen_.quelle + ", an dieser Stelle kommt " + quelle);
@@ -108,7 +109,7 @@ private:
     // The CSV records of the job, when another record follows them (so that none of them is missing).
     bool nimmCsvSaetze(const std::string& quelle) {
         if (!csvVorrat_) return false;
-        const std::string zelle = io::csvZelle(io::gueltigesUtf8(quelle));
+        const std::string zelle = io::csvZelle(quelle);
         if (csvVorrat_->ersteZelle != zelle)
             throw FortsetzungsFehler(f_.csv + " gehört nicht zu diesen Eingaben: der Satz ab Byte " +
                                      std::to_string(csvVorrat_->anfang) + " ist von " + csvVorrat_->ersteZelle +

@@ -129,6 +129,25 @@ TEST_F(PluvikFortsetzen, FortgesetztNachJedemAbbruch) {
     EXPECT_TRUE(liesDatei(aus) == voll_->aus);
 }
 
+// An input name that is no UTF-8 is written with U+FFFD for its bytes; the batch still finds its
+// results, in the output and in the report.
+TEST_F(PluvikFortsetzen, NameOhneUtf8) {
+    const std::string eingabe = pfad("name_\xE4.jsonl");
+    schreibeDatei(eingabe, liesDatei(eingabe_->pfad()));
+    const std::string aus = pfad("name.jsonl");
+    const std::string csv = pfad("name.csv");
+    const Lauf voll = pluvik({"check", "--jsonl", "-q", "-o", aus, "--csv", csv, eingabe});
+    const std::string vollAus = liesDatei(aus);
+    const std::string vollCsv = liesDatei(csv);
+    ASSERT_NE(vollAus.find("name_\xEF\xBF\xBD.jsonl:1"), std::string::npos);
+    schreibeDatei(aus, vollAus.substr(0, vollAus.size() / 2));
+    schreibeDatei(csv, vollCsv.substr(0, vollCsv.size() / 2));
+    const Lauf weiter = pluvik({"check", "--jsonl", "-q", "-o", aus, "--csv", csv, "--fortsetzen", eingabe});
+    EXPECT_EQ(weiter.status, voll.status) << weiter.fehler;
+    EXPECT_TRUE(liesDatei(aus) == vollAus);
+    EXPECT_TRUE(liesDatei(csv) == vollCsv);
+}
+
 // An output or report of other inputs is refused with the place where they part, and left as it is.
 TEST_F(PluvikFortsetzen, FremdeAusgabeWirdAbgelehnt) {
     const TempDatei andere("andere.jsonl", erzeugeFaelle(50, 99));
