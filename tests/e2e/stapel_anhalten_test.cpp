@@ -34,14 +34,19 @@ std::string ersteZeilen(const std::string& text, std::size_t anzahl) {
     return text.substr(0, ende);
 }
 
-// Resumes the batch into aus and answers whether it is then that of one run.
+// Resumes the batch into aus (and the CSV report csv, unless empty) and compares them with one run.
 void setzeFortUndVergleiche(const std::vector<std::string>& eingabeArgumente, const std::string& eingabe,
-                            const std::string& aus, const Lauf& voll) {
+                            const std::string& aus, const Lauf& voll, const std::string& csv = "",
+                            const std::string& vollCsv = "") {
     std::vector<std::string> argumente{"check", "--jsonl", "-q", "-o", aus, "--fortsetzen"};
+    if (!csv.empty()) argumente.insert(argumente.end(), {"--csv", csv});
     argumente.insert(argumente.end(), eingabeArgumente.begin(), eingabeArgumente.end());
     const Lauf weiter = pluvik(argumente, eingabe);
     EXPECT_EQ(weiter.status, voll.status) << weiter.fehler;
     EXPECT_TRUE(liesDatei(aus) == voll.aus) << liesDatei(aus).size() << " statt " << voll.aus.size() << " Bytes";
+    if (!csv.empty()) {
+        EXPECT_TRUE(liesDatei(csv) == vollCsv);
+    }
 }
 
 // The producer sends some lines and half a line, then waits; the batch has answered every whole
@@ -94,10 +99,13 @@ TEST(PluvikAnhalten, SignalWaehrendDieEingabeWartet) {
 }
 
 // Signals at any point of a batch from a file: with SIGTERM and SIGINT the output ends on a whole
-// line, with SIGKILL at most its last line is cut; resumed, it is that of one run.
+// line, with SIGKILL at most its last line is cut; resumed, it and its CSV report are those of one
+// run.
 TEST(PluvikAnhalten, SignalMittenImStapel) {
     const TempDatei eingabe("anhalten_datei.jsonl", erzeugeFaelle(20000, 4711));
-    const Lauf voll = pluvik({"check", "--jsonl", "-q", eingabe.pfad()});
+    const std::string csv = tempPfad("anhalten_datei.csv");
+    const Lauf voll = pluvik({"check", "--jsonl", "-q", "--csv", csv, eingabe.pfad()});
+    const std::string vollCsv = liesDatei(csv);
     ASSERT_GT(voll.aus.size(), std::size_t{8} << 20);
     struct Fall {
         int signal;
@@ -114,7 +122,8 @@ TEST(PluvikAnhalten, SignalMittenImStapel) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE("Signal " + std::to_string(f.signal) + ", -j " + f.jobs + ", ab " + std::to_string(f.abBytes));
         std::remove(aus.c_str());
-        LaufenderProzess lauf(PLUVIK_BIN, {"check", "--jsonl", "-q", "-j", f.jobs, "-o", aus, eingabe.pfad()}, {});
+        LaufenderProzess lauf(PLUVIK_BIN,
+                              {"check", "--jsonl", "-q", "-j", f.jobs, "-o", aus, "--csv", csv, eingabe.pfad()}, {});
         ASSERT_TRUE(warteBis([&] { return lauf.faengt(SIGTERM) && dateiGroesse(aus) >= f.abBytes; }, frist));
         lauf.signal(f.signal);
         const LaufenderProzess::Ende ende = lauf.warte(frist);
@@ -128,9 +137,10 @@ TEST(PluvikAnhalten, SignalMittenImStapel) {
             EXPECT_EQ(ende.status, 3) << ende.fehler;
             EXPECT_EQ(bisher.back(), '\n');
         }
-        setzeFortUndVergleiche({eingabe.pfad()}, "/dev/null", aus, voll);
+        setzeFortUndVergleiche({eingabe.pfad()}, "/dev/null", aus, voll, csv, vollCsv);
     }
     std::remove(aus.c_str());
+    std::remove(csv.c_str());
 }
 
 // A batch that cannot finish writing (nobody reads its output) does not end on the first signal,
