@@ -179,6 +179,15 @@ private:
     bool eigenes_ = false;
 };
 
+// How the rest of a stopped batch is checked.
+std::string fortsetzenHinweis(const CheckOptionen& optionen) {
+    if (!optionen.jsonl) return {};
+    if (optionen.fortsetzen) return " (derselbe Aufruf prüft den Rest)";
+    if (!optionen.ausgabe.empty() && optionen.ausgabe != "-")
+        return " (derselbe Aufruf mit --fortsetzen prüft den Rest)";
+    return " (dieselben Eingaben mit -o DATEI --fortsetzen prüfen den Rest)";
+}
+
 int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe, const stapel::AuftragsQuelle& quelle) {
     if (quelle.vorzeitigBeendet()) return 3;
     if (ausgabe.ohneErgebnis() > 0) return 2;
@@ -290,8 +299,8 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
     if (fortschritt) fortschritt->ende();
     if (quelle->vorzeitigBeendet())
         kanal.zeile("pluvik: durch " + signalName(stapel::angehalten()) +
-                    " angehalten: jeder gelesene Fall hat sein Ergebnis, die Eingaben sind nicht zu Ende gelesen "
-                    "(dieselben Eingaben mit -o DATEI --fortsetzen prüfen den Rest)");
+                    " angehalten: jeder gelesene Fall hat sein Ergebnis, die Eingaben sind nicht zu Ende gelesen" +
+                    fortsetzenHinweis(optionen));
     if (zeigeZusammenfassung)
         for (const std::string& zeile : ausgabe.zusammenfassung().zeilen(uhr.sekunden())) kanal.zeile(zeile);
     try {

@@ -86,7 +86,7 @@ TEST(PluvikAnhalten, SignalWaehrendDieEingabeWartet) {
         EXPECT_NE(
             ende.fehler.find("pluvik: durch " + name +
                              " angehalten: jeder gelesene Fall hat sein Ergebnis, die Eingaben sind nicht zu Ende "
-                             "gelesen (dieselben Eingaben mit -o DATEI --fortsetzen prüfen den Rest)\n"),
+                             "gelesen (derselbe Aufruf mit --fortsetzen prüft den Rest)\n"),
             std::string::npos)
             << ende.fehler;
         EXPECT_NE(ende.fehler.find("Zusammenfassung: " + std::to_string(ergebnisse) +
