@@ -20,7 +20,7 @@ constexpr const char* beschreibung =
 
 constexpr const char* ausgang =
     "Exit status: 0 every case passed, 1 at least one case did not pass, 2 bad usage or an input "
-    "that cannot be used (stderr names the file and what is wrong).";
+    "that cannot be used (stderr names the file and what is wrong); 3 check durch SIGTERM oder SIGINT angehalten.";
 
 std::string fallDatei() {
     return "Case file (JSON, UTF-8, a byte order mark allowed; every text must consist of Latin-1 characters):\n"
@@ -79,7 +79,24 @@ std::string fallDatei() {
            "--html FILE and --csv FILE write reports of the run beside the results.\n"
            "  pluvik check --jsonl faelle.jsonl > ergebnisse.jsonl\n"
            "  cat faelle.jsonl | pluvik check --jsonl -j 8 - > ergebnisse.jsonl\n"
-           "  pluvik check --html bericht.html --csv befunde.csv examples/*.json\n";
+           "  pluvik check --html bericht.html --csv befunde.csv examples/*.json\n"
+           "\n"
+           "Speicher eines Stapels: höchstens " +
+           std::to_string(stapel::auftraegeImFlug(1)) + " x N Fälle mit " +
+           std::to_string(stapel::zeilenBytesImFlug(1) >> 20) +
+           " x N MiB Zeilen sind gelesen, aber noch nicht geschrieben,\n"
+           "Zeilen über " +
+           std::to_string(stapel::behaltenerPlatz >> 10) + " KiB zusammen höchstens " +
+           std::to_string(stapel::langeZeilenImFlug >> 20) +
+           " MiB (eine längere allein); von einer Zeile über --max-line\n"
+           "wird nur bis zur Grenze gehalten, der Rest beim Lesen übersprungen. --max-batch begrenzt alle\n"
+           "Eingaben zusammen.\n"
+           "SIGTERM oder SIGINT: pluvik liest nicht weiter, prüft und schreibt die gelesenen Fälle, zeigt die\n"
+           "Zusammenfassung und endet mit Status 3; jede Ausgabe endet mit einer ganzen Zeile, nach SIGKILL\n"
+           "ist höchstens die letzte angefangen. Ein zweites Signal beendet sofort. Fortsetzen:\n"
+           "  pluvik check --jsonl faelle.jsonl -o ergebnisse.jsonl --fortsetzen\n"
+           "übernimmt die ganzen Ergebniszeilen, prüft nur die übrigen Zeilen und hängt sie an; danach ist\n"
+           "die Datei Byte für Byte die eines ganzen Laufs. Zusammenfassung und Status zählen den ganzen Stapel.\n";
 }
 
 constexpr const char* ausgangStapel =
@@ -87,7 +104,8 @@ constexpr const char* ausgangStapel =
     "field-format table that cannot be used, an input (file or line) that cannot be used, or a report\n"
     "that cannot be written.\n"
     "With --exit-zero: 0 whenever every input got its result line (2 still for bad usage, the plug-in,\n"
-    "the field-format table, the reports, and inputs without a result line, such as unreadable files).";
+    "the field-format table, the reports, and inputs without a result line, such as unreadable files).\n"
+    "3: durch SIGTERM oder SIGINT angehalten, bevor die Eingaben zu Ende gelesen waren (auch mit --exit-zero).";
 
 void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     befehl.add_option("FILE", check.dateien,
@@ -147,11 +165,26 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
         ->capture_default_str();
     befehl
         .add_option("--max-line", check.maxZeile,
-                    "With --jsonl: the longest line in bytes; a longer one is an input error, skipped without "
-                    "being held in memory")
+                    "Mit --jsonl: die längste Zeile in Bytes; eine längere ist ein Eingabefehler dieser Zeile, "
+                    "von ihr wird nur gehalten, was bis zur Grenze kommt, der Rest wird beim Lesen übersprungen")
         ->type_name("BYTES")
         ->check(ganzzahl(1, SIZE_MAX))
         ->capture_default_str();
+    befehl
+        .add_option("--max-batch", check.maxStapel,
+                    "Mit --jsonl: was alle Eingaben zusammen höchstens enthalten, in Bytes; die Zeile, die "
+                    "darüber hinausgeht, ist ein Eingabefehler, und keine Eingabe wird weiter gelesen")
+        ->type_name("BYTES")
+        ->check(ganzzahl(1, UINT64_MAX))
+        ->capture_default_str();
+    befehl
+        .add_option("-o,--ausgabe", check.ausgabe,
+                    "Schreibt die Ergebnisse in DATEI statt auf die Standardausgabe (- ist die Standardausgabe)")
+        ->type_name("DATEI");
+    befehl.add_flag("--fortsetzen", check.fortsetzen,
+                    "Mit --jsonl und -o DATEI: setzt einen abgebrochenen Lauf über dieselben Eingaben fort; die "
+                    "ganzen Ergebniszeilen in DATEI bleiben, eine angefangene letzte Zeile fällt weg, nur die "
+                    "übrigen Zeilen werden geprüft und angehängt (mit --csv ebenso der CSV-Bericht)");
     grenzOptionen(befehl, check.grenzen);
     befehl
         .add_option("--feldformate", check.feldformate,
@@ -233,6 +266,21 @@ std::string widerspruch(const CLI::App& befehl, const CheckOptionen& check) {
     if (check.json && check.jsonl) return "--json und --jsonl schließen sich aus (--jsonl schreibt schon JSON)";
     if (gegeben("--first-line") && !check.jsonl) return "--first-line gilt nur mit --jsonl";
     if (gegeben("--max-line") && !check.jsonl) return "--max-line gilt nur mit --jsonl";
+    if (gegeben("--max-batch") && !check.jsonl) return "--max-batch gilt nur mit --jsonl";
+    const bool inDatei = !check.ausgabe.empty() && check.ausgabe != "-";
+    if (check.fortsetzen && (!check.jsonl || !inDatei))
+        return "--fortsetzen gilt nur mit --jsonl und -o/--ausgabe DATEI (die Datei des abgebrochenen Laufs)";
+    if (check.fortsetzen && !check.berichte.html.empty())
+        return "--fortsetzen und --html schließen sich aus: der HTML-Bericht fasst einen ganzen Lauf zusammen";
+    if (inDatei && (check.ausgabe == check.berichte.html || check.ausgabe == check.berichte.csv))
+        return "-o/--ausgabe, --html und --csv brauchen verschiedene Dateien";
+    // A CSV report's records are matched with their inputs by the source they name.
+    if (check.fortsetzen && !check.berichte.csv.empty())
+        for (std::size_t i = 0; i < check.dateien.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (check.dateien[i] == check.dateien[j])
+                    return "--fortsetzen mit --csv braucht jede Eingabe einmal: " + check.dateien[i] +
+                           " ist zweimal genannt";
     if (gegeben("--html-max") && check.berichte.html.empty()) return "--html-max gilt nur mit --html";
     if (check.berichte.html == "-" || check.berichte.csv == "-")
         return "--html und --csv brauchen eine Datei; die Standardausgabe trägt die Ergebnisse";

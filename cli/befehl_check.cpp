@@ -1,8 +1,15 @@
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
+#include "cli/anhalte_signale.h"
 #include "cli/befehle.h"
 #include "cli/berichte.h"
 #include "cli/ergebnis_puffer.h"
@@ -14,13 +21,16 @@
 #include "io/eingabe_fehler.h"
 #include "io/feldnamen.h"
 #include "io/latin1.h"
+#include "io/systemfehler.h"
 #include "laden/plugin_lader.h"
 #include "quor/common/dialog.h"
 #include "quor/common/einstellungen.h"
 #include "quor/data/daten_service.h"
 #include "quor/logger/logger.h"
+#include "stapel/anhalten.h"
 #include "stapel/auftrag_pruefung.h"
 #include "stapel/auftrags_quelle.h"
+#include "stapel/fortsetzung.h"
 #include "stapel/stapel_lauf.h"
 
 namespace pluvik::cli {
@@ -84,7 +94,10 @@ public:
         if (fortschritt_) fortschritt_->fall(uhr_.sekunden(), quelle_.umfang());
     }
     void leeren() override { puffer_.leere(); }
+    // A result the output of a resumed batch already holds.
+    void uebernimm(const stapel::Erledigt& erledigt) { zusammenfassung_.zaehleUebernommen(erledigt); }
 
+    Zusammenfassung& zusammenfassung() { return zusammenfassung_; }
     const Zusammenfassung& zusammenfassung() const { return zusammenfassung_; }
     std::size_t ohneErgebnis() const { return ohneErgebnis_; }
 
@@ -107,15 +120,77 @@ unsigned parallelitaet(const CheckOptionen& optionen) {
     return stapel::verfuegbareKerne();
 }
 
+std::vector<std::string> eingaben(const CheckOptionen& optionen) {
+    std::vector<std::string> dateien = optionen.dateien;
+    if (dateien.empty() && optionen.jsonl) dateien.push_back("-");
+    return dateien;
+}
+
 std::unique_ptr<stapel::AuftragsQuelle> auftraege(const CheckOptionen& optionen) {
     const stapel::Benennung benennung{optionen.standardEingabe, optionen.ersteZeile};
     if (!optionen.jsonl) return stapel::dateiAuftraege(optionen.dateien, benennung);
-    std::vector<std::string> dateien = optionen.dateien;
-    if (dateien.empty()) dateien.push_back("-");
-    return stapel::zeilenAuftraege(std::move(dateien), benennung, optionen.maxZeile);
+    return stapel::zeilenAuftraege(eingaben(optionen), benennung, optionen.maxZeile, optionen.maxStapel);
 }
 
-int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
+// Where the results go: standard output, or the file of -o, made new or (resuming) kept to be
+// appended to. Closed at the end.
+class ErgebnisZiel {
+public:
+    explicit ErgebnisZiel(int standard) : fd_(standard) {}
+    ~ErgebnisZiel() {
+        if (eigenes_) ::close(fd_);
+    }
+    ErgebnisZiel(const ErgebnisZiel&) = delete;
+    ErgebnisZiel& operator=(const ErgebnisZiel&) = delete;
+
+    // Throws io::EingabeFehler naming what is wrong.
+    void oeffne(const CheckOptionen& optionen) {
+        const std::string& pfad = optionen.ausgabe;
+        if (pfad.empty() || pfad == "-") return;
+        // O_TRUNC on an input would lose it before it is read.
+        struct stat ziel {};
+        if (::stat(pfad.c_str(), &ziel) == 0)
+            for (const std::string& eingabe : eingaben(optionen)) {
+                struct stat info {};
+                const int ergebnis = eingabe == "-" ? ::fstat(STDIN_FILENO, &info) : ::stat(eingabe.c_str(), &info);
+                if (ergebnis == 0 && info.st_dev == ziel.st_dev && info.st_ino == ziel.st_ino)
+                    throw io::EingabeFehler(pfad + " ist eine der Eingaben; die Ergebnisse brauchen eine eigene Datei");
+            }
+        const int art = optionen.fortsetzen ? O_RDWR | O_APPEND : O_WRONLY | O_TRUNC;
+        const int fd = ::open(pfad.c_str(), art | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) throw io::EingabeFehler(pfad + ": nicht schreibbar: " + io::systemFehlerText(errno));
+        fd_ = fd;
+        eigenes_ = true;
+        struct stat info {};
+        if (optionen.fortsetzen && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)))
+            throw io::EingabeFehler(pfad + ": --fortsetzen braucht eine gewöhnliche Datei");
+    }
+    int fd() const { return fd_; }
+    bool amTerminal(bool standardAmTerminal) const { return eigenes_ ? ::isatty(fd_) == 1 : standardAmTerminal; }
+    // Throws AusgabeFehler when the last writes fail only now.
+    void schliesse() {
+        if (!eigenes_) return;
+        eigenes_ = false;
+        if (::close(fd_) != 0 && errno != EINTR)
+            throw AusgabeFehler("die Ergebnisse lassen sich nicht schreiben: " + io::systemFehlerText(errno));
+    }
+
+private:
+    int fd_;
+    bool eigenes_ = false;
+};
+
+// How the rest of a stopped batch is checked.
+std::string fortsetzenHinweis(const CheckOptionen& optionen) {
+    if (!optionen.jsonl) return {};
+    if (optionen.fortsetzen) return " (derselbe Aufruf prüft den Rest)";
+    if (!optionen.ausgabe.empty() && optionen.ausgabe != "-")
+        return " (derselbe Aufruf mit --fortsetzen prüft den Rest)";
+    return " (dieselben Eingaben mit -o DATEI --fortsetzen prüfen den Rest)";
+}
+
+int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe, const stapel::AuftragsQuelle& quelle) {
+    if (quelle.vorzeitigBeendet()) return 3;
     if (ausgabe.ohneErgebnis() > 0) return 2;
     if (optionen.exitZero) return 0;
     const Zusammenfassung& z = ausgabe.zusammenfassung();
@@ -126,6 +201,14 @@ int ausgangsStatus(const CheckOptionen& optionen, const Ausgabe& ausgabe) {
 
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss) {
     const std::string beginn = io::zeitpunktJetzt();
+    // From the start, so that a stop before the batch still ends it in order.
+    std::optional<AnhalteSignale> anhalteSignale;
+    try {
+        anhalteSignale.emplace();
+    } catch (const std::system_error& e) {
+        fehler << "pluvik: " << io::systemFehlerText(e.code().value()) << '\n';
+        return 2;
+    }
     std::optional<io::Feldformate> feldformate;
     try {
         feldformate = setzeFeldformate(optionen.feldformate, optionen.grenzen.maxEingabe);
@@ -149,27 +232,51 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
         kanal.zeile(std::string("pluvik: ") + e.what());
         return 2;
     }
+    ErgebnisZiel ziel(anschluss.ausFd);
+    try {
+        ziel.oeffne(optionen);
+    } catch (const io::EingabeFehler& e) {
+        kanal.zeile(std::string("pluvik: ") + e.what());
+        return 2;
+    }
+    const bool ausAmTerminal = ziel.amTerminal(anschluss.ausAmTerminal);
 
     const bool stapel = optionen.jsonl || optionen.dateien.size() > 1;
     // Results scrolling by on the same terminal are progress enough.
-    const bool zeigeFortschritt = stapel && !optionen.quiet && anschluss.fehlerAmTerminal && !anschluss.ausAmTerminal;
+    const bool zeigeFortschritt = stapel && !optionen.quiet && anschluss.fehlerAmTerminal && !ausAmTerminal;
     const bool zeigeZusammenfassung = optionen.summary || (stapel && !optionen.quiet && anschluss.fehlerAmTerminal);
 
     std::optional<Berichte> berichte;
     try {
-        berichte.emplace(optionen.berichte);
+        BerichtsOptionen berichtsOptionen = optionen.berichte;
+        berichtsOptionen.csvAnhaengen = optionen.fortsetzen;
+        berichte.emplace(berichtsOptionen);
     } catch (const io::BerichtsFehler& e) {
         kanal.zeile(std::string("pluvik: ") + e.what());
         return 2;
     }
 
     const Stoppuhr uhr;
-    const std::unique_ptr<stapel::AuftragsQuelle> quelle = auftraege(optionen);
+    std::unique_ptr<stapel::AuftragsQuelle> quelle = auftraege(optionen);
     std::optional<Fortschritt> fortschritt;
     if (zeigeFortschritt) fortschritt.emplace(kanal);
     // Results on a terminal, or next to trace and dialog lines on stderr, go out one by one.
-    ErgebnisPuffer puffer(anschluss.ausFd, aus, anschluss.ausAmTerminal || optionen.trace || optionen.dialog);
+    ErgebnisPuffer puffer(ziel.fd(), aus, ausAmTerminal || optionen.trace || optionen.dialog);
     Ausgabe ausgabe(puffer, kanal, optionen.quiet, *quelle, fortschritt ? &*fortschritt : nullptr, uhr);
+    if (optionen.fortsetzen) {
+        ausgabe.zusammenfassung().fortgesetzt();
+        try {
+            stapel::Fortsetzung fortsetzung{optionen.ausgabe, optionen.berichte.csv, optionen.streng,
+                                            [&ausgabe](const stapel::Erledigt& e) { ausgabe.uebernimm(e); }};
+            quelle = stapel::fortgesetzteAuftraege(std::move(quelle), std::move(fortsetzung));
+        } catch (const io::EingabeFehler& e) {
+            kanal.zeile(std::string("pluvik: ") + e.what());
+            return 2;
+        } catch (const stapel::FortsetzungsFehler& e) {
+            kanal.zeile(std::string("pluvik: ") + e.what());
+            return 2;
+        }
+    }
     stapel::PruefRahmen rahmen{plugin, optionen.json, optionen.ohneRegistrierung, optionen.grenzen};
     rahmen.feldformate = feldformate ? &*feldformate : nullptr;
     rahmen.streng = optionen.streng;
@@ -183,12 +290,26 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
         stapel::fuehreStapelAus(
             *quelle, parallelitaet(optionen), optionen.jsonl ? stapel::zeilenJeBlock : 1,
             [&rahmen](const stapel::Auftrag& a, stapel::Erledigt& e) { stapel::pruefeAuftrag(a, rahmen, e); }, abgabe);
+        ziel.schliesse();
     } catch (const AusgabeFehler& e) {
+        if (fortschritt) fortschritt->ende();
+        kanal.zeile(std::string("pluvik: ") + e.what());
+        return 2;
+    } catch (const stapel::FortsetzungsFehler& e) {
+        if (fortschritt) fortschritt->ende();
+        kanal.zeile(std::string("pluvik: ") + e.what());
+        return 2;
+    } catch (const io::EingabeFehler& e) {
+        // The output or the CSV report of a resumed batch could not be read or cut back.
         if (fortschritt) fortschritt->ende();
         kanal.zeile(std::string("pluvik: ") + e.what());
         return 2;
     }
     if (fortschritt) fortschritt->ende();
+    if (quelle->vorzeitigBeendet())
+        kanal.zeile("pluvik: durch " + signalName(stapel::angehalten()) +
+                    " angehalten: jeder gelesene Fall hat sein Ergebnis, die Eingaben sind nicht zu Ende gelesen" +
+                    fortsetzenHinweis(optionen));
     if (zeigeZusammenfassung)
         for (const std::string& zeile : ausgabe.zusammenfassung().zeilen(uhr.sekunden())) kanal.zeile(zeile);
     try {
@@ -199,7 +320,7 @@ int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostrea
         kanal.zeile(std::string("pluvik: ") + e.what());
         return 2;
     }
-    return ausgangsStatus(optionen, ausgabe);
+    return ausgangsStatus(optionen, ausgabe, *quelle);
 }
 
 }  // namespace pluvik::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -27,9 +28,14 @@ struct CheckOptionen {
     std::string standardEingabe = "-";  // the name results give standard input
     std::size_t ersteZeile = 1;         // JSON Lines: the number of each input's first line
     std::size_t maxZeile = std::size_t{64} << 20;  // JSON Lines: longer lines are input errors
-    io::Grenzen grenzen;                           // what one case document may hold
-    std::string feldformate;                       // empty: the bundled table
-    std::string feldnamen;                         // empty: keys without labels
+    // JSON Lines: what all inputs together may hold; the line past it is an input error, the rest is
+    // not read.
+    std::uint64_t maxStapel = std::uint64_t{1} << 40;
+    std::string ausgabe;      // -o: the file the results go to; empty or "-": standard output
+    bool fortsetzen = false;  // with jsonl and ausgabe: go on after the results already in the file
+    io::Grenzen grenzen;      // what one case document may hold
+    std::string feldformate;  // empty: the bundled table
+    std::string feldnamen;    // empty: keys without labels
     bool trace = false;
     bool dialog = false;
     bool ohneRegistrierung = false;
@@ -66,7 +72,8 @@ struct Anschluss {
     int ausFd = -1;  // the file descriptor behind aus, for writing results straight to it; -1: none
 };
 
-// Exit status: 0 every case passed, 1 some case did not, 2 an input could not be used.
+// Exit status: 0 every case passed, 1 some case did not, 2 an input could not be used, 3 stopped by
+// SIGTERM or SIGINT before the end of the inputs.
 int fuehreCheckAus(const CheckOptionen& optionen, std::ostream& aus, std::ostream& fehler, Anschluss anschluss = {});
 int fuehreInfoAus(const InfoOptionen& optionen, std::ostream& aus, std::ostream& fehler);
 // What each error number means; exit status 2, and nothing on aus, when one is none the catalogue

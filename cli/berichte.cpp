@@ -45,10 +45,11 @@ io::BerichtsLauf berichtsLauf(const std::vector<std::string>& dateien, const std
 Berichte::Berichte(const BerichtsOptionen& optionen) : csvPfad_(optionen.csv) {
     if (!optionen.html.empty()) html_ = std::make_unique<io::HtmlBericht>(optionen.html, optionen.htmlMax);
     if (!optionen.csv.empty()) {
-        csv_ = std::fopen(optionen.csv.c_str(), "w");
+        csv_ = std::fopen(optionen.csv.c_str(), optionen.csvAnhaengen ? "a" : "w");
         if (!csv_) nichtSchreibbar(optionen.csv);
         const std::string kopf = io::csvKopf();
-        if (std::fwrite(kopf.data(), 1, kopf.size(), csv_) != kopf.size()) nichtSchreibbar(csvPfad_);
+        if (!optionen.csvAnhaengen && std::fwrite(kopf.data(), 1, kopf.size(), csv_) != kopf.size())
+            nichtSchreibbar(csvPfad_);
     }
 }
 

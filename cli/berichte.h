@@ -16,6 +16,8 @@ struct BerichtsOptionen {
     std::string html;  // empty: no HTML report
     std::size_t htmlMax = 10000;
     std::string csv;  // empty: no CSV report
+    // The CSV report is appended to (a resumed batch, which has given it its header line).
+    bool csvAnhaengen = false;
 };
 
 // The report files of a run beside its standard output: each case goes in as it is handed on, the

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -46,6 +47,7 @@ ErgebnisPuffer::ErgebnisPuffer(int fd, std::ostream& strom, bool zeilenweise)
 }
 
 void ErgebnisPuffer::schreibe(std::string_view text) {
+    assert(text.empty() || text.back() == '\n');
     if (zeilenweise_) {
         gibAus(text);
         return;

@@ -16,7 +16,12 @@ public:
 
 // Collects result text and writes it in blocks of about blockGroesse bytes: a system call per
 // result line would cost more than the line. Straight to a file descriptor with write(2) when one
-// is given (standard output), otherwise into a stream.
+// is given (standard output or -o), otherwise into a stream.
+//
+// Every write ends at the end of a line: a text comes whole (a result's lines, each ended by
+// "\n"), and a block holds whole texts. So whatever stops the command, a reader of the output, or
+// a resumed batch, finds whole lines, and after SIGKILL at most the last one cut (by the write
+// in progress).
 class ErgebnisPuffer {
 public:
     static constexpr std::size_t blockGroesse = std::size_t{1} << 20;
@@ -27,7 +32,7 @@ public:
     ErgebnisPuffer(const ErgebnisPuffer&) = delete;
     ErgebnisPuffer& operator=(const ErgebnisPuffer&) = delete;
 
-    // Throws AusgabeFehler when a block cannot be written.
+    // text: whole lines, the last ended by "\n". Throws AusgabeFehler when a block cannot be written.
     void schreibe(std::string_view text);
     // Writes everything buffered. Throws AusgabeFehler.
     void leere();

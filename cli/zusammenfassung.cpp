@@ -29,6 +29,11 @@ void Zusammenfassung::zaehle(const stapel::Erledigt& erledigt) {
     for (const int nummer : nummernDesFalls_) ++faelleJeNummer_[nummer];
 }
 
+void Zusammenfassung::zaehleUebernommen(const stapel::Erledigt& erledigt) {
+    zaehle(erledigt);
+    ++uebernommen_;
+}
+
 std::vector<std::string> Zusammenfassung::zeilen(double sekunden, std::size_t haeufigste) const {
     std::vector<std::string> zeilen;
     std::string kopf = "Zusammenfassung: " + anzahl(faelle(), "Fall", "Fälle") + ", " + std::to_string(bestanden_) +
@@ -36,6 +41,10 @@ std::vector<std::string> Zusammenfassung::zeilen(double sekunden, std::size_t ha
                        std::to_string(eingabeFehler_) + " Eingabefehler";
     if (mitHinweisen_ > 0) kopf += ", " + std::to_string(mitHinweisen_) + " mit Hinweisen";
     zeilen.push_back(std::move(kopf));
+    const std::size_t geprueft = faelle() - uebernommen_;
+    if (fortgesetzt_)
+        zeilen.push_back("Fortgesetzt: " + anzahl(uebernommen_, "Fall", "Fälle") + " übernommen, " +
+                         std::to_string(geprueft) + " geprüft");
     std::vector<std::pair<int, std::size_t>> rangfolge(faelleJeNummer_.begin(), faelleJeNummer_.end());
     std::stable_sort(rangfolge.begin(), rangfolge.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -50,7 +59,7 @@ std::vector<std::string> Zusammenfassung::zeilen(double sekunden, std::size_t ha
         zeilen.push_back(std::move(zeile));
     }
     char puffer[64];
-    const double rate = sekunden > 0.0 ? static_cast<double>(faelle()) / sekunden : 0.0;
+    const double rate = sekunden > 0.0 ? static_cast<double>(geprueft) / sekunden : 0.0;
     std::snprintf(puffer, sizeof puffer, "Zeit: %.2f s, %.0f Fälle/s", sekunden, rate);
     std::string zeit = puffer;
     // German decimal comma in the seconds.

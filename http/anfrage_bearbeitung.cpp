@@ -86,7 +86,7 @@ Antwort metriken(const DienstKontext& kontext) {
 }
 
 std::string stapelZuGrossText(const std::string& name, std::uint64_t grenze) {
-    return name + ": Stapel größer als " + std::to_string(grenze) + " Bytes (--max-batch setzt die Grenze)";
+    return stapel::stapelZuGross(name, grenze);
 }
 
 io::EingabeFehler dokumentZuGross(const std::string& name, std::size_t grenze) {

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=${PLUVIK_JOBS:-$(nproc)}
-muster='^(HostDatenService|ZeilenAusgabe|StapelLauf|AuftragsQuelle|ZeilenLeser|AuftragPruefung|ErgebnisPuffer|PluvikStapel|PluvikParallel|PipeDialog|PluvikFelder|RobustPluvikJsonl|RobustPluvikServe)'
+muster='^(HostDatenService|ZeilenAusgabe|StapelLauf|AuftragsQuelle|ZeilenLeser|AuftragPruefung|ErgebnisPuffer|PluvikStapel|PluvikParallel|PipeDialog|PluvikFelder|RobustPluvikJsonl|RobustPluvikServe|PluvikAnhalten|PluvikFortsetzen|PluvikStapelgrenze|FortgesetzteAuftraege)'
 
 cmake -S . -B B-tsan -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_TSAN=ON \
   -DPLUVIK_TESTS=ON -DPLUVIK_BENCH=OFF -DPLUVIK_WERROR=ON >/dev/null

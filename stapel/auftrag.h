@@ -12,10 +12,19 @@
 // so that their texts keep their room instead of being allocated and freed for every case.
 namespace pluvik::stapel {
 
-// A text's room up to this size stays with its job or result from case to case; more, left by an
-// unusually long line or result, is given back before the next case, so that memory stays bounded
-// by the cases in flight.
-inline constexpr std::size_t behaltenerPlatz = std::size_t{1} << 20;
+// A text's room up to this size stays with its job or result from case to case (a heavy
+// declaration of 1000 fields has a line and a result of about 26 KB); more, left by an unusually
+// long line or result, is given back once its result is handed on, so that the rooms a batch
+// keeps stay a few MB per thread whatever lines it has seen.
+inline constexpr std::size_t behaltenerPlatz = std::size_t{64} << 10;
+
+// Gives back a text's room beyond behaltenerPlatz; answers how many bytes.
+inline std::size_t gibGrossenPlatzFrei(std::string& text) {
+    const std::size_t platz = text.capacity();
+    if (platz <= behaltenerPlatz) return 0;
+    std::string().swap(text);
+    return platz;
+}
 
 struct Auftrag {
     std::string datei;       // as results name it: the path as given, or the name chosen for "-"
@@ -32,6 +41,9 @@ struct Auftrag {
         zeile = 0;
         text.clear();
         lesefehler.clear();
+    }
+    std::size_t gibGrossenPlatzFrei() {
+        return stapel::gibGrossenPlatzFrei(text) + stapel::gibGrossenPlatzFrei(lesefehler);
     }
     // "datei", or "datei:zeile" for a line.
     std::string quelle() const { return istZeile() ? datei + ":" + std::to_string(zeile) : datei; }
@@ -60,6 +72,10 @@ struct Erledigt {
         eingabefehler.reset();
         html.clear();
         csv.clear();
+    }
+    std::size_t gibGrossenPlatzFrei() {
+        return stapel::gibGrossenPlatzFrei(aus) + stapel::gibGrossenPlatzFrei(fehler) +
+               stapel::gibGrossenPlatzFrei(html) + stapel::gibGrossenPlatzFrei(csv);
     }
 };
 

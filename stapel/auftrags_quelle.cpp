@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 
 #include "io/eingabe_fehler.h"
+#include "stapel/anhalten.h"
 #include "stapel/zeilen_leser.h"
 
 namespace pluvik::stapel {
 
 std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile) {
     return auftrag.quelle() + ": Zeile länger als " + std::to_string(maxZeile) + " Bytes (--max-line setzt die Grenze)";
+}
+
+std::string stapelZuGross(const std::string& quelle, std::uint64_t grenze) {
+    return quelle + ": Stapel größer als " + std::to_string(grenze) + " Bytes (--max-batch setzt die Grenze)";
 }
 
 namespace {
@@ -30,6 +35,10 @@ public:
 
     bool naechster(Auftrag& auftrag) override {
         if (naechste_ == dateien_.size()) return false;
+        if (angehalten() != 0) {
+            vorzeitig_ = true;
+            return false;
+        }
         const std::string& pfad = dateien_[naechste_++];
         auftrag.leeren();
         auftrag.datei = anzeigeName(pfad, benennung_);
@@ -41,11 +50,13 @@ public:
         return naechste_ < dateien_.size() && dateien_[naechste_] == "-" && !istRegulaereDatei(STDIN_FILENO);
     }
     Umfang umfang() const override { return Umfang{naechste_, dateien_.size()}; }
+    bool vorzeitigBeendet() const override { return vorzeitig_; }
 
 private:
     std::vector<std::string> dateien_;
     Benennung benennung_;
     std::size_t naechste_ = 0;
+    bool vorzeitig_ = false;
 };
 
 // The total size when every input is a regular file.
@@ -62,14 +73,21 @@ std::optional<std::uint64_t> gesamtGroesse(const std::vector<std::string>& datei
 
 class ZeilenAuftraege : public AuftragsQuelle {
 public:
-    ZeilenAuftraege(std::vector<std::string> dateien, Benennung benennung, std::size_t maxZeile)
+    ZeilenAuftraege(std::vector<std::string> dateien, Benennung benennung, std::size_t maxZeile,
+                    std::uint64_t maxStapel)
         : dateien_(std::move(dateien)),
           benennung_(std::move(benennung)),
           maxZeile_(maxZeile),
+          maxStapel_(maxStapel),
           gesamt_(gesamtGroesse(dateien_)) {}
 
     bool naechster(Auftrag& auftrag) override {
         while (true) {
+            if (zuEnde_ || (!leser_ && naechsteDatei_ == dateien_.size())) return false;
+            if (angehalten() != 0) {
+                vorzeitig_ = true;
+                return false;
+            }
             if (!leser_) {
                 if (naechsteDatei_ == dateien_.size()) return false;
                 try {
@@ -82,6 +100,14 @@ public:
             bool zuLang = false;
             try {
                 if (!leser_->naechste(auftrag.text, zuLang)) {
+                    if (leser_->angehalten()) {
+                        vorzeitig_ = true;
+                        return false;
+                    }
+                    if (leser_->ueberGrenze()) {
+                        ueberGrenze(auftrag);
+                        return true;
+                    }
                     schliesse();
                     continue;
                 }
@@ -105,6 +131,7 @@ public:
     // Opens and reads ahead where that cannot block, so that the end of an input and a quiet
     // input after it show; a failure here is naechster's to report.
     bool wartetAufEingabe() override {
+        if (zuEnde_ || angehalten() != 0) return false;
         try {
             while (true) {
                 if (!leser_) {
@@ -122,11 +149,24 @@ public:
     }
 
     Umfang umfang() const override { return Umfang{fertigeBytes_ + (leser_ ? leser_->verbraucht() : 0), gesamt_}; }
+    bool vorzeitigBeendet() const override { return vorzeitig_; }
 
 private:
     void oeffne() {
-        leser_ = std::make_unique<ZeilenLeser>(dateien_[naechsteDatei_], maxZeile_);
+        leser_ = std::make_unique<ZeilenLeser>(dateien_[naechsteDatei_], maxZeile_, maxStapel_ - fertigeBytes_);
         zeilenImDokument_ = 0;
+    }
+
+    // The line that does not end within the batch's limit, and nothing after it.
+    void ueberGrenze(Auftrag& auftrag) {
+        const std::string name = anzeigeName(dateien_[naechsteDatei_], benennung_);
+        const std::size_t zeile = benennung_.ersteZeile + zeilenImDokument_;
+        auftrag.leeren();
+        auftrag.datei = name;
+        auftrag.lesefehler =
+            stapelZuGross(name + ":" + std::to_string(zeile), maxStapel_) + "; ab dieser Zeile ist nichts geprüft";
+        schliesse();
+        zuEnde_ = true;
     }
 
     void schliesse() {
@@ -146,7 +186,10 @@ private:
     std::vector<std::string> dateien_;
     Benennung benennung_;
     std::size_t maxZeile_;
+    std::uint64_t maxStapel_;
     std::optional<std::uint64_t> gesamt_;
+    bool zuEnde_ = false;
+    bool vorzeitig_ = false;
     std::size_t naechsteDatei_ = 0;
     std::unique_ptr<ZeilenLeser> leser_;
     std::size_t zeilenImDokument_ = 0;
@@ -160,8 +203,8 @@ std::unique_ptr<AuftragsQuelle> dateiAuftraege(std::vector<std::string> dateien,
 }
 
 std::unique_ptr<AuftragsQuelle> zeilenAuftraege(std::vector<std::string> dateien, Benennung benennung,
-                                                std::size_t maxZeile) {
-    return std::make_unique<ZeilenAuftraege>(std::move(dateien), std::move(benennung), maxZeile);
+                                                std::size_t maxZeile, std::uint64_t maxStapel) {
+    return std::make_unique<ZeilenAuftraege>(std::move(dateien), std::move(benennung), maxZeile, maxStapel);
 }
 
 }  // namespace pluvik::stapel

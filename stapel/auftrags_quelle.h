@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,10 +29,15 @@ public:
     // first pass on every result it holds.
     virtual bool wartetAufEingabe() { return false; }
     virtual Umfang umfang() const = 0;
+    // True once naechster has answered false for a stop (stapel/anhalten.h) before the inputs ended.
+    virtual bool vorzeitigBeendet() const { return false; }
 };
 
 // The input error of a line longer than maxZeile bytes, as its result line and stderr give it.
 std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile);
+// "QUELLE: Stapel größer als GRENZE Bytes (--max-batch setzt die Grenze)": a batch past its limit,
+// QUELLE where it went past it.
+std::string stapelZuGross(const std::string& quelle, std::uint64_t grenze);
 
 struct Benennung {
     std::string standardEingabe = "-";  // the name results give "-"
@@ -38,13 +45,16 @@ struct Benennung {
 };
 
 // One job per file, read by whoever checks it; umfang counts files. Waits for input before a job
-// that reads standard input.
+// that reads standard input. After a stop (stapel/anhalten.h) no more jobs.
 std::unique_ptr<AuftragsQuelle> dateiAuftraege(std::vector<std::string> dateien, Benennung benennung);
 
 // One job per non-blank line of each input in turn (lines of blanks, tabs or a carriage return
 // alone are skipped but counted); a line longer than maxZeile bytes is a job with lesefehler;
-// umfang counts bytes.
+// umfang counts bytes. The inputs together may hold maxStapel bytes: the line that does not end
+// within them is a last job, named by its input, with the lesefehler of stapelZuGross, and no
+// input is read further. After a stop (stapel/anhalten.h) no more jobs; a line begun is dropped.
 std::unique_ptr<AuftragsQuelle> zeilenAuftraege(std::vector<std::string> dateien, Benennung benennung,
-                                                std::size_t maxZeile);
+                                                std::size_t maxZeile,
+                                                std::uint64_t maxStapel = std::numeric_limits<std::uint64_t>::max());
 
 }  // namespace pluvik::stapel

@@ -1,5 +1,6 @@
 #include "stapel/stapel_lauf.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -18,6 +19,14 @@ namespace {
 // What one thread writes while others read it lives on a cache line of its own: a line shared by
 // counters of different writers moves between cores at every write.
 constexpr std::size_t cacheZeile = 64;
+
+// A block ends early once its lines hold this much, so that long lines spread over the threads
+// instead of queueing in one block; eight typical lines hold 13 KB.
+constexpr std::size_t blockBytes = std::size_t{64} << 10;
+
+// After this much of long lines' and results' rooms given back, the heaps give their free memory
+// to the system.
+constexpr std::size_t heapZurueckAb = std::size_t{16} << 20;
 
 void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt) {
     erledigt.leeren();
@@ -68,6 +77,8 @@ public:
     struct alignas(cacheZeile) Block {
         std::vector<Fall> faelle;
         std::size_t anzahl = 0;  // jobs in this block, set by the reading thread
+        std::size_t bytes = 0;   // what their lines hold, set by the reading thread
+        std::size_t lange = 0;   // what those of them hold that are longer than behaltenerPlatz
         std::atomic<bool> fertig = false;
     };
 
@@ -91,8 +102,15 @@ public:
     // Where the next block's jobs go; only while the ring is not full.
     Block& freierBlock() { return bloecke_[gelesen_.wert.load() % bloecke_.size()]; }
 
+    // The bytes of lines read and not yet handed on, and of those among them longer than
+    // behaltenerPlatz.
+    std::size_t bytesImFlug() const { return bytesImFlug_; }
+    std::size_t langeImFlug() const { return langeImFlug_; }
+
     // Publishes the block of freierBlock() with its anzahl jobs.
     void stelleEin() {
+        bytesImFlug_ += freierBlock().bytes;
+        langeImFlug_ += freierBlock().lange;
         gelesen_.wert.fetch_add(1);
         if (arbeiter_.size() + 1 < parallel_) arbeiter_.emplace_back([this] { arbeite(); });
         if (schlafende_.wert.load() > 0) {
@@ -110,6 +128,18 @@ public:
         // Handed on before the slot is free: should abgabe throw, the batch ends with its jobs
         // still in place.
         for (std::size_t i = 0; i < block.anzahl; ++i) abgabe.abgeben(block.faelle[i].erledigt);
+        // Freed by the thread that allocated the line; a long result was allocated by a worker.
+        for (std::size_t i = 0; i < block.anzahl; ++i)
+            freigegeben_ +=
+                block.faelle[i].auftrag.gibGrossenPlatzFrei() + block.faelle[i].erledigt.gibGrossenPlatzFrei();
+        // The heaps keep what they were given back, each thread's as much as its cases took at
+        // most: with long lines that would be the window once per thread.
+        if (freigegeben_ >= heapZurueckAb) {
+            ::malloc_trim(0);
+            freigegeben_ = 0;
+        }
+        bytesImFlug_ -= block.bytes;
+        langeImFlug_ -= block.lange;
         block.fertig.store(false);
         fertige_.wert.fetch_sub(1);
         abgegeben_.wert.store(nummer + 1);
@@ -205,19 +235,36 @@ private:
     // Workers asleep for lack of blocks; whether the reading thread sleeps for results.
     EigeneZeile<unsigned> schlafende_;
     EigeneZeile<bool> wartet_;
-    bool ende_ = false;  // under mutex_
+    bool ende_ = false;            // under mutex_
+    std::size_t bytesImFlug_ = 0;  // on the reading thread only
+    std::size_t langeImFlug_ = 0;  // on the reading thread only
+    std::size_t freigegeben_ = 0;  // rooms given back since the heaps last were, on the reading thread
     // The block the reading thread checks, and its next job.
     std::optional<std::size_t> eigener_;
     std::size_t eigenerFall_ = 0;
 };
 
-// Fills the ring's next block from the source: up to its size, or less when the source would wait
-// for input with jobs already read. False when the source has ended.
-bool fuelleBlock(AuftragsQuelle& quelle, Ring::Block& block) {
+// Room left in the window: bytes of all lines, and of long ones.
+struct Frei {
+    std::size_t bytes;
+    std::size_t lange;
+};
+
+// Fills the ring's next block from the source: up to its size, or less when its lines reach
+// blockBytes or what is free, or when the source would wait for input with jobs already read.
+// False when the source has ended.
+bool fuelleBlock(AuftragsQuelle& quelle, Ring::Block& block, Frei frei) {
     block.anzahl = 0;
+    block.bytes = 0;
+    block.lange = 0;
     while (block.anzahl < block.faelle.size()) {
-        if (block.anzahl > 0 && quelle.wartetAufEingabe()) return true;
+        if (block.anzahl > 0 &&
+            (block.bytes >= std::min(blockBytes, frei.bytes) || block.lange >= frei.lange || quelle.wartetAufEingabe()))
+            return true;
         if (!quelle.naechster(block.faelle[block.anzahl].auftrag)) return false;
+        const std::size_t laenge = block.faelle[block.anzahl].auftrag.text.size();
+        block.bytes += laenge;
+        if (laenge > behaltenerPlatz) block.lange += laenge;
         ++block.anzahl;
     }
     return true;
@@ -229,6 +276,8 @@ bool fuelleBlock(AuftragsQuelle& quelle, Ring::Block& block) {
 // is full; 64 per worker rides that out while a window of typical cases stays a few MB.
 std::size_t auftraegeImFlug(unsigned parallel) { return 64 * static_cast<std::size_t>(parallel); }
 
+std::size_t zeilenBytesImFlug(unsigned parallel) { return static_cast<std::size_t>(parallel) << 21; }
+
 void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBlock, const Bearbeitung& bearbeite,
                      Abgabe& abgabe) {
     if (parallel <= 1) {
@@ -237,10 +286,15 @@ void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBl
     }
     jeBlock = std::clamp<std::size_t>(jeBlock, 1, 32);
     Ring ring(auftraegeImFlug(parallel) / jeBlock, jeBlock, parallel, bearbeite);
+    const std::size_t bytesGrenze = zeilenBytesImFlug(parallel);
+    const auto frei = [&ring, bytesGrenze] {
+        return Frei{bytesGrenze - std::min(bytesGrenze, ring.bytesImFlug()),
+                    langeZeilenImFlug - std::min(langeZeilenImFlug, ring.langeImFlug())};
+    };
     bool offen = true;
     while (true) {
         while (ring.gibAb(abgabe)) {}
-        if (offen && !ring.voll()) {
+        if (offen && !ring.voll() && (ring.leer() || (frei().bytes > 0 && frei().lange > 0))) {
             // A producer that waits for the answers before it sends more would otherwise wait
             // forever.
             if (quelle.wartetAufEingabe()) {
@@ -249,7 +303,7 @@ void fuehreStapelAus(AuftragsQuelle& quelle, unsigned parallel, std::size_t jeBl
                 abgabe.leeren();
             }
             Ring::Block& block = ring.freierBlock();
-            offen = fuelleBlock(quelle, block);
+            offen = fuelleBlock(quelle, block, frei());
             if (block.anzahl > 0) ring.stelleEin();
             continue;
         }

@@ -10,6 +10,7 @@
 
 #include "io/eingabe_fehler.h"
 #include "io/systemfehler.h"
+#include "stapel/anhalten.h"
 
 namespace pluvik::stapel {
 
@@ -21,8 +22,8 @@ constexpr std::size_t pufferGroesse = 1 << 16;
 
 bool istLeerzeile(std::string_view zeile) { return zeile.find_first_not_of(" \t\r") == std::string_view::npos; }
 
-ZeilenLeser::ZeilenLeser(const std::string& pfad, std::size_t maxLaenge)
-    : pfad_(pfad), maxLaenge_(maxLaenge), puffer_(pufferGroesse, '\0') {
+ZeilenLeser::ZeilenLeser(const std::string& pfad, std::size_t maxLaenge, std::uint64_t maxBytes)
+    : pfad_(pfad), maxLaenge_(maxLaenge), maxBytes_(maxBytes), puffer_(pufferGroesse, '\0') {
     if (pfad == "-") {
         fd_ = STDIN_FILENO;
     } else {
@@ -58,7 +59,8 @@ std::size_t ZeilenLeser::ueberspringeLeerzeilen() {
         const auto* neueZeile = static_cast<const char*>(std::memchr(von, '\n', ende_ - anfang_));
         if (!neueZeile) break;
         const auto laenge = static_cast<std::size_t>(neueZeile - von);
-        if (laenge > maxLaenge_ || !istLeerzeile(std::string_view(von, laenge))) break;
+        if (laenge > maxLaenge_ || verbraucht_ + laenge + 1 > maxBytes_ || !istLeerzeile(std::string_view(von, laenge)))
+            break;
         anfang_ += laenge + 1;
         verbraucht_ += laenge + 1;
         ++anzahl;
@@ -70,9 +72,23 @@ ZeilenLeser::~ZeilenLeser() {
     if (eigenerFd_) ::close(fd_);
 }
 
+bool ZeilenLeser::warteAufLesbar() {
+    const int weckFd = anhaltenFd();
+    if (weckFd < 0) return true;
+    pollfd bereit[2] = {{fd_, POLLIN, 0}, {weckFd, POLLIN, 0}};
+    while (::poll(bereit, 2, -1) < 0)
+        if (errno != EINTR) return true;  // the read will tell
+    return bereit[1].revents == 0;
+}
+
 bool ZeilenLeser::fuelle() {
-    if (amEnde_) return false;
+    if (amEnde_ || angehalten_) return false;
     while (true) {
+        // A file is never waited for; a pipe or terminal may be quiet for as long as its writer likes.
+        if (stapel::angehalten() != 0 || (!groesse_ && !warteAufLesbar())) {
+            angehalten_ = true;
+            return false;
+        }
         const ssize_t n = ::read(fd_, puffer_.data(), puffer_.size());
         if (n > 0) {
             anfang_ = 0;
@@ -90,13 +106,26 @@ bool ZeilenLeser::fuelle() {
 bool ZeilenLeser::naechste(std::string& text, bool& zuLang) {
     text.clear();
     zuLang = false;
+    mitZeilenende_ = false;
     bool etwasGelesen = false;
     while (true) {
-        if (anfang_ == ende_ && !fuelle()) return etwasGelesen;
+        if (ueberGrenze_) return false;
+        if (anfang_ == ende_ && !fuelle()) {
+            if (!angehalten_) return etwasGelesen;
+            text.clear();
+            zuLang = false;
+            return false;
+        }
         etwasGelesen = true;
         const char* von = puffer_.data() + anfang_;
         const auto* neueZeile = static_cast<const char*>(std::memchr(von, '\n', ende_ - anfang_));
         const std::size_t stueck = neueZeile ? static_cast<std::size_t>(neueZeile - von) : ende_ - anfang_;
+        if (verbraucht_ + stueck + (neueZeile ? 1 : 0) > maxBytes_) {
+            ueberGrenze_ = true;
+            text.clear();
+            zuLang = false;
+            return false;
+        }
         if (!zuLang && text.size() + stueck > maxLaenge_) {
             zuLang = true;
             text.clear();
@@ -106,7 +135,10 @@ bool ZeilenLeser::naechste(std::string& text, bool& zuLang) {
         const std::size_t genommen = stueck + (neueZeile ? 1 : 0);
         anfang_ += genommen;
         verbraucht_ += genommen;
-        if (neueZeile) return true;
+        if (neueZeile) {
+            mitZeilenende_ = true;
+            return true;
+        }
     }
 }
 

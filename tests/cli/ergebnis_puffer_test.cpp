@@ -66,7 +66,7 @@ TEST_F(ErgebnisPufferInDatei, SchreibtGanzeBloecke) {
         }
     }
     EXPECT_EQ(bloecke, 2u);
-    const std::string riesig(ErgebnisPuffer::blockGroesse + 5, 'r');
+    const std::string riesig = std::string(ErgebnisPuffer::blockGroesse + 4, 'r') + "\n";
     puffer.schreibe(riesig);
     erwartet += riesig;
     EXPECT_EQ(groesse(), erwartet.size());

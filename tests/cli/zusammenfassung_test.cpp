@@ -63,5 +63,30 @@ TEST(Zusammenfassung, ZaehltFaelleMitHinweisen) {
               "Zusammenfassung: 2 Fälle, 1 bestanden, 1 nicht bestanden, 0 Eingabefehler, 1 mit Hinweisen");
 }
 
+// A resumed batch counts the cases it took over like those it checked, says how many it took over,
+// and gives the rate of those it checked.
+TEST(Zusammenfassung, FortgesetzterStapel) {
+    using A = stapel::Erledigt::Ausgang;
+    Zusammenfassung z;
+    z.fortgesetzt();
+    z.zaehleUebernommen(erledigt(A::nichtBestanden, {40090}));
+    z.zaehleUebernommen(erledigt(A::bestanden));
+    z.zaehleUebernommen(erledigt(A::eingabeFehler));
+    z.zaehle(erledigt(A::nichtBestanden, {40090}));
+    EXPECT_EQ(z.uebernommen(), 3u);
+    EXPECT_EQ(z.zeilen(0.5), (std::vector<std::string>{
+                                 "Zusammenfassung: 4 Fälle, 1 bestanden, 2 nicht bestanden, 1 Eingabefehler",
+                                 "Fortgesetzt: 3 Fälle übernommen, 1 geprüft",
+                                 "Häufigste Fehlernummern (Fälle):",
+                                 "        2   40090  Pflichtfeld 4000101 fehlt",
+                                 "Zeit: 0,50 s, 2 Fälle/s",
+                             }));
+    Zusammenfassung nichts;
+    nichts.fortgesetzt();
+    nichts.zaehleUebernommen(erledigt(A::bestanden));
+    EXPECT_EQ(nichts.zeilen(1.0)[1], "Fortgesetzt: 1 Fall übernommen, 0 geprüft");
+    EXPECT_EQ(nichts.zeilen(1.0)[2], "Zeit: 1,00 s, 0 Fälle/s");
+}
+
 }  // namespace
 }  // namespace pluvik::cli

@@ -193,9 +193,9 @@ TEST(PluvikStapel, DateienParallelInGegebenerReihenfolge) {
 TEST(PluvikStapel, HilfeNenntDieStapelOptionen) {
     const Lauf check = pluvik({"check", "--help"});
     EXPECT_EQ(check.status, 0);
-    for (const char* teil :
-         {"--jsonl", "-j", "--jobs", "--quiet", "--summary", "--exit-zero", "--stdin-name", "--first-line",
-          "--max-line", "--felder", "geaendert", "quelle", "fehler", "Blank lines", "progress"})
+    for (const char* teil : {"--jsonl", "-j", "--jobs", "--quiet", "--summary", "--exit-zero", "--stdin-name",
+                             "--first-line", "--max-line", "--max-batch", "-o,--ausgabe", "--fortsetzen", "--felder",
+                             "geaendert", "quelle", "fehler", "Blank lines", "progress"})
         EXPECT_NE(check.aus.find(teil), std::string::npos) << teil;
     const Lauf haupt = pluvik({"--help"});
     EXPECT_NE(haupt.aus.find("--jsonl"), std::string::npos);
@@ -225,6 +225,16 @@ TEST(PluvikStapel, FalscheStapelAufrufe) {
         {"check", "--stdin-name"},
         {"check", "--jsonl", "--first-line", "18446744073709551615"},
         {"check", "--jsonl", "--felder", "alles"},
+        {"check", "--max-batch", "100", "a.json"},
+        {"check", "--jsonl", "--max-batch", "0"},
+        {"check", "--jsonl", "--fortsetzen"},
+        {"check", "--jsonl", "--fortsetzen", "-o", "-"},
+        {"check", "--fortsetzen", "-o", "pluvik_nie_geschrieben.jsonl", "a.json"},
+        {"check", "--jsonl", "--fortsetzen", "-o", "pluvik_nie_geschrieben.jsonl", "--html", "b.html"},
+        {"check", "--jsonl", "-o", "pluvik_nie_geschrieben.jsonl", "--csv", "pluvik_nie_geschrieben.jsonl"},
+        {"check", "--jsonl", "-o"},
+        {"check", "--jsonl", "-o", "pluvik_nie_geschrieben.jsonl", "--fortsetzen", "--csv", "pluvik_nie.csv", "a.jsonl",
+         "b.jsonl", "a.jsonl"},
     };
     for (const auto& argumente : faelle) {
         const Lauf lauf = pluvik(argumente);
@@ -232,6 +242,7 @@ TEST(PluvikStapel, FalscheStapelAufrufe) {
         EXPECT_EQ(lauf.aus, "");
         EXPECT_NE(lauf.fehler, "");
     }
+    EXPECT_EQ(dateiGroesse("pluvik_nie_geschrieben.jsonl"), 0u);
 }
 
 }  // namespace

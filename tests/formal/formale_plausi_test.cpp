@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "formal/formale_plausi.h"
 #include "quor/data/daten_service.h"
@@ -51,6 +52,43 @@ TEST_F(FormalePlausi, NormalisiertNachFormatUndJahr) {
         SCOPED_TRACE(f.jahr);
         EXPECT_EQ(lauf(f.jahr, felder), f.erwartet);
     }
+}
+
+// Every letter of the table by its group, and letters outside it: one value that each group
+// writes differently (an integer form, a decimal form, untouched).
+TEST_F(FormalePlausi, JederFormatbuchstabeNachSeinerGruppe) {
+    struct Gruppe {
+        std::string_view buchstaben;
+        const char* bis2002;
+        const char* ab2003;
+    };
+    const Gruppe gruppen[] = {
+        {"GMNOU", "0012", "12"},
+        {"%FPRSV", "0012.00", "12.00"},
+        {"AXn", " +0012 ", " +0012 "},
+    };
+    std::string tabelle;
+    test::Felder felder;
+    for (const Gruppe& g : gruppen)
+        for (const char buchstabe : g.buchstaben) {
+            const std::string kennung = std::to_string(9100001 + felder.size());
+            tabelle += kennung + '\t' + buchstabe + "\t0\n";
+            felder.push_back({kennung, " +0012 "});
+        }
+    quor::data::setzeFeldformatTabelle(
+        std::make_shared<const FeldformatTabelle>(FeldformatTabelle::leseText(tabelle, "test")));
+    const std::vector<std::string> bis2002 = lauf(2002, felder);
+    const std::vector<std::string> ab2003 = lauf(2005, felder);
+    ASSERT_EQ(bis2002.size(), felder.size());
+    ASSERT_EQ(ab2003.size(), felder.size());
+    std::size_t i = 0;
+    for (const Gruppe& g : gruppen)
+        for (const char buchstabe : g.buchstaben) {
+            SCOPED_TRACE(std::string("Buchstabe ") + buchstabe);
+            EXPECT_EQ(bis2002[i], g.bis2002);
+            EXPECT_EQ(ab2003[i], g.ab2003);
+            ++i;
+        }
 }
 
 TEST_F(FormalePlausi, NullenEntferntNachDemFormatschritt) {

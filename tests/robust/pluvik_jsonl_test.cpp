@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,41 @@ TEST(RobustPluvikJsonl, ZeileVon200MegabyteIstEinFehler) {
     EXPECT_EQ(json::parse(ergebnisse[1]).at("fehler").as_string().subview().substr(0, grund.size()), grund);
     EXPECT_EQ(json::parse(ergebnisse[2]).at("quelle").as_string(), datei + ":3");
     EXPECT_EQ(json::parse(ergebnisse[2]).at("ergebnis").as_int64(), 0);
+}
+
+// Many lines near --max-line and past it at -j 8: the peak memory stays that of a few lines per
+// thread, not of the 512 cases of the window, and a line past the limit is never held. Without
+// ASan's quarantine, which keeps what was freed.
+TEST(RobustPluvikJsonl, VieleLangeZeilenBeiAchtThreadsInBegrenztemSpeicher) {
+    const TempOrdner ordner;
+    const std::string lang = mitFeldern("\"4000102\": \"" + std::string(100000, 'A') + "\"") + "\n";
+    const std::string zuLang = std::string(200000, ' ') + "x\n";
+    const std::string datei = ordner.datei("lang.jsonl", "");
+    std::FILE* aus = std::fopen(datei.c_str(), "wb");
+    for (int i = 0; i < 600; ++i) {
+        std::fwrite(lang.data(), 1, lang.size(), aus);
+        if (i % 4 == 0) std::fwrite(zuLang.data(), 1, zuLang.size(), aus);
+    }
+    std::fclose(aus);
+    const char* vorher = std::getenv("ASAN_OPTIONS");
+    const std::string asan = std::string(vorher ? vorher : "") + ":quarantine_size_mb=0";
+    ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    const Lauf eins = eigenerSpeicher(PLUVIK_BIN, {"check", "--jsonl", "-q", "-j", "1", "--max-line", "131072", datei});
+    const Lauf acht = eigenerSpeicher(PLUVIK_BIN, {"check", "--jsonl", "-q", "-j", "8", "--max-line", "131072", datei});
+    if (vorher)
+        ::setenv("ASAN_OPTIONS", vorher, 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    EXPECT_EQ(acht.status, 2);
+    EXPECT_EQ(acht.aus, eins.aus);
+    const std::vector<std::string> ergebnisse = zeilen(acht.aus);
+    ASSERT_EQ(ergebnisse.size(), 750u);
+    EXPECT_EQ(json::parse(ergebnisse[0]).at("ergebnis").as_int64(), 0);
+    EXPECT_EQ(json::parse(ergebnisse[1]).at("fehler").as_string(),
+              datei + ":2: Zeile länger als 131072 Bytes (--max-line setzt die Grenze)");
+    // 4 MiB of lines in flight, and what each thread's heap keeps of the results it wrote: less than
+    // 8 MiB a thread.
+    EXPECT_LT(acht.spitzeKb, eins.spitzeKb + 8 * 8 * 1024) << "-j 1: " << eins.spitzeKb << " KB";
 }
 
 std::string mitWert(const std::string& wert) { return mitFeldern("\"4000102\": " + wert); }

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "stapel/anhalten.h"
 #include "stapel/auftrags_quelle.h"
 
 namespace pluvik::stapel {
@@ -166,6 +169,72 @@ TEST(AuftragsQuelle, ZeilenUmfangInBytes) {
     EXPECT_FALSE(ohneGroesse->umfang().gesamt);
     std::remove(a.c_str());
     std::remove(b.c_str());
+}
+
+// --max-batch counts every byte of every input, blank lines and newlines too: the line that does
+// not end within the limit is the last job, an error named after its input, and nothing is read
+// after it, not even the next input.
+TEST(AuftragsQuelle, StapelgrenzeUeberAlleEingaben) {
+    const std::string a = schreibe("pluvik_grenze_a.jsonl", "{1}\n\n{3}\n");  // 9 bytes
+    const std::string b = schreibe("pluvik_grenze_b.jsonl", "{1}\n{2}\n");    // 8 bytes
+    struct Fall {
+        std::uint64_t grenze;
+        std::vector<std::string> quellen;
+        std::string fehler;  // of the last job; empty: none
+    };
+    const Fall faelle[] = {
+        {17, {a + ":1", a + ":3", b + ":1", b + ":2"}, ""},
+        {16, {a + ":1", a + ":3", b + ":1", b}, b + ":2"},
+        {13, {a + ":1", a + ":3", b + ":1", b}, b + ":2"},
+        {12, {a + ":1", a + ":3", b}, b + ":1"},
+        {9, {a + ":1", a + ":3", b}, b + ":1"},
+        {8, {a + ":1", a}, a + ":3"},
+        {4, {a + ":1", a}, a + ":2"},
+        {3, {a}, a + ":1"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.grenze);
+        auto quelle = zeilenAuftraege({a, b}, Benennung{}, 100, f.grenze);
+        std::vector<std::string> quellen;
+        std::string fehler;
+        for (const Auftrag& auftrag : alle(*quelle)) {
+            quellen.push_back(auftrag.quelle());
+            fehler = auftrag.lesefehler;
+        }
+        EXPECT_EQ(quellen, f.quellen);
+        if (f.fehler.empty())
+            EXPECT_EQ(fehler, "");
+        else
+            EXPECT_EQ(fehler, f.fehler + ": Stapel größer als " + std::to_string(f.grenze) +
+                                  " Bytes (--max-batch setzt die Grenze); ab dieser Zeile ist nichts geprüft");
+        EXPECT_FALSE(quelle->naechster());
+        EXPECT_FALSE(quelle->wartetAufEingabe());
+        EXPECT_FALSE(quelle->vorzeitigBeendet());
+    }
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+// After a stop neither source hands out another job, and each says it ended early; one that ended
+// on its own before does not.
+TEST(AuftragsQuelle, NachDemAnhaltenKeineAuftraegeMehr) {
+    const std::string a = schreibe("pluvik_anhalten_a.jsonl", "{1}\n{2}\n");
+    for (const bool zeilen : {false, true}) {
+        SCOPED_TRACE(zeilen);
+        anhaltenZuruecksetzen();
+        auto quelle = zeilen ? zeilenAuftraege({a, a}, Benennung{}, 100) : dateiAuftraege({a, a}, Benennung{});
+        auto fertig = zeilen ? zeilenAuftraege({a}, Benennung{}, 100) : dateiAuftraege({a}, Benennung{});
+        ASSERT_TRUE(quelle->naechster());
+        alle(*fertig);
+        anhalten(SIGINT);
+        EXPECT_FALSE(quelle->naechster());
+        EXPECT_FALSE(quelle->wartetAufEingabe());
+        EXPECT_TRUE(quelle->vorzeitigBeendet());
+        EXPECT_FALSE(fertig->naechster());
+        EXPECT_FALSE(fertig->vorzeitigBeendet());
+    }
+    anhaltenZuruecksetzen();
+    std::remove(a.c_str());
 }
 
 TEST(AuftragsQuelle, DateienEinAuftragJeDateiMitNameFuerStandardeingabe) {

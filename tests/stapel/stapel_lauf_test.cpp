@@ -193,6 +193,65 @@ TEST(StapelLauf, LangesErgebnisBehaeltSeinenPlatzNicht) {
     }
 }
 
+// Lines far longer than real declarations: what they hold, read and not yet handed on, stays below
+// the bound for long lines whenever the next line is read, however many jobs the window would take
+// and however many threads check them.
+TEST(StapelLauf, LangeZeilenBegrenztNachBytesImFlug) {
+    class LangeZeilen : public AuftragsQuelle {
+    public:
+        bool naechster(Auftrag& auftrag) override {
+            hoechstens = std::max(hoechstens, gelesenLang - abgegebenLang);
+            if (gelesen == 300) return false;
+            auftrag.leeren();
+            auftrag.datei = "f";
+            auftrag.zeile = ++gelesen;
+            // Every fifth line short, so that blocks mix them.
+            auftrag.text.assign(gelesen % 5 == 0 ? 100 : std::size_t{300} << 10, 'x');
+            gelesenBytes += auftrag.text.size();
+            if (auftrag.text.size() > behaltenerPlatz) gelesenLang += auftrag.text.size();
+            return true;
+        }
+        Umfang umfang() const override { return {}; }
+        std::size_t gelesen = 0;
+        std::size_t gelesenBytes = 0;
+        std::size_t abgegebenBytes = 0;
+        std::size_t gelesenLang = 0;
+        std::size_t abgegebenLang = 0;
+        std::size_t hoechstens = 0;
+    };
+    class Rechner : public Abgabe {
+    public:
+        explicit Rechner(LangeZeilen& quelle) : quelle_(quelle) {}
+        void abgeben(const Erledigt& e) override {
+            const std::size_t laenge = std::stoul(e.aus);
+            quelle_.abgegebenBytes += laenge;
+            if (laenge > behaltenerPlatz) quelle_.abgegebenLang += laenge;
+            ++anzahl;
+        }
+        void leeren() override {}
+        std::size_t anzahl = 0;
+
+    private:
+        LangeZeilen& quelle_;
+    };
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        LangeZeilen quelle;
+        Rechner rechner(quelle);
+        fuehreStapelAus(
+            quelle, f.parallel, f.jeBlock,
+            [](const Auftrag& a, Erledigt& e) {
+                // Slower than reading a line, so that the window would fill.
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                e.aus = std::to_string(a.text.size());
+            },
+            rechner);
+        EXPECT_EQ(rechner.anzahl, 300u);
+        EXPECT_EQ(quelle.abgegebenBytes, quelle.gelesenBytes);
+        EXPECT_LT(quelle.hoechstens, f.parallel == 1 ? 1 : langeZeilenImFlug);
+    }
+}
+
 // -j N checks at most N jobs at once, the calling thread among them, so that N = cores never
 // runs more threads than cores.
 TEST(StapelLauf, DerAufrufendeThreadPrueftMitHoechstensParallelZugleich) {

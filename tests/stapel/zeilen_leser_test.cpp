@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/eingabe_fehler.h"
+#include "stapel/anhalten.h"
 #include "stapel/zeilen_leser.h"
 
 namespace pluvik::stapel {
@@ -147,6 +152,90 @@ TEST_F(ZeilenLeserMitDateien, LangeLeerzeileBleibtFuerNaechste) {
     ASSERT_TRUE(leser.naechste(text, zuLang));
     EXPECT_FALSE(zuLang);
     EXPECT_EQ(text, "zwei");
+}
+
+// maxBytes: a line is returned when it ends (with its "\n") within them; the first that does not
+// ends the reading. A last line without "\n" is returned but marked.
+TEST_F(ZeilenLeserMitDateien, ZeilenBisZurBytegrenze) {
+    struct Fall {
+        std::string inhalt;
+        std::uint64_t maxBytes;
+        std::vector<std::string> zeilen;
+        bool ueberGrenze;
+    };
+    const std::string lang(100000, 'x');
+    const Fall faelle[] = {
+        {"eins\nzwei\n", 10, {"eins", "zwei"}, false},
+        {"eins\nzwei\n", 9, {"eins"}, true},
+        {"eins\nzwei\n", 5, {"eins"}, true},
+        {"eins\nzwei\n", 4, {}, true},
+        {"eins\nzwei", 9, {"eins", "zwei"}, false},
+        {"eins\nzwei", 8, {"eins"}, true},
+        {"eins\n" + lang + "\ndrei\n", 100005, {"eins"}, true},
+        {"eins\n" + lang + "\ndrei\n", 100006, {"eins", lang}, true},
+        {"\n\n\n", 2, {"", ""}, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.inhalt.size()) + " Bytes, Grenze " + std::to_string(f.maxBytes));
+        ZeilenLeser leser(datei(f.inhalt), 200000, f.maxBytes);
+        std::vector<std::string> texte;
+        std::vector<bool> mitEnde;
+        std::string text;
+        bool zuLang = false;
+        while (leser.naechste(text, zuLang)) {
+            texte.push_back(text);
+            mitEnde.push_back(leser.mitZeilenende());
+        }
+        EXPECT_EQ(texte, f.zeilen);
+        EXPECT_EQ(leser.ueberGrenze(), f.ueberGrenze);
+        EXPECT_LE(leser.verbraucht(), f.maxBytes);
+        // Only the input's own last line can be without its "\n".
+        for (std::size_t i = 0; i < mitEnde.size(); ++i)
+            EXPECT_EQ(mitEnde[i], i + 1 < mitEnde.size() || f.ueberGrenze || f.inhalt.back() == '\n') << i;
+        EXPECT_FALSE(leser.naechste(text, zuLang));
+    }
+}
+
+// /dev/zero is one line without end: the reader holds no more of it than maxLaenge and stops at
+// maxBytes.
+TEST(ZeilenLeser, EndloseZeileEndetAnDerBytegrenze) {
+    ZeilenLeser leser("/dev/zero", 1000, std::uint64_t{64} << 20);
+    std::string text;
+    bool zuLang = false;
+    EXPECT_FALSE(leser.naechste(text, zuLang));
+    EXPECT_TRUE(leser.ueberGrenze());
+    EXPECT_EQ(text, "");
+    EXPECT_LE(text.capacity(), 2000u);
+}
+
+// A stop ends the reading at once: a line begun is dropped, not returned as a last line; a reader
+// waiting on a quiet pipe wakes.
+TEST(ZeilenLeser, AnhaltenEndetDasLesenAuchBeimWarten) {
+    bereiteAnhaltenVor();
+    anhaltenZuruecksetzen();
+    int enden[2];
+    ASSERT_EQ(::pipe(enden), 0);
+    ZeilenLeser leser("/dev/fd/" + std::to_string(enden[0]), 100);
+    ::close(enden[0]);
+    ASSERT_EQ(::write(enden[1], "eins\nzw", 7), 7);
+    std::string text;
+    bool zuLang = false;
+    ASSERT_TRUE(leser.naechste(text, zuLang));
+    EXPECT_EQ(text, "eins");
+    std::thread spaeter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        anhalten(SIGTERM);
+    });
+    const auto vorher = std::chrono::steady_clock::now();
+    EXPECT_FALSE(leser.naechste(text, zuLang));
+    spaeter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - vorher, std::chrono::seconds(10));
+    EXPECT_TRUE(leser.angehalten());
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(angehalten(), SIGTERM);
+    ::close(enden[1]);
+    anhaltenZuruecksetzen();
+    EXPECT_EQ(angehalten(), 0);
 }
 
 TEST_F(ZeilenLeserMitDateien, UnlesbareEingabenSindEingabefehler) {

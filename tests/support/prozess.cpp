@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -74,6 +75,21 @@ Lauf fuehreAus(const std::string& programm, const std::vector<std::string>& argu
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return lauf;
+}
+
+Lauf eigenerSpeicher(const std::string& programm, const std::vector<std::string>& argumente,
+                     const std::string& eingabe) {
+    char messung[] = "/tmp/pluvik_spitze_XXXXXX";
+    const int fd = ::mkstemp(messung);
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    ::close(fd);
+    std::vector<std::string> unterTime{"-q", "-f", "%M", "-o", messung, programm};
+    unterTime.insert(unterTime.end(), argumente.begin(), argumente.end());
+    Lauf lauf = fuehreAus("/usr/bin/time", unterTime, eingabe);
+    std::ifstream gemessen(messung);
+    gemessen >> lauf.spitzeKb;
+    ::unlink(messung);
     return lauf;
 }
 

@@ -1,6 +1,7 @@
 #include "support/stapel_hilfe.h"
 
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <boost/json.hpp>
 #include <cstdio>
@@ -23,6 +24,25 @@ TempDatei::TempDatei(const std::string& name, const std::string& inhalt)
 }
 
 TempDatei::~TempDatei() { std::remove(pfad_.c_str()); }
+
+std::string liesDatei(const std::string& pfad) {
+    std::ostringstream text;
+    text << std::ifstream(pfad, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+std::size_t dateiGroesse(const std::string& pfad) {
+    struct stat info {};
+    return ::stat(pfad.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+void schreibeDatei(const std::string& pfad, const std::string& inhalt) {
+    std::ofstream(pfad, std::ios::binary) << inhalt;
+}
+
+std::string tempPfad(const std::string& name) {
+    return ::testing::TempDir() + "pluvik_" + std::to_string(::getpid()) + "_" + name;
+}
 
 namespace {
 
