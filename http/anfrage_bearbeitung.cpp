@@ -9,6 +9,7 @@
 #include "io/eingabe_datei.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/erklaerung.h"
+#include "io/fehler_objekt.h"
 #include "io/html_bericht.h"
 #include "io/latin1.h"
 #include "stapel/auftrags_quelle.h"
@@ -27,7 +28,7 @@ constexpr std::string_view stapelTyp = "application/x-ndjson";
 Antwort fehler(unsigned status, std::string_view text) {
     Antwort antwort;
     antwort.status = status;
-    antwort.koerper = fehlerKoerper(text);
+    antwort.koerper = fehlerKoerper(text, status == 401 ? "zugang" : status == 503 ? "ausgelastet" : "anfrage");
     return antwort;
 }
 
@@ -85,14 +86,19 @@ Antwort metriken(const DienstKontext& kontext) {
     return antwort;
 }
 
-std::string stapelZuGrossText(const std::string& name, std::uint64_t grenze) {
-    return name + ": Stapel größer als " + std::to_string(grenze) + " Bytes (--max-batch setzt die Grenze)";
+io::EingabeFehler stapelZuGross(const std::string& name, std::uint64_t grenze) {
+    const std::string grund = "Stapel größer als " + std::to_string(grenze) + " Bytes";
+    io::EingabeFehler fehler(io::EingabeFehler::Art::zuGross, name + ": " + grund, grund, {}, 0, 0,
+                             io::Abhilfe::maxStapel);
+    fehler.ergaenzeOrt(name, 0);
+    return fehler;
 }
 
 io::EingabeFehler dokumentZuGross(const std::string& name, std::size_t grenze) {
     try {
         io::zuGross(name, grenze);
-    } catch (const io::EingabeFehler& e) {
+    } catch (io::EingabeFehler& e) {
+        e.ergaenzeOrt(name, 0);
         return e;
     }
     return io::EingabeFehler(name);
@@ -299,10 +305,9 @@ Antwort beantworteDokument(std::string_view dokument, const std::string& name, b
 
 Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const DienstKontext& kontext) {
     const std::uint64_t grenze = kontext.optionen.maxStapel;
-    const io::EingabeFehler fehler =
-        endpunkt == Endpunkt::batch
-            ? io::EingabeFehler(io::EingabeFehler::Art::zuGross, stapelZuGrossText(name, grenze), "")
-            : dokumentZuGross(name, kontext.optionen.grenzen.maxEingabe);
+    const io::EingabeFehler fehler = endpunkt == Endpunkt::batch
+                                         ? stapelZuGross(name, grenze)
+                                         : dokumentZuGross(name, kontext.optionen.grenzen.maxEingabe);
     Antwort antwort;
     antwort.status = 413;
     antwort.koerper = eingabeFehlerKoerper(fehler);
@@ -317,7 +322,7 @@ std::string stapelZeile(std::string_view text, bool zuLang, const std::string& n
     auftrag.zeile = nummer;
     // The command's words for a line past --max-line.
     if (zuLang)
-        auftrag.lesefehler = stapel::zeileZuLang(auftrag, kontext.optionen.maxZeile);
+        auftrag.setzeLesefehler(stapel::zeileZuLangFehler(auftrag, kontext.optionen.maxZeile));
     else
         auftrag.text = std::string(text);
     try {
@@ -326,12 +331,17 @@ std::string stapelZeile(std::string_view text, bool zuLang, const std::string& n
         return std::move(erledigt.aus);
     } catch (const std::exception& e) {
         // Every line gets its result line, also this one.
-        return io::eingabeFehlerAlsJson(auftrag.quelle(), auftrag.quelle() + ": internal error: " + e.what()) + "\n";
+        io::FehlerObjekt objekt = io::fehlerObjekt("intern", auftrag.quelle() + ": interner Fehler: " + e.what());
+        objekt.datei = name;
+        objekt.zeile = nummer;
+        return io::alsJson(objekt, "quelle", auftrag.quelle()) + "\n";
     }
 }
 
 std::string stapelAbbruchZeile(const std::string& name, const DienstKontext& kontext) {
-    return io::eingabeFehlerAlsJson(name, stapelZuGrossText(name, kontext.optionen.maxStapel)) + "\n";
+    return io::alsJson(io::fehlerObjekt(stapelZuGross(name, kontext.optionen.maxStapel), io::Tuer::dienst), "quelle",
+                       name) +
+           "\n";
 }
 
 Antwort unlesbareAnfrage(unsigned status, std::string_view grund) {

@@ -164,7 +164,8 @@ struct Dienst::Innen {
         antwort.keep_alive(false);
         antwort.body() =
             fehlerKoerper("Zu viele offene Verbindungen (--max-connections " +
-                          std::to_string(kontext.optionen.maxVerbindungen) + "); bitte später noch einmal");
+                              std::to_string(kontext.optionen.maxVerbindungen) + "); bitte später noch einmal",
+                          "ausgelastet");
         antwort.prepare_payload();
         bhttp::write(socket, antwort, ec);
         socket.shutdown(tcp::socket::shutdown_both, ec);

@@ -14,14 +14,21 @@
 
 namespace pluvik::http {
 
+// JSON results as `pluvik check --json` and `--jsonl` write them, remedies in the service's terms.
+inline stapel::PruefRahmen dienstRahmen(const DienstOptionen& o, const laden::GeladenesPlugin& plugin) {
+    stapel::PruefRahmen r{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate};
+    r.tuer = io::Tuer::dienst;
+    return r;
+}
+
 // What every connection of the service shares. Set up before the first connection; afterwards
 // only the atomics and the metrics change.
 struct DienstKontext {
     DienstKontext(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> z,
                   DienstAusgabe a)
         : optionen(o),
-          rahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
-          htmlRahmen{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate},
+          rahmen(dienstRahmen(o, plugin)),
+          htmlRahmen(dienstRahmen(o, plugin)),
           rahmenGeaendert(rahmen),
           rahmenOhneFelder(rahmen),
           zugang(std::move(z)),

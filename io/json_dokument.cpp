@@ -6,6 +6,7 @@
 
 #include "io/eingabe_fehler.h"
 #include "io/grenzen.h"
+#include "io/json_fehlertext.h"
 
 namespace pluvik::io {
 
@@ -31,6 +32,7 @@ public:
     std::forward_list<std::string> kopien;
     // Set when the document went past a limit; the parse then stops with some error code.
     std::string grenzFehler;
+    Abhilfe grenzAbhilfe = Abhilfe::keine;
 
     bool on_document_begin(json::error_code&) { return true; }
     bool on_document_end(json::error_code&) { return true; }
@@ -124,8 +126,9 @@ public:
     bool on_comment(json::string_view, json::error_code&) { return true; }
 
 private:
-    bool ueberschritten(std::string grund, json::error_code& ec) {
+    bool ueberschritten(std::string grund, Abhilfe abhilfe, json::error_code& ec) {
         grenzFehler = std::move(grund);
+        grenzAbhilfe = abhilfe;
         ec = json::error::exception;
         return false;
     }
@@ -136,9 +139,8 @@ private:
         return zuLang(was, ec);
     }
     [[gnu::cold, gnu::noinline]] bool zuLang(const char* was, json::error_code& ec) {
-        return ueberschritten(std::string(was) + " länger als " + std::to_string(grenzen_.maxWert) +
-                                  " Bytes (--max-value setzt die Grenze)",
-                              ec);
+        return ueberschritten(std::string(was) + " länger als " + std::to_string(grenzen_.maxWert) + " Bytes",
+                              Abhilfe::maxWert, ec);
     }
     // An object of the document's member "felder": the first, read flat, or a second one, which
     // goes into the tree (and is refused as a duplicate member).
@@ -220,7 +222,7 @@ private:
         return true;
     }
     [[gnu::cold, gnu::noinline]] bool zuViele(const std::string& was, json::error_code& ec) {
-        return ueberschritten(was + " (--max-fields setzt die Grenze)", ec);
+        return ueberschritten(was, Abhilfe::maxFelder, ec);
     }
 
     // Open containers, innermost last, each with the name of its member being read.
@@ -236,20 +238,6 @@ private:
     std::string_view feldName_;
     std::string_view dokument_;
 };
-
-// The parser's reasons in German; one it has never given here keeps its own words.
-std::string jsonFehlerText(const json::error_code& fehler) {
-    if (fehler == json::error::syntax) return "Syntaxfehler";
-    if (fehler == json::error::extra_data) return "Text nach dem Ende des Dokuments";
-    if (fehler == json::error::incomplete) return "das Dokument endet vorzeitig";
-    if (fehler == json::error::exponent_overflow) return "Exponent zu groß";
-    if (fehler == json::error::illegal_leading_surrogate) return "ungültiges erstes Surrogat in einem \\u-Escape";
-    if (fehler == json::error::illegal_trailing_surrogate) return "ungültiges zweites Surrogat in einem \\u-Escape";
-    if (fehler == json::error::expected_hex_digit) return "Hexadezimalziffer erwartet";
-    if (fehler == json::error::expected_utf16_escape)
-        return "\\u-Escape für die zweite Hälfte eines Surrogatpaars erwartet";
-    return fehler.message();
-}
 
 }  // namespace
 
@@ -280,13 +268,15 @@ JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quel
     const std::size_t gelesen = parser.write_some(false, dokument.data(), dokument.size(), fehler);
     std::string grund;
     EingabeFehler::Art art = EingabeFehler::Art::json;
+    Abhilfe abhilfe = Abhilfe::keine;
     if (!parser.handler().grenzFehler.empty()) {
         grund = parser.handler().grenzFehler;
         art = EingabeFehler::Art::grenze;
+        abhilfe = parser.handler().grenzAbhilfe;
     } else if (fehler == json::error::too_deep) {
-        grund = "kein gültiges JSON: tiefer als " + std::to_string(grenzen.maxTiefe) +
-                " Ebenen verschachtelt (--max-depth setzt die Grenze)";
+        grund = "kein gültiges JSON: tiefer als " + std::to_string(grenzen.maxTiefe) + " Ebenen verschachtelt";
         art = EingabeFehler::Art::grenze;
+        abhilfe = Abhilfe::maxTiefe;
     } else if (fehler)
         grund = "kein gültiges JSON: " + jsonFehlerText(fehler);
     else if (gelesen < dokument.size())
@@ -296,7 +286,7 @@ JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quel
         const std::size_t dateiZeile = ersteZeile + zeile - 1;
         throw EingabeFehler(art,
                             quelle + ":" + std::to_string(dateiZeile) + ":" + std::to_string(spalte) + ": " + grund,
-                            grund, {}, dateiZeile, spalte);
+                            grund, {}, dateiZeile, spalte, abhilfe);
     }
     Aufbau& aufbau = parser.handler();
     return JsonFallDokument{std::move(aufbau.wurzel), std::move(aufbau.felder), std::move(aufbau.kopien)};

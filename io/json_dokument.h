@@ -58,9 +58,10 @@ struct JsonFallDokument {
     std::forward_list<std::string> kopien;
 };
 
-// Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON: REASON"; LINE counts from ersteZeile (a
-// line of JSON Lines is read as a document of its own). A document past one of the limits (depth,
-// values, fields, length of a text) is "QUELLE:LINE:COLUMN: WHAT (--max-OPTION sets the limit)".
+// Throws EingabeFehler "QUELLE:LINE:COLUMN: kein gültiges JSON: REASON"; LINE counts from ersteZeile
+// (a line of JSON Lines is read as a document of its own). A document past one of the limits
+// (depth, values, fields, length of a text) is "QUELLE:LINE:COLUMN: WHAT" with the limit's option
+// as its remedy.
 JsonFallDokument leseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile = 1,
                               const Grenzen& grenzen = {});
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/abhilfe.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/grenzen.h"
 #include "io/hinweise.h"
@@ -27,13 +28,15 @@ struct PruefRahmen {
     bool html = false;                                   // also the case's part of the HTML report
     bool csv = false;                                    // also the case's lines of the CSV report
     io::FelderAuswahl felder = io::FelderAuswahl::alle;  // the fields a JSON result echoes
+    io::Tuer tuer = io::Tuer::befehl;                    // whose terms an error's remedy is named in
 };
 
 // Reads, checks and writes one job, each with its own case and collector; safe on several threads
 // at once. Never throws for bad input: a case that cannot be used is an input error whose line
-// names the source ("FILE: ..." or "FILE:LINE: ..."); a line of JSON Lines, and a whole file with
-// rahmen.json, then also gets the result line {"quelle" (or "datei"), "fehler"}. Fills erledigt,
-// which must come cleared (Erledigt::leeren), in the room its texts already have.
+// names the source ("FILE: ..." or "FILE:LINE: ..."), and what the input looks like when it is in
+// another format; a line of JSON Lines, and a whole file with rahmen.json, then also gets the
+// result line {"quelle" (or "datei"), "fehler", ...} (io/fehler_objekt.h). Fills erledigt, which
+// must come cleared (Erledigt::leeren), in the room its texts already have.
 void pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen, Erledigt& erledigt);
 // The same into a new result, for front ends that check one job at a time.
 Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);

@@ -8,8 +8,14 @@
 
 namespace pluvik::stapel {
 
+io::EingabeFehler zeileZuLangFehler(const Auftrag& auftrag, std::size_t maxZeile) {
+    const std::string grund = "Zeile länger als " + std::to_string(maxZeile) + " Bytes";
+    return io::EingabeFehler(io::EingabeFehler::Art::grenze, auftrag.quelle() + ": " + grund, grund, {}, auftrag.zeile,
+                             0, io::Abhilfe::maxZeile);
+}
+
 std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile) {
-    return auftrag.quelle() + ": Zeile länger als " + std::to_string(maxZeile) + " Bytes (--max-line setzt die Grenze)";
+    return zeileZuLangFehler(auftrag, maxZeile).what();
 }
 
 namespace {
@@ -75,7 +81,7 @@ public:
                 try {
                     oeffne();
                 } catch (const io::EingabeFehler& e) {
-                    unlesbar(auftrag, e.what());
+                    unlesbar(auftrag, e);
                     return true;
                 }
             }
@@ -86,7 +92,7 @@ public:
                     continue;
                 }
             } catch (const io::EingabeFehler& e) {
-                unlesbar(auftrag, e.what());
+                unlesbar(auftrag, e);
                 return true;
             }
             ++zeilenImDokument_;
@@ -97,7 +103,8 @@ public:
             auftrag.pfad.clear();
             auftrag.zeile = benennung_.ersteZeile + zeilenImDokument_ - 1;
             auftrag.lesefehler.clear();
-            if (zuLang) auftrag.lesefehler = zeileZuLang(auftrag, maxZeile_);
+            auftrag.lesefehlerTeile.reset();
+            if (zuLang) auftrag.setzeLesefehler(zeileZuLangFehler(auftrag, maxZeile_));
             return true;
         }
     }
@@ -136,10 +143,10 @@ private:
     }
 
     // The rest of the input is lost; the batch goes on with the next one.
-    void unlesbar(Auftrag& auftrag, const std::string& grund) {
+    void unlesbar(Auftrag& auftrag, const io::EingabeFehler& fehler) {
         auftrag.leeren();
         auftrag.datei = anzeigeName(dateien_[naechsteDatei_], benennung_);
-        auftrag.lesefehler = grund;
+        auftrag.setzeLesefehler(fehler);
         schliesse();
     }
 

@@ -30,6 +30,7 @@ public:
 };
 
 // The input error of a line longer than maxZeile bytes, as its result line and stderr give it.
+io::EingabeFehler zeileZuLangFehler(const Auftrag& auftrag, std::size_t maxZeile);
 std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile);
 
 struct Benennung {

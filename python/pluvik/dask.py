@@ -34,7 +34,8 @@ def _pruefer_fuer(optionen):
     """The checker of this worker process for these options, opened on first use."""
     with _pruefer_sperre:
         if optionen not in _pruefer:
-            _pruefer[optionen] = Pruefer(**dict(optionen))
+            # Its users name the command's options, and its parts are the command's output.
+            _pruefer[optionen] = Pruefer(abhilfe_fuer="befehl", **dict(optionen))
         return _pruefer[optionen]
 
 

@@ -38,6 +38,16 @@ def _als_bytes(fall):
     raise TypeError(f"ein Fall ist ein dict, ein JSON-Text oder bytes, nicht {type(fall).__name__}")
 
 
+def _id_von(fall):
+    """The case's "id", when it has one that can be read; only asked for a case that failed."""
+    if not isinstance(fall, dict):
+        try:
+            fall = json.loads(_als_bytes(fall))
+        except (ValueError, TypeError):
+            return None
+    return fall.get("id") if isinstance(fall, dict) else None
+
+
 def _kerne():
     try:
         return len(os.sched_getaffinity(0))
@@ -75,11 +85,13 @@ class Pruefer:
     the same time must name the same table); datei: what results name a document (default "-");
     max_input, max_depth, max_fields, max_value, max_line: the limits of `pluvik check`;
     ignore_registration: also cases the plug-in did not register; felder: the fields a result
-    echoes, "alle" (default), "geaendert" or "keine" (`pluvik check --felder`). One checker may be
-    used from many threads at once."""
+    echoes, "alle" (default), "geaendert" or "keine" (`pluvik check --felder`); abhilfe_fuer: the
+    terms an error names its remedy in, "python" (default: this class's keywords) or "befehl" (the
+    options of `pluvik check`, for a program that passes those on, as pluvik.dask does). One checker
+    may be used from many threads at once."""
 
     def __init__(self, plugin=None, feldformate=None, *, datei=None, ignore_registration=False, felder=None,
-                 **grenzen):
+                 abhilfe_fuer="python", **grenzen):
         optionen = {}
         if plugin is not None:
             optionen["plugin"] = os.fspath(plugin)
@@ -91,6 +103,9 @@ class Pruefer:
             optionen["ignoreRegistration"] = True
         if felder is not None:
             optionen["felder"] = felder
+        if abhilfe_fuer not in ("python", "befehl"):
+            raise ValueError('abhilfe_fuer ist "python" oder "befehl"')
+        optionen["abhilfeFuer"] = abhilfe_fuer
         for name, wert in grenzen.items():
             if name not in _GRENZEN:
                 raise TypeError(f"Pruefer() kennt kein Argument {name!r}")
@@ -101,7 +116,7 @@ class Pruefer:
         self._laufend = 0
         self._schliessen = False
         fehler = ctypes.c_void_p()
-        text = json.dumps(optionen).encode("utf-8") if optionen else None
+        text = json.dumps(optionen).encode("utf-8")
         p = self._lib.pluvik_oeffnen(text, ctypes.byref(fehler))
         grund = _bibliothek.uebernimm(self._lib, fehler)
         if not p:
@@ -162,7 +177,7 @@ class Pruefer:
             return text
         if code == EINGABEFEHLER:
             raise Eingabefehler.aus_objekt(json.loads(text))
-        raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen schlug fehl")
+        raise Fehler(json.loads(text)["fehler"] if text else "pluvik_pruefen schlug fehl")
 
     def check(self, fall):
         """The result object (dict) of one case given as a dict, a JSON text or bytes:
@@ -176,7 +191,7 @@ class Pruefer:
         zeile = bytes(zeile)
         code, text = self._rufe(self._lib.pluvik_pruefen_zeile, zeile, len(zeile), os.fsencode(datei), nummer)
         if code == _AUFRUFFEHLER:
-            raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_zeile schlug fehl")
+            raise Fehler(json.loads(text)["fehler"] if text else "pluvik_pruefen_zeile schlug fehl")
         return code, text
 
     def _pruefe_viele(self, dokumente, jobs):
@@ -194,7 +209,7 @@ class Pruefer:
                                                 ergebnis_laengen)
             if rc != 0:
                 text = _bibliothek.uebernimm(self._lib, ergebnis)
-                raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_viele schlug fehl")
+                raise Fehler(json.loads(text)["fehler"] if text else "pluvik_pruefen_viele schlug fehl")
             groessen = list(ergebnis_laengen)
             alles = ctypes.string_at(ergebnis.value, sum(groessen))
             self._lib.pluvik_freigeben(ergebnis.value)
@@ -206,7 +221,8 @@ class Pruefer:
         """The results of many cases, in their order, checked on jobs threads at once (default:
         the cores this process may use). errors="raise" raises the first case's Eingabefehler after
         all are checked; errors="return" puts it into the list in the case's place. raw=True gives
-        each result as the bytes of check_json instead of a dict.
+        each result as the bytes of check_json instead of a dict. Each Eingabefehler carries index,
+        the case's place in faelle, and id, the case's "id" when it has one.
 
         The cases go to the C library in blocks, each checked on one of jobs threads in one call
         of pluvik_pruefen_viele, which runs without the GIL; this thread meanwhile prepares the next
@@ -229,9 +245,11 @@ class Pruefer:
                 if code in (BESTANDEN, NICHT_BESTANDEN):
                     ergebnisse.append(text if raw else objekte[i] if objekte else json.loads(text))
                 elif code == EINGABEFEHLER:
-                    ergebnisse.append(Eingabefehler.aus_objekt(objekte[i] if objekte else json.loads(text)))
+                    index = len(ergebnisse)
+                    ergebnisse.append(Eingabefehler.aus_objekt(objekte[i] if objekte else json.loads(text), index,
+                                                               _id_von(faelle[index])))
                 else:
-                    raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_viele schlug fehl")
+                    raise Fehler(json.loads(text)["fehler"] if text else "pluvik_pruefen_viele schlug fehl")
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as threads:
             laufend = collections.deque()

@@ -87,8 +87,8 @@ TEST(PluvikBefunde, ByteOrderMarkUndAndereKodierung) {
     EXPECT_EQ(schlecht.status, 2);
     EXPECT_EQ(schlecht.fehler,
               "pluvik: " + latin1 +
-                  ": felder.\"4000201\": kein gültiges UTF-8 an Byte 10 des Textes; die Datei ist nicht "
-                  "in UTF-8 gespeichert (als UTF-8 speichern)\n");
+                  ": felder.\"4000201\": kein gültiges UTF-8 an Byte 10 des Textes; die Datei ist wohl in "
+                  "Latin-1 oder Windows-1252 gespeichert, nicht in UTF-8 (als UTF-8 speichern)\n");
 }
 
 // Every usage error is one line starting "pluvik:", with the closest known name where there is
