@@ -24,9 +24,9 @@ json::value positionOderNull(std::size_t n) {
 }  // namespace
 
 FehlerObjekt fehlerObjekt(const EingabeFehler& fehler, Tuer tuer) {
-    return FehlerObjekt{fehler.text(tuer),      artName(fehler.art()), fehler.datei(),
-                        fehler.zeile(),         fehler.spalte(),       fehler.mitglied(),
-                        fehler.grund(),         std::string(abhilfeText(fehler.abhilfe(), tuer))};
+    return FehlerObjekt{
+        fehler.text(tuer), artName(fehler.art()), fehler.datei(), fehler.zeile(),
+        fehler.spalte(),   fehler.mitglied(),     fehler.grund(), std::string(abhilfeText(fehler.abhilfe(), tuer))};
 }
 
 FehlerObjekt fehlerObjekt(std::string_view art, std::string_view text) {

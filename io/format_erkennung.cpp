@@ -84,7 +84,8 @@ std::optional<std::size_t> jsonLinesZeilen(std::string_view text) {
 // Columns split by one character, the way CSV is: never how JSON begins.
 std::optional<std::string_view> csvTrenner(std::string_view text) {
     const std::string_view erste = ohneRand(text.substr(0, text.find('\n')));
-    if (erste.empty() || std::string_view("{[\"-0123456789tfn").find(erste.front()) != std::string_view::npos)
+    if (erste.empty() || std::string_view("{[\"-0123456789").find(erste.front()) != std::string_view::npos ||
+        erste.starts_with("true") || erste.starts_with("false") || erste.starts_with("null"))
         return std::nullopt;
     std::size_t semikolon = 0;
     std::size_t tabulator = 0;
@@ -159,10 +160,10 @@ std::optional<EingabeFehler> erkenneFormat(std::string_view dokument, const Eing
                                            const EingabeOrt& ort) {
     if (fehler.art() != Art::json && fehler.art() != Art::inhalt) return std::nullopt;
     if (const std::optional<std::string_view> kodierung = breiteKodierung(dokument))
-        return neuerFehler(Art::json, ort, {},
-                           std::string(eingabe(ort)) + " ist in " + std::string(*kodierung) +
-                               " gespeichert, nicht in UTF-8",
-                           Abhilfe::alsUtf8);
+        return neuerFehler(
+            Art::json, ort, {},
+            std::string(eingabe(ort)) + " ist in " + std::string(*kodierung) + " gespeichert, nicht in UTF-8",
+            Abhilfe::alsUtf8);
     const std::string_view text = ohneBom(dokument);
     if (fehler.art() == Art::inhalt) {
         if (ohneRand(text).starts_with('['))
@@ -193,6 +194,25 @@ std::optional<EingabeFehler> erkenneFormat(std::string_view dokument, const Eing
     return std::nullopt;
 }
 
+void KlammerTiefe::lies(std::string_view zeile) {
+    for (const char c : zeile) {
+        if (imText_) {
+            if (maskiert_)
+                maskiert_ = false;
+            else if (c == '\\')
+                maskiert_ = true;
+            else if (c == '"')
+                imText_ = false;
+        } else if (c == '"') {
+            imText_ = true;
+        } else if (c == '{' || c == '[') {
+            ++tiefe_;
+        } else if ((c == '}' || c == ']') && tiefe_ > 0) {
+            --tiefe_;
+        }
+    }
+}
+
 std::optional<EingabeFehler> mehrzeiligesDokument(std::string_view text, const std::string& datei, std::size_t von,
                                                   std::size_t bis) {
     const std::optional<json::value> wert = alsJson(ohneBom(text));
@@ -212,11 +232,27 @@ std::optional<EingabeFehler> mehrzeiligesDokument(std::string_view text, const s
     return std::nullopt;
 }
 
-EingabeFehler breitKodierteZeilen(std::string_view kodierung, const std::string& datei, std::size_t zeile) {
-    return neuerFehler(Art::json, EingabeOrt{datei, zeile}, {},
-                       "die Datei ist in " + std::string(kodierung) +
-                           " gespeichert, nicht in UTF-8; keine ihrer Zeilen ist lesbar",
-                       Abhilfe::alsUtf8);
+ZeilenFormat zeilenFormat(std::string_view zeile) {
+    if (breiteKodierung(zeile) || zeile.find('\0') != std::string_view::npos) return ZeilenFormat::breit;
+    if (csvTrenner(ohneBom(zeile))) return ZeilenFormat::csv;
+    return ZeilenFormat::json;
+}
+
+EingabeFehler fremdeZeilen(std::string_view ersteZeile, const std::string& datei, std::size_t von, std::size_t bis) {
+    const EingabeOrt ort{datei, von};
+    const std::string zeilen =
+        von == bis ? std::string("die Zeile") : "die Zeilen " + std::to_string(von) + " bis " + std::to_string(bis);
+    if (const std::optional<std::string_view> kodierung = breiteKodierung(ersteZeile))
+        return neuerFehler(Art::json, ort, {},
+                           zeilen + (von == bis ? " ist" : " sind") + " in " + std::string(*kodierung) +
+                               " gespeichert, nicht in UTF-8",
+                           Abhilfe::alsUtf8);
+    const std::optional<std::string_view> trenner = csvTrenner(ohneBom(ersteZeile));
+    return neuerFehler(Art::json, ort, {},
+                       zeilen + (von == bis ? " sieht" : " sehen") + " aus wie CSV (Spalten durch " +
+                           std::string(trenner.value_or("Semikolon")) +
+                           " getrennt), nicht wie JSON Lines; ein Fall ist ein JSON-Objekt je Zeile",
+                       Abhilfe::keine);
 }
 
 }  // namespace pluvik::io

@@ -32,12 +32,30 @@ std::optional<std::string_view> breiteKodierung(std::string_view text);
 // alone), which a line of JSON Lines never is.
 bool istDokumentAnfang(std::string_view zeile);
 
+// How deep the brackets of JSON text are open, line after line, brackets inside strings not
+// counted; for finding where a document spread over lines ends.
+class KlammerTiefe {
+public:
+    void lies(std::string_view zeile);
+    std::size_t tiefe() const { return tiefe_; }
+
+private:
+    std::size_t tiefe_ = 0;
+    bool imText_ = false;
+    bool maskiert_ = false;
+};
+
 // The error of lines von..bis of a JSON Lines input that together are one JSON document; none when
 // they are not (text holds them, with their newlines).
 std::optional<EingabeFehler> mehrzeiligesDokument(std::string_view text, const std::string& datei, std::size_t von,
                                                   std::size_t bis);
 
-// The error of a JSON Lines input in UTF-16 or UTF-32, named by its first line.
-EingabeFehler breitKodierteZeilen(std::string_view kodierung, const std::string& datei, std::size_t zeile);
+// How a line of JSON Lines looks when it cannot be JSON: in UTF-16 or UTF-32 (zero bytes), or CSV;
+// json for anything else.
+enum class ZeilenFormat { json, breit, csv };
+ZeilenFormat zeilenFormat(std::string_view zeile);
+
+// The error of lines von..bis of an input, all of the format of the first of them.
+EingabeFehler fremdeZeilen(std::string_view ersteZeile, const std::string& datei, std::size_t von, std::size_t bis);
 
 }  // namespace pluvik::io

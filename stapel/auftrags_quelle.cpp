@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "io/eingabe_fehler.h"
+#include "stapel/format_erkennung_zeilen.h"
 #include "stapel/zeilen_leser.h"
 
 namespace pluvik::stapel {
@@ -168,7 +169,8 @@ std::unique_ptr<AuftragsQuelle> dateiAuftraege(std::vector<std::string> dateien,
 
 std::unique_ptr<AuftragsQuelle> zeilenAuftraege(std::vector<std::string> dateien, Benennung benennung,
                                                 std::size_t maxZeile) {
-    return std::make_unique<ZeilenAuftraege>(std::move(dateien), std::move(benennung), maxZeile);
+    return mitFormatErkennung(std::make_unique<ZeilenAuftraege>(std::move(dateien), std::move(benennung), maxZeile),
+                              maxZeile);
 }
 
 }  // namespace pluvik::stapel

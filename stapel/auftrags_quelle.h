@@ -43,7 +43,8 @@ struct Benennung {
 std::unique_ptr<AuftragsQuelle> dateiAuftraege(std::vector<std::string> dateien, Benennung benennung);
 
 // One job per non-blank line of each input in turn (lines of blanks, tabs or a carriage return
-// alone are skipped but counted); a line longer than maxZeile bytes is a job with lesefehler;
+// alone are skipped but counted); a line longer than maxZeile bytes is a job with lesefehler, and
+// so is a document spread over lines or an input in UTF-16 (stapel/format_erkennung_zeilen.h);
 // umfang counts bytes.
 std::unique_ptr<AuftragsQuelle> zeilenAuftraege(std::vector<std::string> dateien, Benennung benennung,
                                                 std::size_t maxZeile);

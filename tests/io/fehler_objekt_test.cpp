@@ -58,9 +58,9 @@ TEST(FehlerObjekt, AbhilfeJeTuer) {
 
 // Every remedy has words for every door, each naming that door's own way.
 TEST(FehlerObjekt, JedeAbhilfeHatWorteFuerJedeTuer) {
-    const Abhilfe alle[] = {Abhilfe::ohneRegistrierung, Abhilfe::maxEingabe, Abhilfe::maxTiefe,
-                            Abhilfe::maxFelder,         Abhilfe::maxWert,    Abhilfe::maxZeile,
-                            Abhilfe::maxStapel,         Abhilfe::alsUtf8,    Abhilfe::alsJsonLines,
+    const Abhilfe alle[] = {Abhilfe::ohneRegistrierung, Abhilfe::maxEingabe,    Abhilfe::maxTiefe,
+                            Abhilfe::maxFelder,         Abhilfe::maxWert,       Abhilfe::maxZeile,
+                            Abhilfe::maxStapel,         Abhilfe::alsUtf8,       Abhilfe::alsJsonLines,
                             Abhilfe::alsDokument,       Abhilfe::listeAlsZeilen};
     for (const Abhilfe a : alle)
         for (const Tuer t : {Tuer::befehl, Tuer::dienst, Tuer::c, Tuer::python})
@@ -80,9 +80,8 @@ TEST(FehlerObjekt, KaputtesUtf8WirdErsetzt) {
     boost::json::error_code fehler;
     const boost::json::value gelesen = boost::json::parse(zeile, fehler);
     ASSERT_FALSE(fehler) << zeile;
-    EXPECT_EQ(gelesen.at("quelle").as_string(),
-              "a\xEF\xBF\xBD"
-              "b.jsonl:1");
+    EXPECT_EQ(gelesen.at("quelle").as_string(), "a\xEF\xBF\xBD"
+                                                "b.jsonl:1");
     EXPECT_EQ(gelesen.at("fehler").as_string(), "felder.\"\xEF\xBF\xBD\": x");
     EXPECT_EQ(gelesen.at("grund").as_string(), "felder.\"\xEF\xBF\xBD\": x");
     EXPECT_TRUE(gelesen.at("datei").is_null());
