@@ -19,6 +19,7 @@
 
 #include "http/dienst_kontext.h"
 #include "http/fehler_antwort.h"
+#include "http/netz_fehler.h"
 #include "http/verbindung.h"
 #include "stapel/stapel_lauf.h"
 
@@ -105,7 +106,7 @@ struct Dienst::Innen {
     void binde(const LauschAdresse& adresse) {
         auto l = std::make_unique<Lauscher>(haupt(), adresse);
         const auto fehler = [&](const beast::error_code& ec) {
-            return DienstFehler("--listen " + adresse.text() + ": kann dort nicht lauschen: " + ec.message());
+            return DienstFehler("--listen " + adresse.text() + ": kann dort nicht lauschen: " + netzFehlerText(ec));
         };
         beast::error_code ec;
         const tcp::endpoint endpunkt(net::ip::make_address(adresse.adresse, ec), adresse.port);
@@ -149,7 +150,7 @@ struct Dienst::Innen {
         const auto jetzt = std::chrono::steady_clock::now();
         if (jetzt - letzteAnnahmeMeldung < std::chrono::seconds(1)) return;
         letzteAnnahmeMeldung = jetzt;
-        kontext.ausgabe.hinweis("pluvik serve: Verbindung nicht angenommen: " + ec.message());
+        kontext.ausgabe.hinweis("pluvik serve: Verbindung nicht angenommen: " + netzFehlerText(ec));
     }
 
     // Past --max-connections: a short 503 without waiting for the client, then the close.

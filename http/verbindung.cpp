@@ -12,6 +12,7 @@
 
 #include "http/anfrage_bearbeitung.h"
 #include "http/dienst_kontext.h"
+#include "http/netz_fehler.h"
 #include "http/zeilen_zerleger.h"
 #include "http/zugriffs_protokoll.h"
 
@@ -64,7 +65,7 @@ std::string grundFuer(const beast::error_code& ec) {
     if (ec == bhttp::error::bad_chunk) return "Stück (chunk) fehlerhaft";
     if (ec == bhttp::error::bad_chunk_extension) return "Erweiterung eines Stücks (chunk) fehlerhaft";
     if (ec == bhttp::error::buffer_overflow) return "Kopf eines Stücks (chunk) zu lang";
-    return ec.message();
+    return netzFehlerText(ec);
 }
 
 // The client went away or was cut off: there is no one to answer.

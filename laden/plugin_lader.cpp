@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "laden/lader_grund.h"
 #include "laden/plugin_datei.h"
 
 namespace pluvik::laden {
@@ -30,7 +31,7 @@ public:
         if (!handle_) {
             const char* grund = ::dlerror();
             throw PluginFehler("Plug-in " + pfad +
-                               " lässt sich nicht laden: " + (grund ? grund : "unbekannter Fehler"));
+                               " lässt sich nicht laden: " + (grund ? laderGrund(grund) : "unbekannter Fehler"));
         }
     }
 

@@ -105,7 +105,7 @@ private:
 
     std::unique_ptr<AuftragsQuelle> innen_;
     std::size_t maxZeile_;
-    std::deque<Auftrag> wartend_;          // lines looked at already, to hand out as they are
+    std::deque<Auftrag> wartend_;        // lines looked at already, to hand out as they are
     std::optional<Auftrag> ungeprueft_;  // the line after them, read ahead and not yet looked at
     std::string letzteDatei_;
     std::size_t letzteZeile_ = 0;

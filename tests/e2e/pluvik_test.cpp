@@ -247,11 +247,11 @@ TEST(PluvikBefehl, FalscheAufrufeGebenStatus2) {
 TEST(PluvikBefehl, HilfeIstVollstaendig) {
     const Lauf haupt = pluvik({"--help"});
     EXPECT_EQ(haupt.status, 0);
-    for (const char* teil : {"check", "info", "Exit status"}) EXPECT_TRUE(enthaelt(haupt.aus, teil)) << teil;
+    for (const char* teil : {"check", "info", "Rückgabewert"}) EXPECT_TRUE(enthaelt(haupt.aus, teil)) << teil;
     const Lauf check = pluvik({"check", "--help"});
     EXPECT_EQ(check.status, 0);
-    for (const char* teil : {"FILE", "--json", "--feldformate", "--trace", "--dialog", "--ignore-registration",
-                             "--plugin", "unterfallart", "zeitraum", "felder", "Exit status"})
+    for (const char* teil : {"DATEI", "--json", "--feldformate", "--trace", "--dialog", "--ignore-registration",
+                             "--plugin", "unterfallart", "zeitraum", "felder", "Rückgabewert"})
         EXPECT_TRUE(enthaelt(check.aus, teil)) << teil;
     const Lauf info = pluvik({"info", "--help"});
     EXPECT_EQ(info.status, 0);

@@ -479,7 +479,7 @@ class Start(unittest.TestCase):
             status, zeilen = self.lauf("--listen", f"127.0.0.1:{dienst.port}")
             self.assertEqual(status, 2)
             self.assertEqual(zeilen, [f"pluvik serve: --listen 127.0.0.1:{dienst.port}: kann dort nicht lauschen: "
-                                      "Address already in use"])
+                                      "Adresse wird schon benutzt"])
         status, zeilen = self.lauf("--listen", "8080")
         self.assertEqual((status, zeilen), (2, ["pluvik serve: --listen 8080: ADRESSE:PORT erwartet (etwa 127.0.0.1:8080 "
                                                 "oder [::1]:8080)"]))

@@ -207,7 +207,7 @@ TEST(PluvikStapel, HilfeNenntDieStapelOptionen) {
     EXPECT_EQ(check.status, 0);
     for (const char* teil :
          {"--jsonl", "-j", "--jobs", "--quiet", "--summary", "--exit-zero", "--stdin-name", "--first-line",
-          "--max-line", "--felder", "geaendert", "quelle", "fehler", "Blank lines", "progress"})
+          "--max-line", "--felder", "geaendert", "quelle", "fehler", "Leere Zeilen", "Fortschrittszeile"})
         EXPECT_NE(check.aus.find(teil), std::string::npos) << teil;
     const Lauf haupt = pluvik({"--help"});
     EXPECT_NE(haupt.aus.find("--jsonl"), std::string::npos);

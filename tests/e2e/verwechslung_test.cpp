@@ -51,9 +51,10 @@ TEST(PluvikVerwechslung, EineZeileSagtWasDieEingabeIstUndWasZuTunIst) {
          ": die Datei ist in UTF-16LE gespeichert, nicht in UTF-8 (als UTF-8 speichern)"},
         {"utf16.jsonl", utf16(fall + "\n" + fall + "\n"), true,
          ":1: die Zeilen 1 bis 3 sind in UTF-16LE gespeichert, nicht in UTF-8 (als UTF-8 speichern)"},
-        {"latin1.json", R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "Gro)"
-                        "\xDF"
-                        R"(handel"}})",
+        {"latin1.json",
+         R"({"unterfallart": 20, "zeitraum": 2008, "felder": {"4000101": "Gro)"
+         "\xDF"
+         R"(handel"}})",
          false,
          ": felder.\"4000101\": kein gültiges UTF-8 an Byte 4 des Textes; die Datei ist wohl in Latin-1 oder "
          "Windows-1252 gespeichert, nicht in UTF-8 (als UTF-8 speichern)"},
@@ -61,9 +62,8 @@ TEST(PluvikVerwechslung, EineZeileSagtWasDieEingabeIstUndWasZuTunIst) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name + (f.jsonl ? " --jsonl" : ""));
         const TempDatei datei(f.name, f.inhalt);
-        const Lauf lauf =
-            pluvik(f.jsonl ? std::vector<std::string>{"check", "--jsonl", datei.pfad()}
-                           : std::vector<std::string>{"check", "--json", datei.pfad()});
+        const Lauf lauf = pluvik(f.jsonl ? std::vector<std::string>{"check", "--jsonl", datei.pfad()}
+                                         : std::vector<std::string>{"check", "--json", datei.pfad()});
         EXPECT_EQ(lauf.status, 2);
         EXPECT_EQ(lauf.fehler, "pluvik: " + datei.pfad() + f.fehler + "\n");
         EXPECT_EQ(zeilen(lauf.aus).size(), 1u) << lauf.aus;

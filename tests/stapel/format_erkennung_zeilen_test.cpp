@@ -46,31 +46,32 @@ const std::string fall = R"({"unterfallart": 20, "zeitraum": 2008})";
 TEST(FormatErkennungZeilen, DokumentUeberZeilenIstEinAuftrag) {
     const Datei d("mehrzeilig.jsonl", fall + "\n{\n  \"unterfallart\": 20,\n\n  \"fall\": {\"a\": \"}\"}\n}\n" + fall +
                                           "\n[\n  " + fall + ",\n  " + fall + "\n]\n");
-    EXPECT_EQ(auftraege({d.pfad()}),
-              (std::vector<std::string>{
-                  "1: " + fall,
-                  "2! die Zeilen 2 bis 6 sind ein JSON-Dokument über mehrere Zeilen; JSON Lines hat einen ganzen Fall je "
-                  "Zeile (ohne --jsonl prüfen)",
-                  "7: " + fall,
-                  "8! die Zeilen 8 bis 11 sind eine JSON-Liste mit 2 Fällen über mehrere Zeilen; JSON Lines hat einen "
-                  "ganzen Fall je Zeile (jq -c '.[]' macht daraus JSON Lines für --jsonl)",
-              }));
+    EXPECT_EQ(
+        auftraege({d.pfad()}),
+        (std::vector<std::string>{
+            "1: " + fall,
+            "2! die Zeilen 2 bis 6 sind ein JSON-Dokument über mehrere Zeilen; JSON Lines hat einen ganzen Fall je "
+            "Zeile (ohne --jsonl prüfen)",
+            "7: " + fall,
+            "8! die Zeilen 8 bis 11 sind eine JSON-Liste mit 2 Fällen über mehrere Zeilen; JSON Lines hat einen "
+            "ganzen Fall je Zeile (jq -c '.[]' macht daraus JSON Lines für --jsonl)",
+        }));
 }
 
 // Lines that are not one document after all, one that never closes, a document past maxZeile and
 // one that the next input would close: each line stays a job, in order.
 TEST(FormatErkennungZeilen, SonstBleibtJedeZeileEinAuftrag) {
     const Datei kaputt("kaputt.jsonl", "{\n\"a\": ,\n}\n" + fall + "\n");
-    EXPECT_EQ(auftraege({kaputt.pfad()}),
-              (std::vector<std::string>{"1: {", "2: \"a\": ,", "3: }", "4: " + fall}));
+    EXPECT_EQ(auftraege({kaputt.pfad()}), (std::vector<std::string>{"1: {", "2: \"a\": ,", "3: }", "4: " + fall}));
     const Datei offen("offen.jsonl", "[\n" + fall + ",\n");
     const Datei danach("danach.jsonl", "]\n" + fall + "\n");
     EXPECT_EQ(auftraege({offen.pfad(), danach.pfad()}),
               (std::vector<std::string>{"1: [", "2: " + fall + ",", "1: ]", "2: " + fall}));
-    EXPECT_EQ(auftraege({kaputt.pfad()}, 8), (std::vector<std::string>{"1: {", "2: \"a\": ,", "3: }", "4! Zeile länger als 8 Bytes (--max-line setzt die Grenze)"}));
+    EXPECT_EQ(auftraege({kaputt.pfad()}, 8),
+              (std::vector<std::string>{"1: {", "2: \"a\": ,", "3: }",
+                                        "4! Zeile länger als 8 Bytes (--max-line setzt die Grenze)"}));
     const Datei lang("lang.jsonl", "{\n\"a\": 1,\n\"b\": 2\n}\n");
-    EXPECT_EQ(auftraege({lang.pfad()}, 10),
-              (std::vector<std::string>{"1: {", "2: \"a\": 1,", "3: \"b\": 2", "4: }"}));
+    EXPECT_EQ(auftraege({lang.pfad()}, 10), (std::vector<std::string>{"1: {", "2: \"a\": 1,", "3: \"b\": 2", "4: }"}));
 }
 
 // An input in UTF-16 or as CSV: one job for its lines of that format; the input after it as usual.
