@@ -58,8 +58,7 @@ std::vector<CLI::Validator*> validatoren(CLI::Option& option) {
     std::vector<CLI::Validator*> aus;
     try {
         for (int i = 0;; ++i) aus.push_back(option.get_validator(i));
-    } catch (const CLI::OptionNotFound&) {
-    }
+    } catch (const CLI::OptionNotFound&) {}
     return aus;
 }
 
@@ -82,7 +81,7 @@ std::string deutscheValidatorMeldung(const std::string& meldung, const std::stri
     }
     static const std::regex menge(R"((.*) not in (\{.*\}))");
     if (std::regex_match(meldung, m, menge)) return "muss " + aufzaehlung(m[2].str()) + " sein, nicht " + zitat(wert);
-    static const std::regex geprueft(R"(Check (.*) value in (\{.*\})( OR \{.*\})? FAILED)");
+    static const std::regex geprueft(R"(Check (.*) value in (\{[^}]*\})( OR \{.*\})? FAILED)");
     if (std::regex_match(meldung, m, geprueft))
         return "muss " + aufzaehlung(m[2].str()) + " sein, nicht " + zitat(wert);
     static const std::regex fehltDatei(R"((File|Directory|Path) does not exist: (.*))");
@@ -91,7 +90,8 @@ std::string deutscheValidatorMeldung(const std::string& meldung, const std::stri
                                          : "die Datei " + m[2].str() + " gibt es nicht";
     static const std::regex falscheArt(R"((File|Directory) is actually a (directory|file): (.*))");
     if (std::regex_match(meldung, m, falscheArt))
-        return m[3].str() + (m[1].str() == "File" ? " ist ein Verzeichnis, keine Datei" : " ist eine Datei, kein Verzeichnis");
+        return m[3].str() +
+               (m[1].str() == "File" ? " ist ein Verzeichnis, keine Datei" : " ist eine Datei, kein Verzeichnis");
     static const std::regex gibtEs(R"(Path already exists: (.*))");
     if (std::regex_match(meldung, m, gibtEs)) return m[1].str() + " gibt es schon";
     static const std::regex keineZahl(R"(Value .* could not be converted.*|Failed parsing .*)");
@@ -102,10 +102,20 @@ std::string deutscheValidatorMeldung(const std::string& meldung, const std::stri
 void richteDeutschEin(CLI::App& app) {
     const auto formatierer = std::make_shared<CLI::Formatter>();
     const std::pair<const char*, const char*> woerter[] = {
-        {"Usage", "Aufruf"},      {"OPTIONS", "OPTIONEN"},  {"SUBCOMMAND", "BEFEHL"},   {"SUBCOMMANDS", "BEFEHLE"},
-        {"Positionals", "Argumente"}, {"REQUIRED", "PFLICHT"}, {"Env", "Umgebung"},     {"Needs", "braucht"},
-        {"Excludes", "schließt aus"}, {"TEXT", "TEXT"},     {"INT", "ZAHL"},            {"UINT", "ZAHL"},
-        {"FLOAT", "ZAHL"},        {"BOOLEAN", "JA|NEIN"},
+        {"Usage", "Aufruf"},
+        {"OPTIONS", "OPTIONEN"},
+        {"SUBCOMMAND", "BEFEHL"},
+        {"SUBCOMMANDS", "BEFEHLE"},
+        {"Positionals", "Argumente"},
+        {"REQUIRED", "PFLICHT"},
+        {"Env", "Umgebung"},
+        {"Needs", "braucht"},
+        {"Excludes", "schließt aus"},
+        {"TEXT", "TEXT"},
+        {"INT", "ZAHL"},
+        {"UINT", "ZAHL"},
+        {"FLOAT", "ZAHL"},
+        {"BOOLEAN", "JA|NEIN"},
     };
     for (const auto& [englisch, deutsch] : woerter) formatierer->label(englisch, deutsch);
     app.formatter(formatierer);
@@ -139,7 +149,7 @@ std::string fehlerText(const CLI::ParseError& e) {
         if (std::regex_match(text, m, anzahl)) return m[3].str() + " braucht einen Wert";
         const std::string option = text.substr(0, text.find(':'));
         return option.rfind('-', 0) == 0 ? option.substr(0, option.find(' ')) + " braucht einen Wert"
-                                          : "falsche Zahl von Werten";
+                                         : "falsche Zahl von Werten";
     }
     if (dynamic_cast<const CLI::ConversionError*>(&e)) {
         static const std::regex umwandlung(R"(Could not convert: (\S+) = (.*))");

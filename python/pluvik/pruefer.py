@@ -35,7 +35,7 @@ def _als_bytes(fall):
         return fall.encode("utf-8")
     if isinstance(fall, dict):
         return json.dumps(fall, ensure_ascii=False, allow_nan=False).encode("utf-8")
-    raise TypeError(f"ein Fall ist ein dict, ein JSON-Text oder bytes, nicht {type(fall).__name__}")
+    raise TypeError(f"ein Fall ist ein dict, ein JSON-Text oder bytes, nicht {type(fall).__name__!r}")
 
 
 def _id_von(fall):
@@ -228,7 +228,7 @@ class Pruefer:
         of pluvik_pruefen_viele, which runs without the GIL; this thread meanwhile prepares the next
         blocks and reads the results in order. At most a few blocks per thread are in flight."""
         if errors not in ("raise", "return"):
-            raise ValueError('errors ist "raise" oder "return"')
+            raise ValueError('errors= erwartet "raise" oder "return"')
         jobs = _kerne() if jobs is None else jobs
         if not 1 <= jobs <= 4096:
             raise ValueError("jobs ist eine Zahl von 1 bis 4096")
