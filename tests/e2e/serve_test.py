@@ -372,7 +372,8 @@ class Zugang(unittest.TestCase):
         faelle = [("POST", "/v1/check", dokument, JSON, 401), ("POST", "/v1/check", dokument, {**JSON, **falsch}, 401),
                   ("POST", "/v1/check", dokument, {**JSON, **richtig}, 200),
                   ("POST", "/v1/batch", dokument, NDJSON, 401), ("POST", "/v1/batch", dokument, {**NDJSON, **richtig}, 200),
-                  ("GET", "/v1/health", None, {}, 401), ("GET", "/v1/health", None, richtig, 200),
+                  ("GET", "/v1/health", None, {}, 200), ("GET", "/v1/health", None, falsch, 200),
+                  ("GET", "/v1/health", None, richtig, 200),
                   ("GET", "/metrics", None, {"Authorization": "Basic " + TOKEN}, 401), ("GET", "/metrics", None, richtig, 200),
                   ("GET", "/v1/unbekannt", None, {}, 401), ("GET", "/", None, {}, 200)]
         for methode, pfad, koerper, kopf, status in faelle:

@@ -209,7 +209,7 @@ TEST(AnfrageBearbeitung, MehrdeutigesKoerperendeIst400) {
     }
 }
 
-TEST(AnfrageBearbeitung, TokenFuerV1UndMetrikenNichtFuerDieSeite) {
+TEST(AnfrageBearbeitung, TokenFuerV1UndMetrikenNichtFuerDieSeiteUndDenStatus) {
     Umgebung u(true);
     struct Fall {
         std::string ziel;
@@ -218,9 +218,11 @@ TEST(AnfrageBearbeitung, TokenFuerV1UndMetrikenNichtFuerDieSeite) {
     };
     const Fall faelle[] = {
         {"/", "", 200},
-        {"/v1/health", "", 401},
-        {"/v1/health", "Bearer falsch-falsch-falsch", 401},
+        // A liveness probe needs no secret: the status tells nothing but readiness and versions.
+        {"/v1/health", "", 200},
+        {"/v1/health", "Bearer falsch-falsch-falsch", 200},
         {"/v1/health", "Bearer " + token, 200},
+        {"/v1/health/mehr", "", 401},
         {"/metrics", "", 401},
         {"/metrics", "Bearer " + token, 200},
         {"/v1/explain/1", "", 401},
