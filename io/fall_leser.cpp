@@ -11,6 +11,7 @@
 #include "io/feld_text.h"
 #include "io/json_dokument.h"
 #include "io/json_text.h"
+#include "io/kopf_mitglieder.h"
 #include "io/latin1.h"
 #include "io/naechster_name.h"
 #include "io/zeitpunkt.h"
@@ -22,20 +23,6 @@ namespace {
 using quor::data::FallKopf;
 using quor::data::OrdnungsbegriffTeile;
 using Art = JsonWert::Art;
-
-struct TextImKopf {
-    const char* name;
-    std::string FallKopf::*ziel;
-};
-constexpr TextImKopf kopfTexte[] = {
-    {"vorsatzCode", &FallKopf::vorsatzCode}, {"ordnungsbegriffArt", &FallKopf::ordnungsbegriffArt},
-    {"angabeA", &FallKopf::angabeA},         {"angabeB", &FallKopf::angabeB},
-    {"angabeC", &FallKopf::angabeC},         {"angabeD", &FallKopf::angabeD},
-    {"angabeE", &FallKopf::angabeE},         {"angabeG", &FallKopf::angabeG},
-    {"angabeI", &FallKopf::angabeI},         {"angabeJ", &FallKopf::angabeJ},
-    {"angabeK", &FallKopf::angabeK},         {"angabeL", &FallKopf::angabeL},
-    {"angabeM", &FallKopf::angabeM},
-};
 
 struct TeilDerKennung {
     const char* name;
@@ -304,7 +291,7 @@ private:
         for (const auto& m : kennungsTeile)
             if (name == m.name) return (teile.*m.ziel = text(wert, ort), true);
         for (const auto& m : kopfTexte)
-            if (name == m.name) return (kopf.*m.ziel = text(wert, ort), true);
+            if (name == m.name) return (kopf.*m.feld = text(wert, ort), true);
         for (const auto& m : kopfZahlen)
             if (name == m.name) return (kopf.*m.ziel = intZahl(wert, ort), true);
         for (const auto& m : kopfZeitpunkte) {
