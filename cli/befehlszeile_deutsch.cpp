@@ -140,18 +140,18 @@ void uebersetzeValidatoren(CLI::App& app) {
     for (CLI::App* sub : app.get_subcommands({})) sub->group("Befehle");
 }
 
-std::string fehlerText(const CLI::ParseError& e) {
-    const std::string text = e.what();
+std::string fehlerText(const CLI::ParseError& fehler) {
+    std::string text = fehler.what();
     std::smatch m;
-    if (dynamic_cast<const CLI::ValidationError*>(&e)) return text;
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    if (dynamic_cast<const CLI::ValidationError*>(&fehler)) return text;
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&fehler)) {
         static const std::regex anzahl(R"(Expected (exactly|at least) (\d+) arguments? to (\S+), got (\d+))");
         if (std::regex_match(text, m, anzahl)) return m[3].str() + " braucht einen Wert";
         const std::string option = text.substr(0, text.find(':'));
         return option.rfind('-', 0) == 0 ? option.substr(0, option.find(' ')) + " braucht einen Wert"
                                          : "falsche Zahl von Werten";
     }
-    if (dynamic_cast<const CLI::ConversionError*>(&e)) {
+    if (dynamic_cast<const CLI::ConversionError*>(&fehler)) {
         static const std::regex umwandlung(R"(Could not convert: (\S+) = (.*))");
         if (std::regex_match(text, m, umwandlung)) return m[1].str() + ": ungültiger Wert " + zitat(m[2].str());
         static const std::regex flagge(R"((\S+): (too many inputs for a flag|Should be true/false or a number))");
@@ -160,16 +160,16 @@ std::string fehlerText(const CLI::ParseError& e) {
         if (std::regex_match(text, m, erlaubt)) return m[2].str() + ": ungültiger Wert " + zitat(m[1].str());
         return "ungültiger Wert";
     }
-    if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+    if (dynamic_cast<const CLI::RequiredError*>(&fehler)) {
         static const std::regex fehlt(R"((\S+) is required)");
         if (std::regex_match(text, m, fehlt)) return m[1].str() + " fehlt";
         return "eine Angabe fehlt";
     }
-    if (dynamic_cast<const CLI::ExcludesError*>(&e)) {
+    if (dynamic_cast<const CLI::ExcludesError*>(&fehler)) {
         static const std::regex aus(R"((\S+) excludes (\S+))");
         if (std::regex_match(text, m, aus)) return m[1].str() + " und " + m[2].str() + " schließen sich aus";
     }
-    if (dynamic_cast<const CLI::RequiresError*>(&e)) {
+    if (dynamic_cast<const CLI::RequiresError*>(&fehler)) {
         static const std::regex braucht(R"((\S+) requires (\S+))");
         if (std::regex_match(text, m, braucht)) return m[1].str() + " gilt nur mit " + m[2].str();
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace pluvik::cli {
 
@@ -63,7 +64,7 @@ CLI::Validator kommazahl(double kleinste, double groesste) {
 
 CLI::Validator auswahl(std::vector<std::string> namen, bool alsNummer) {
     return CLI::Validator(
-        [namen, alsNummer](std::string& text) -> std::string {
+        [namen = std::move(namen), alsNummer](std::string& text) -> std::string {
             for (std::size_t i = 0; i < namen.size(); ++i)
                 if (text == namen[i]) {
                     if (alsNummer) text = std::to_string(i);

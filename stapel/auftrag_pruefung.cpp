@@ -41,8 +41,8 @@ int validiere(const std::string& quelle, const PruefRahmen& rahmen, io::Gelesene
 // The error as the input's user needs it: named by its file (and line), saying what the input looks
 // like when that explains the error.
 io::EingabeFehler vervollstaendigt(const io::EingabeFehler& fehler, std::string_view text, const io::EingabeOrt& ort) {
-    std::optional<io::EingabeFehler> erkannt = io::erkenneFormat(text, fehler, ort);
-    io::EingabeFehler aus = erkannt ? std::move(*erkannt) : fehler;
+    const std::optional<io::EingabeFehler> erkannt = io::erkenneFormat(text, fehler, ort);
+    io::EingabeFehler aus = erkannt ? *erkannt : fehler;
     aus.ergaenzeOrt(ort.datei, ort.zeile);
     return aus;
 }
