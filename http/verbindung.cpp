@@ -32,9 +32,9 @@ using Uhr = std::chrono::steady_clock;
 
 constexpr const char* serverName = "pluvik/" PLUVIK_VERSION;
 // What a batch reads at once from the body.
-constexpr std::size_t stapelStueck = 64 * 1024;
+constexpr std::size_t stapelStueck = std::size_t{64} * 1024;
 // What one read may bring beyond a header.
-constexpr std::size_t lesePuffer = 64 * 1024;
+constexpr std::size_t lesePuffer = std::size_t{64} * 1024;
 // After an answer that leaves a body unread, what arrives is read and dropped for a while before
 // the close, so that the client reads the answer instead of a reset.
 constexpr std::size_t hoechstensVerwerfen = 1 << 20;

@@ -244,7 +244,7 @@ public:
         }
         // What the validation writes from here on is the run's, not the document's.
         steuerfall->schliesseEingabeAb();
-        return GelesenerFall{std::move(steuerfall), std::move(art), std::move(periode), std::move(fallId)};
+        return GelesenerFall{std::move(steuerfall), std::move(art), periode, std::move(fallId)};
     }
 
 private:

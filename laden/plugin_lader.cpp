@@ -73,7 +73,7 @@ std::string standardPluginPfad() {
     const std::size_t strich = programm.rfind('/');
     const std::string ordner = strich == std::string::npos ? "." : programm.substr(0, strich);
     // Installed: the library folder relative to the command's; in the build tree: ../lib.
-    const std::string installiert = ordner + "/" + PLUVIK_PLUGIN_NEBEN_BIN;
+    std::string installiert = ordner + "/" + PLUVIK_PLUGIN_NEBEN_BIN;
     if (::access(installiert.c_str(), F_OK) == 0) return installiert;
     return ordner + "/../lib/libpluvik.so";
 }

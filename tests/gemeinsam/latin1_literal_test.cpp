@@ -21,10 +21,13 @@ TEST(Latin1Literal, JedesZeichenVonLatin1UndAsciiWieEsIst) {
         std::string bytes;
     };
     const Fall faelle[] = {
-        {"Start Prüfung GewSt"_latin1, "Start Pr\xFC" "fung GewSt"},
-        {"Grundangaben geprüft. Prüfung auf doppelte Angaben ..."_latin1,
-         "Grundangaben gepr\xFC" "ft. Pr\xFC" "fung auf doppelte Angaben ..."},
-        {"SÜDMILCH"_latin1, "S\xDC" "DMILCH"},
+        {"Start Prüfung GewSt"_latin1, "Start Pr\xFC"
+                                       "fung GewSt"},
+        {"Grundangaben geprüft. Prüfung auf doppelte Angaben ..."_latin1, "Grundangaben gepr\xFC"
+                                                                          "ft. Pr\xFC"
+                                                                          "fung auf doppelte Angaben ..."},
+        {"SÜDMILCH"_latin1, "S\xDC"
+                            "DMILCH"},
         {"à é ñ ÿ ¡ ©"_latin1, "\xE0 \xE9 \xF1 \xFF \xA1 \xA9"},
         {"\x01 ASCII ~"_latin1, "\x01 ASCII ~"},
         {""_latin1, ""},
