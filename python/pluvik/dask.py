@@ -37,7 +37,7 @@ def _pruefer_fuer(optionen):
     with _pruefer_sperre:
         if optionen not in _pruefer:
             # Its users name the command's options, and its parts are the command's output.
-            _pruefer[optionen] = Pruefer(abhilfe_fuer="befehl", **dict(optionen))
+            _pruefer[optionen] = Pruefer(**{"abhilfe_fuer": "befehl", **dict(optionen)})
         return _pruefer[optionen]
 
 
