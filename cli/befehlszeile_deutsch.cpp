@@ -53,13 +53,17 @@ std::string aufzaehlung(std::string menge) {
     return aus;
 }
 
-// CLI11 counts an option's validators only by failing past the last.
+// CLI11 tells the number of an option's validators only by throwing past the last; a validator
+// that passes everything, put last, marks the end without the cost of an exception per option.
 std::vector<CLI::Validator*> validatoren(CLI::Option& option) {
+    const std::string ende = std::string(eigenerValidator) + "ende";
+    option.check(CLI::Validator([](const std::string&) { return std::string(); }, "", ende));
     std::vector<CLI::Validator*> aus;
-    try {
-        for (int i = 0;; ++i) aus.push_back(option.get_validator(i));
-    } catch (const CLI::OptionNotFound&) {}
-    return aus;
+    for (int i = 0;; ++i) {
+        CLI::Validator* v = option.get_validator(i);
+        if (v->get_name() == ende) return aus;
+        aus.push_back(v);
+    }
 }
 
 void fuerJedeOption(CLI::App& app, const std::function<void(CLI::Option&)>& tue) {
