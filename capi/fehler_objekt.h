@@ -3,16 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "io/abhilfe.h"
 #include "io/eingabe_fehler.h"
 
-// The JSON objects the C interface answers with when there is no result.
+// The JSON objects the C interface answers with when there is no result: the one error object of
+// every door (io/fehler_objekt.h), and a newline.
 namespace pluvik::capi {
 
-// {"datei": NAME, "fehler": {"art", "text", "grund", "mitglied", "zeile", "spalte"}} and a newline;
-// text is the command's whole line, unknown parts are null.
-std::string eingabeFehlerObjekt(const std::string& datei, const io::EingabeFehler& fehler);
+// A document that cannot be used, the remedy in the terms of tuer (the C options, or Python's).
+std::string eingabeFehlerObjekt(const io::EingabeFehler& fehler, io::Tuer tuer);
 
-// {"fehler": {"art": "aufruf", "text": TEXT}} and a newline, for a call that is used wrongly.
+// A call that is used wrongly: art "aufruf", fehler and grund the text, the input's members null.
 std::string aufrufFehlerObjekt(std::string_view text);
 
 }  // namespace pluvik::capi

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include "io/json_fehlertext.h"
+
 namespace pluvik::capi {
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 namespace json = boost::json;
 
 constexpr const char* bekannteMitglieder = "plugin, feldformate, feldnamen, maxInput, maxDepth, maxFields, maxValue, "
-                                           "maxLine, datei, ignoreRegistration, felder";
+                                           "maxLine, datei, ignoreRegistration, felder, abhilfeFuer";
 
 std::string ort(std::string_view name) { return "optionen." + std::string(name); }
 
@@ -59,7 +61,7 @@ PrueferOptionen leseOptionen(const char* optionenText) {
 
     json::error_code fehler;
     const json::value wurzel = json::parse(optionenText, fehler);
-    if (fehler) throw OptionenFehler("optionen: kein gültiges JSON (" + fehler.message() + ")");
+    if (fehler) throw OptionenFehler("optionen: kein gültiges JSON: " + io::jsonFehlerText(fehler));
     if (!wurzel.is_object()) throw OptionenFehler("optionen: erwartet ein JSON-Objekt");
 
     constexpr std::size_t unbegrenzt = std::numeric_limits<std::size_t>::max();
@@ -89,7 +91,10 @@ PrueferOptionen leseOptionen(const char* optionenText) {
             optionen.ohneRegistrierung = wert.get_bool();
         } else if (name == "felder")
             optionen.felder = felderAuswahl(wert, name);
-        else
+        else if (name == "abhilfeFuer") {
+            if (!io::tuerAusName(text(wert, name), optionen.tuer))
+                throw OptionenFehler(ort(name) + ": erwartet \"c\", \"python\" oder \"befehl\"");
+        } else
             throw OptionenFehler("optionen: unbekanntes Mitglied \"" + std::string(name) + "\" (bekannt sind " +
                                  bekannteMitglieder + ")");
     }

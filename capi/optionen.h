@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "io/abhilfe.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/grenzen.h"
 
@@ -20,6 +21,7 @@ struct PrueferOptionen {
     std::string datei = "-";
     bool ohneRegistrierung = false;
     io::FelderAuswahl felder = io::FelderAuswahl::alle;
+    io::Tuer tuer = io::Tuer::c;  // whose terms an error's remedy is named in
 };
 
 // An options text that cannot be used; the text names the member and what is wrong.

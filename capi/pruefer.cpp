@@ -80,7 +80,7 @@ bool istLeer(std::string_view zeile) { return zeile.find_first_not_of(" \t\r") =
 int pruefeEins(const pluvik_pruefer& p, std::string_view dokument, std::string& text) {
     stapel::Erledigt erledigt = stapel::pruefeDokument(dokument, p.optionen.datei, p.rahmen);
     if (erledigt.eingabefehler)
-        text = capi::eingabeFehlerObjekt(p.optionen.datei, *erledigt.eingabefehler);
+        text = capi::eingabeFehlerObjekt(*erledigt.eingabefehler, p.optionen.tuer);
     else
         text = std::move(erledigt.aus);
     return ausgang(erledigt);
@@ -239,7 +239,7 @@ int pluvik_pruefen_zeile(pluvik_pruefer* p, const char* zeile, size_t laenge, co
         auftrag.datei = datei;
         auftrag.zeile = static_cast<std::size_t>(zeilennummer);
         if (text.size() > p->optionen.maxZeile)
-            auftrag.lesefehler = stapel::zeileZuLang(auftrag, p->optionen.maxZeile);
+            auftrag.setzeLesefehler(stapel::zeileZuLangFehler(auftrag, p->optionen.maxZeile));
         else
             auftrag.text = std::string(text);
         stapel::Erledigt erledigt = stapel::pruefeAuftrag(auftrag, p->rahmen);

@@ -15,6 +15,7 @@ stapel::PruefRahmen rahmenFuer(const PrueferOptionen& o, const laden::GeladenesP
                                const FeldformatAnteil& tabelle, const std::optional<io::Feldnamen>& feldnamen) {
     stapel::PruefRahmen r{plugin, true, o.ohneRegistrierung, o.grenzen, tabelle.formate()};
     r.felder = o.felder;
+    r.tuer = o.tuer;
     r.feldnamen = feldnamen ? &*feldnamen : nullptr;
     return r;
 }

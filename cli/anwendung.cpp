@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <iostream>
-#include <map>
 
 #include "cli/befehle.h"
+#include "cli/befehlszeile_deutsch.h"
 #include "cli/gemeinsame_optionen.h"
 #include "io/naechster_name.h"
 #include "stapel/stapel_lauf.h"
@@ -15,68 +15,77 @@ namespace pluvik::cli {
 namespace {
 
 constexpr const char* beschreibung =
-    "pluvik: checks trade-tax declaration cases (GewSt, case type 20, years 1999 to 2010) with the "
-    "pluvik validation plug-in.";
+    "pluvik: prüft Gewerbesteuererklärungen (GewSt, Unterfallart 20, Jahre 1999 bis 2010) mit dem "
+    "Prüf-Plug-in pluvik.";
 
 constexpr const char* ausgang =
-    "Exit status: 0 every case passed, 1 at least one case did not pass, 2 bad usage or an input "
-    "that cannot be used (stderr names the file and what is wrong); 3 check durch SIGTERM oder SIGINT angehalten.";
+    "Rückgabewert: 0 jeder Fall hat bestanden, 1 mindestens ein Fall hat nicht bestanden, 2 falsche Benutzung "
+    "oder eine Eingabe, die sich nicht prüfen lässt (stderr nennt die Datei und was falsch ist), 3 ein check, "
+    "den SIGTERM oder SIGINT angehalten hat.";
 
 std::string fallDatei() {
-    return "Case file (JSON, UTF-8, a byte order mark allowed; every text must consist of Latin-1 characters):\n"
+    return "Fall-Datei (JSON in UTF-8, eine Byte-Order-Mark ist erlaubt; jeder Text besteht aus Zeichen von "
+           "Latin-1):\n"
            "  {\"unterfallart\": 20, \"zeitraum\": 2008, \"zeitraumFormat\": \"YYYY\", \"id\": \"A-17\",\n"
            "   \"fall\": {\"vorsatzCode\": \"1\", \"finanzamtsnummer\": 2801, \"ordnungsbegriffArt\": \"S\",\n"
            "            \"teil1\": \"2801012345678\"},\n"
            "   \"felder\": {\"4000101\": \"Holzbau GmbH\", \"4003701/3\": \"100\", \"0200003/12/2\": \"abc\"}}\n"
-           "  unterfallart    required; an integer code or a text\n"
-           "  zeitraum        required; an integer read against zeitraumFormat (default \"YYYY\")\n"
-           "  id              optional; a text or an integer, echoed in the result\n"
-           "  fall            optional header data, every member optional:\n"
-           "                  texts (default \"\") vorsatzCode, ordnungsbegriffArt, teil1, teil2, teil3,\n"
-           "                  angabeA to angabeE, angabeG, angabeI to angabeM;\n"
-           "                  integers (default 0) finanzamtsnummer, angabeF;\n"
-           "                  timestamps \"YYYY-MM-DDTHH:MM:SS\" ersterZeitpunkt, zweiterZeitpunkt (default none);\n"
-           "                  datenLieferant [name, street, postcode, town]; vordrucke [form names]\n"
-           "  felder          \"Feldkennung[/Zeile[/Instanz]]\" (decimal; Zeile and Instanz default to 1):\n"
-           "                  a text or an integer; the order is the case's field order\n"
-           "  Unknown members, wrong types, malformed keys or timestamps and duplicate keys are input errors.\n"
-           "  So is a document past a limit (nothing is cut): --max-input, --max-depth, --max-fields,\n"
-           "  --max-value; with --jsonl also --max-line.\n"
+           "  unterfallart    Pflicht; eine ganze Zahl (Code) oder ein Text\n"
+           "  zeitraum        Pflicht; eine ganze Zahl, gelesen nach zeitraumFormat (Standard \"YYYY\")\n"
+           "  id              frei; ein Text oder eine ganze Zahl, im Ergebnis wiedergegeben\n"
+           "  fall            frei; die Kopfdaten, jedes Mitglied frei:\n"
+           "                  Texte (Standard \"\") vorsatzCode, ordnungsbegriffArt, teil1, teil2, teil3,\n"
+           "                  angabeA bis angabeE, angabeG, angabeI bis angabeM;\n"
+           "                  ganze Zahlen (Standard 0) finanzamtsnummer, angabeF;\n"
+           "                  Zeitpunkte \"YYYY-MM-DDTHH:MM:SS\" ersterZeitpunkt, zweiterZeitpunkt (Standard: "
+           "keiner);\n"
+           "                  datenLieferant [Name, Straße, Postleitzahl, Ort]; vordrucke [Vordrucknamen]\n"
+           "  felder          \"Feldkennung[/Zeile[/Instanz]]\" (Dezimalziffern; Zeile und Instanz sind sonst 1):\n"
+           "                  ein Text oder eine ganze Zahl; die Reihenfolge ist die Feldreihenfolge des Falls\n"
+           "  Unbekannte Mitglieder, falsche Typen, falsche Schlüssel oder Zeitpunkte und doppelte Schlüssel sind\n"
+           "  Eingabefehler, ebenso ein Dokument über einer Grenze (nichts wird abgeschnitten): --max-input,\n"
+           "  --max-depth, --max-fields, --max-value; mit --jsonl auch --max-line.\n"
            "\n"
-           "Output: per case \"FILE: bestanden\" or \"FILE: nicht bestanden (N Meldungen)\" and a line per report\n"
-           "(error number, fields as Feldkennung/Zeile/Instanz or (Erklärung) for the whole declaration, the\n"
-           "German description, in brackets the values the rule read: \"(Zeile 3: 20.000)\") and per notice.\n"
-           "With --json one object per case and line:\n"
+           "Ausgabe: je Fall \"DATEI: bestanden\" oder \"DATEI: nicht bestanden (N Meldungen)\" und eine Zeile je\n"
+           "Meldung (Fehlernummer, Felder als Feldkennung/Zeile/Instanz oder (Erklärung) für die ganze Erklärung,\n"
+           "der Text der Fehlernummer, in Klammern die Werte, die die Regel las: \"(Zeile 3: 20.000)\") und je "
+           "Hinweis.\n"
+           "Mit --json ein Objekt je Fall und Zeile:\n"
            "  {\"datei\", \"id\"?, \"ergebnis\", \"registriert\"?, \"meldungen\": [{\"art\", \"fehlerart\",\n"
            "   \"fehlernummer\", \"text\", \"felder\", \"werte\": [{\"feld\", \"wert\", \"herkunft\"}]}], "
            "\"hinweise\"?,\n"
-           "   \"felder\": {\"Feldkennung/Zeile/Instanz\": value}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", "
+           "   \"felder\": {\"Feldkennung/Zeile/Instanz\": Wert}, \"fall\": {\"teil1\", \"teil2\", \"teil3\", "
            "\"angabeH\"}}\n"
-           "  (members with ? only when they have something to say); a file that cannot be used gets\n"
-           "  {\"datei\", \"fehler\"}.\n"
+           "  (Mitglieder mit ? nur, wenn sie etwas zu sagen haben); eine Datei, die sich nicht prüfen lässt,\n"
+           "  bekommt das Fehlerobjekt {\"datei\", \"fehler\", \"art\", \"zeile\", \"spalte\", \"mitglied\", "
+           "\"grund\",\n"
+           "  \"abhilfe\"}.\n"
            "\n"
-           "Notices: after the run, every input value that its field's format letter (bundled table or\n"
-           "--feldformate) cannot read gets a notice (\"hinweise\"; a \"Hinweis\" line in text). Letters\n"
-           "G M N O U: a whole number (sign and digits, surrounding blanks allowed; not \"60 000\",\n"
-           "\"60.000,00\", \"1e5\"); % F P R S V: a decimal number (at most one \",\" or \".\" followed by\n"
-           "digits); any other letter: any text; the empty text fits every letter. Notices do not change\n"
-           "the plug-in's result; with --streng a case with notices counts as not passed.\n"
+           "Hinweise: nach der Prüfung bekommt jeder eingegebene Wert einen Hinweis (\"hinweise\"; eine Zeile\n"
+           "\"Hinweis\" im Text), den der Formatbuchstabe seines Feldes (mitgelieferte Tabelle oder --feldformate)\n"
+           "nicht lesen kann. Buchstaben G M N O U: eine ganze Zahl (Vorzeichen und Ziffern, Leerzeichen davor und\n"
+           "danach erlaubt; nicht \"60 000\", \"60.000,00\", \"1e5\"); % F P R S V: eine Dezimalzahl (höchstens ein\n"
+           "\",\" oder \".\" und danach Ziffern); jeder andere Buchstabe: jeder Text; der leere Text passt zu jedem\n"
+           "Buchstaben. Hinweise ändern das Ergebnis des Plug-ins nicht; mit --streng zählt ein Fall mit Hinweisen\n"
+           "als nicht bestanden.\n"
            "\n"
-           "Batches: --jsonl reads JSON Lines (one case document per line; no FILE reads standard input) and\n"
-           "writes one JSON line per case in input order, with \"quelle\": \"FILE:LINE\" in place of \"datei\".\n"
-           "Blank lines are skipped (but counted). A line that cannot be used gets the result line\n"
-           "  {\"quelle\": \"FILE:LINE\", \"fehler\": \"FILE:LINE[:COLUMN]: what is wrong\"}\n"
-           "and the same text on stderr; every other line is still checked. Input is read line by line and\n"
-           "at most " +
+           "Stapel: --jsonl liest JSON Lines (ein Fall-Dokument je Zeile; ohne DATEI die Standardeingabe) und\n"
+           "schreibt je Fall eine JSON-Zeile in der Reihenfolge der Eingabe, mit \"quelle\": \"DATEI:ZEILE\" statt\n"
+           "\"datei\". Leere Zeilen werden übersprungen (aber gezählt). Eine Zeile, die sich nicht prüfen lässt,\n"
+           "bekommt als Ergebniszeile das Fehlerobjekt\n"
+           "  {\"quelle\": \"DATEI:ZEILE\", \"fehler\": \"DATEI:ZEILE[:SPALTE]: was falsch ist\", \"art\", ...}\n"
+           "und denselben Text auf stderr; jede andere Zeile wird trotzdem geprüft. Die Eingabe wird Zeile für\n"
+           "Zeile gelesen, höchstens " +
            std::to_string(stapel::auftraegeImFlug(1)) +
-           " x N cases are in flight, so memory stays bounded. Results are written in blocks of\n"
-           "about 1 MiB, and all of them before the command waits for input that has not arrived. No state\n"
-           "passes between lines: the mode is a filter from standard input to standard output, to be spread\n"
-           "over processes or hosts. --felder geaendert or keine leaves out the fields the run did not touch.\n"
-           "-j N checks N cases at once on N threads; results and their order are the same for every N.\n"
-           "On a terminal (stderr, with stdout elsewhere) a batch shows a progress line; at its end a summary\n"
-           "goes to stderr when stderr is a terminal, or always with --summary. Neither with --quiet.\n"
-           "--html FILE and --csv FILE write reports of the run beside the results.\n"
+           " x N Fälle sind unterwegs, so bleibt der Speicher begrenzt. Ergebnisse gehen in Blöcken\n"
+           "von etwa 1 MiB hinaus, und alle, bevor der Befehl auf Eingabe wartet, die noch nicht da ist. Von Zeile\n"
+           "zu Zeile bleibt nichts zurück: der Modus ist ein Filter von der Standardeingabe zur Standardausgabe,\n"
+           "auf Prozesse oder Rechner zu verteilen. --felder geaendert oder keine lässt die Felder weg, die die\n"
+           "Prüfung nicht berührt hat. -j N prüft N Fälle auf einmal auf N Threads; Ergebnisse und ihre\n"
+           "Reihenfolge sind für jedes N dieselben. An einem Terminal (stderr, stdout woanders) zeigt ein Stapel\n"
+           "eine Fortschrittszeile; an seinem Ende geht eine Zusammenfassung nach stderr, wenn stderr ein Terminal\n"
+           "ist, oder immer mit --summary. Beides nicht mit --quiet. --html DATEI und --csv DATEI schreiben\n"
+           "Berichte des Laufs neben die Ergebnisse.\n"
            "  pluvik check --jsonl faelle.jsonl > ergebnisse.jsonl\n"
            "  cat faelle.jsonl | pluvik check --jsonl -j 8 - > ergebnisse.jsonl\n"
            "  pluvik check --html bericht.html --csv befunde.csv examples/*.json\n"
@@ -100,66 +109,73 @@ std::string fallDatei() {
 }
 
 constexpr const char* ausgangStapel =
-    "Exit status: 0 every case passed, 1 at least one case did not pass, 2 bad usage, a plug-in or\n"
-    "field-format table that cannot be used, an input (file or line) that cannot be used, or a report\n"
-    "that cannot be written.\n"
-    "With --exit-zero: 0 whenever every input got its result line (2 still for bad usage, the plug-in,\n"
-    "the field-format table, the reports, and inputs without a result line, such as unreadable files).\n"
+    "Rückgabewert: 0 jeder Fall hat bestanden, 1 mindestens ein Fall hat nicht bestanden, 2 falsche\n"
+    "Benutzung, ein Plug-in oder eine Feldformat-Tabelle, die sich nicht nutzen lässt, eine Eingabe (Datei\n"
+    "oder Zeile), die sich nicht prüfen lässt, oder ein Bericht, der sich nicht schreiben lässt.\n"
+    "Mit --exit-zero: 0, sobald jede Eingabe ihre Ergebniszeile hat (2 weiterhin für falsche Benutzung, das\n"
+    "Plug-in, die Feldformat-Tabelle, die Berichte und Eingaben ohne Ergebniszeile wie unlesbare Dateien).\n"
     "3: durch SIGTERM oder SIGINT angehalten, bevor die Eingaben zu Ende gelesen waren (auch mit --exit-zero).";
 
 void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
-    befehl.add_option("FILE", check.dateien,
-                      "Case files, checked in order; - reads standard input. With --jsonl: JSON Lines "
-                      "inputs (default: standard input)");
-    befehl.add_flag("--json", check.json, "One JSON result object per case and line instead of text");
+    befehl
+        .add_option("DATEI", check.dateien,
+                    "Fall-Dateien, der Reihe nach geprüft; - liest die Standardeingabe. Mit --jsonl: Eingaben in "
+                    "JSON Lines (Standard: die Standardeingabe)")
+        ->type_name("");
+    befehl.add_flag("--json", check.json, "Ein JSON-Ergebnisobjekt je Fall und Zeile statt Text");
     befehl.add_flag("--jsonl", check.jsonl,
-                    "Inputs are JSON Lines, one case per line; one JSON result line per case (implies JSON output)");
+                    "Die Eingaben sind JSON Lines, ein Fall je Zeile; eine JSON-Ergebniszeile je Fall (schreibt also "
+                    "JSON)");
     befehl
         .add_option("--felder", check.felder,
-                    "The fields a JSON result echoes under \"felder\": alle (every field of the case after the run), "
-                    "geaendert (only those the run added or whose value it changed), keine (an empty object); "
-                    "the findings, the summary and the exit status are the same (default: alle)")
+                    "Die Felder, die ein JSON-Ergebnis unter \"felder\" wiedergibt: alle (jedes Feld des Falls nach "
+                    "der Prüfung), geaendert (nur die, die die Prüfung hinzugefügt oder deren Wert sie geändert hat), "
+                    "keine (ein leeres Objekt); Meldungen, Zusammenfassung und Rückgabewert bleiben dieselben "
+                    "(Standard: alle)")
         ->type_name("alle|geaendert|keine")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, io::FelderAuswahl>{{"alle", io::FelderAuswahl::alle},
-                                                     {"geaendert", io::FelderAuswahl::geaendert},
-                                                     {"keine", io::FelderAuswahl::keine}}));
+        ->transform(auswahl({"alle", "geaendert", "keine"}, true));
     befehl
         .add_option("-j,--jobs", check.jobs,
-                    "Check N cases at once on N threads (default: the number of cores; 1 with --trace or --dialog)")
+                    "N Fälle auf einmal auf N Threads prüfen (Standard: die Zahl der Kerne; 1 mit --trace oder "
+                    "--dialog)")
         ->type_name("N")
         ->check(ganzzahl(1, 4096));
     befehl.add_flag("-q,--quiet", check.quiet,
-                    "No progress line, no summary, and no stderr line for a bad input that has its result line");
+                    "Keine Fortschrittszeile, keine Zusammenfassung und keine stderr-Zeile für eine unbrauchbare "
+                    "Eingabe, die ihre Ergebniszeile hat");
     befehl.add_flag("--summary", check.summary,
-                    "Print the summary (cases, passed, not passed, with notices, input errors, the error numbers "
-                    "of most cases) to stderr at the end, also when stderr is not a terminal");
+                    "Die Zusammenfassung (Fälle, bestanden, nicht bestanden, mit Hinweisen, Eingabefehler, die "
+                    "Fehlernummern der meisten Fälle) am Ende nach stderr schreiben, auch wenn stderr kein Terminal "
+                    "ist");
     befehl.add_flag("--exit-zero", check.exitZero,
-                    "Exit 0 also when cases did not pass or inputs were bad, as long as every input got a result "
-                    "line (for pipelines that treat any other status as failure)");
+                    "Rückgabewert 0 auch, wenn Fälle nicht bestanden haben oder Eingaben unbrauchbar waren, solange "
+                    "jede Eingabe eine Ergebniszeile bekam (für Pipelines, die jeden anderen Wert als Fehlschlag "
+                    "werten)");
     befehl.add_flag("--streng", check.streng,
-                    "A case with notices (input values their field's format cannot read) counts as not passed");
+                    "Ein Fall mit Hinweisen (eingegebene Werte, die der Formatbuchstabe ihres Feldes nicht lesen "
+                    "kann) zählt als nicht bestanden");
     befehl
         .add_option("--html", check.berichte.html,
-                    "Write an HTML report of the run (summary, each case's findings, values and notices)")
-        ->type_name("FILE");
+                    "Einen HTML-Bericht des Laufs schreiben (Zusammenfassung, je Fall Meldungen, Werte und Hinweise)")
+        ->type_name("DATEI");
     befehl
         .add_option("--html-max", check.berichte.htmlMax,
-                    "With --html: the details of at most N cases; the summary counts every case")
+                    "Mit --html: die Einzelheiten von höchstens N Fällen; die Zusammenfassung zählt jeden Fall")
         ->type_name("N")
         ->check(ganzzahl(0, SIZE_MAX))
         ->capture_default_str();
     befehl
         .add_option("--csv", check.berichte.csv,
-                    "Write a CSV report: a line per report and notice, ';'-separated, UTF-8 with BOM")
-        ->type_name("FILE");
-    befehl.add_option("--stdin-name", check.standardEingabe, "The name results give standard input")
+                    "Einen CSV-Bericht schreiben: eine Zeile je Meldung und Hinweis, durch ';' getrennt, UTF-8 mit "
+                    "BOM")
+        ->type_name("DATEI");
+    befehl.add_option("--stdin-name", check.standardEingabe, "Der Name, den Ergebnisse der Standardeingabe geben")
         ->type_name("NAME")
         ->capture_default_str();
     befehl
         .add_option("--first-line", check.ersteZeile,
-                    "With --jsonl: the number of each input's first line in \"quelle\", for a chunk cut out of "
-                    "a larger file")
+                    "Mit --jsonl: die Nummer der ersten Zeile jeder Eingabe in \"quelle\", für ein Stück aus einer "
+                    "größeren Datei")
         ->type_name("N")
         ->check(ganzzahl(1, std::size_t{1} << 48))
         ->capture_default_str();
@@ -188,14 +204,16 @@ void checkOptionen(CLI::App& befehl, CheckOptionen& check) {
     grenzOptionen(befehl, check.grenzen);
     befehl
         .add_option("--feldformate", check.feldformate,
-                    "Field-format table replacing the bundled one: lines Feldkennung<TAB>letter<TAB>0|1 "
-                    "(keeps leading zeros); blank lines and lines starting with # are skipped")
-        ->type_name("FILE");
+                    "Feldformat-Tabelle statt der mitgelieferten: Zeilen Feldkennung<TAB>Buchstabe<TAB>0|1 (1 behält "
+                    "führende Nullen); leere Zeilen und Zeilen mit # am Anfang werden übersprungen")
+        ->type_name("DATEI");
     feldnamenOption(befehl, check.feldnamen);
-    befehl.add_flag("--trace", check.trace, "Print the plug-in's trace lines to stderr");
-    befehl.add_flag("--dialog", check.dialog, "Enable the progress dialog; its status lines go to stderr");
+    befehl.add_flag("--trace", check.trace, "Die Trace-Zeilen des Plug-ins nach stderr schreiben");
+    befehl.add_flag("--dialog", check.dialog,
+                    "Den Fortschrittsdialog einschalten; seine Statuszeilen gehen nach stderr");
     befehl.add_flag("--ignore-registration", check.ohneRegistrierung,
-                    "Check cases whose case type or year the plug-in did not register (they are marked)");
+                    "Auch Fälle prüfen, deren Unterfallart oder Jahr das Plug-in nicht registriert hat (sie werden "
+                    "markiert)");
     pluginOption(befehl, check.plugin);
     befehl.footer(fallDatei() + "\n" + ausgangStapel);
 }
@@ -250,16 +268,6 @@ int benutzungsFehler(const std::string& grund, std::string_view hilfe) {
     return 2;
 }
 
-// CLI11's own words for a malformed value, in German.
-std::string parseFehler(const CLI::ParseError& e) {
-    const std::string text = e.what();
-    const std::string option = text.substr(0, text.find(':'));
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return option + " braucht einen Wert";
-    if (dynamic_cast<const CLI::ValidationError*>(&e)) return text;
-    if (dynamic_cast<const CLI::ConversionError*>(&e)) return "ungültiger Wert (" + text + ")";
-    return text;
-}
-
 // Options that only mean something with another, and those that exclude each other.
 std::string widerspruch(const CLI::App& befehl, const CheckOptionen& check) {
     const auto gegeben = [&befehl](const char* name) { return befehl.count(name) > 0; };
@@ -287,7 +295,7 @@ std::string widerspruch(const CLI::App& befehl, const CheckOptionen& check) {
     if (!check.berichte.html.empty() && check.berichte.html == check.berichte.csv)
         return "--html und --csv brauchen verschiedene Dateien";
     if (check.dateien.empty() && !check.jsonl)
-        return "check braucht eine Datei (FILE; mit --jsonl liest es ohne Datei die Standardeingabe)";
+        return "check braucht eine Datei (DATEI; mit --jsonl liest es ohne Datei die Standardeingabe)";
     return {};
 }
 
@@ -295,44 +303,54 @@ std::string widerspruch(const CLI::App& befehl, const CheckOptionen& check) {
 
 int pluvikHaupt(int argc, char** argv) {
     CLI::App app(beschreibung, "pluvik");
-    app.footer(std::string(ausgang) + "\n\nExamples:\n"
-                                      "  pluvik check examples/*.json\n"
-                                      "  pluvik check --jsonl -j 8 faelle.jsonl > ergebnisse.jsonl\n"
-                                      "  pluvik explain 40191 40379\n"
-                                      "  pluvik info\n"
-                                      "  pluvik --version\n"
-                                      "Each subcommand's --help lists its options, the case format and the output.");
+    richteDeutschEin(app);
+    app.footer(std::string(ausgang) +
+               "\n\nBeispiele:\n"
+               "  pluvik check examples/*.json\n"
+               "  pluvik check --jsonl -j 8 faelle.jsonl > ergebnisse.jsonl\n"
+               "  pluvik explain 40191 40379\n"
+               "  pluvik info\n"
+               "  pluvik --version\n"
+               "Das --help jedes Befehls nennt seine Optionen, das Fall-Format und die Ausgabe.");
     // Left-over arguments are answered below, in German and with the closest known name.
     app.allow_extras();
     bool version = false;
-    app.add_flag("--version", version, "Print pluvik's version and the plug-in's");
+    app.add_flag("--version", version, "Die Version von pluvik und die des Plug-ins zeigen");
 
     CheckOptionen check;
     CLI::App* checkBefehl =
-        app.add_subcommand("check", "Check case files or JSON Lines batches and report every finding");
+        app.add_subcommand("check", "Fall-Dateien oder Stapel in JSON Lines prüfen und jede Meldung berichten");
     checkBefehl->allow_extras();
     checkOptionen(*checkBefehl, check);
 
     ExplainOptionen explain;
     CLI::App* explainBefehl = app.add_subcommand(
-        "explain", "Explain error numbers: text, the years each rule applies in, the fields it reads and "
-                   "reports at, its codes");
+        "explain", "Fehlernummern erklären: Text, die Jahre, in denen jede Regel gilt, die Felder, die sie liest und "
+                   "an denen sie meldet, ihre Schlüssel");
     explainBefehl->allow_extras();
-    explainBefehl->add_option("NUMBER", explain.nummern, "Error numbers of the catalogue (also the header check's)");
+    explainBefehl->add_option("NUMMER", explain.nummern, "Fehlernummern des Katalogs (auch die der Vorsatzprüfung)")
+        ->type_name("");
     explainBefehl->add_flag("--json", explain.json,
-                            "One JSON object per number and line: {\"fehlernummer\", \"text\", \"bereich\", "
+                            "Ein JSON-Objekt je Nummer und Zeile: {\"fehlernummer\", \"text\", \"bereich\", "
                             "\"regeln\": [{\"jahre\", \"von\", \"bis\", \"ausser\", \"art\", \"meldet\", "
                             "\"liest\", \"schluessel\"?, \"unterfallarten\"?, \"ursache\"?}]}");
+    explainBefehl->footer(
+        "Rückgabewert: 0; 2 für eine Nummer, die der Katalog nicht meldet (stderr nennt sie und die nächste\n"
+        "bekannte), und bei falscher Benutzung; dann wird nichts geschrieben.\n"
+        "  pluvik explain 40191 40379\n"
+        "  pluvik explain --json 40020");
     ServeOptionen serve;
     CLI::App* serveBefehl = serveOptionen(app, serve);
     serveBefehl->allow_extras();
 
     InfoOptionen info;
     CLI::App* infoBefehl = app.add_subcommand(
-        "info", "Show what the plug-in registered: versions, extension types, case types with their periods, "
-                "preconditions, service factory");
+        "info", "Zeigen, was das Plug-in registriert hat: Versionen, Erweiterungen, Unterfallarten mit ihren "
+                "Jahren, Vorbedingungen, Dienst-Fabrik");
     infoBefehl->allow_extras();
     pluginOption(*infoBefehl, info.plugin);
+    infoBefehl->footer("Rückgabewert: 0; 2, wenn sich das Plug-in nicht laden lässt (stderr nennt den Grund).");
+    uebersetzeValidatoren(app);
 
     try {
         app.parse(argc, argv);
@@ -341,11 +359,11 @@ int pluvikHaupt(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        return benutzungsFehler(parseFehler(e), checkBefehl->parsed()     ? "check "
-                                                : explainBefehl->parsed() ? "explain "
-                                                : serveBefehl->parsed()   ? "serve "
-                                                : infoBefehl->parsed()    ? "info "
-                                                                          : "");
+        return benutzungsFehler(fehlerText(e), checkBefehl->parsed()     ? "check "
+                                               : explainBefehl->parsed() ? "explain "
+                                               : serveBefehl->parsed()   ? "serve "
+                                               : infoBefehl->parsed()    ? "info "
+                                                                         : "");
     }
     if (!app.remaining().empty()) return benutzungsFehler(uebrigesArgument(app, app.remaining().front(), ""), "");
     for (CLI::App* befehl : {checkBefehl, explainBefehl, serveBefehl, infoBefehl})

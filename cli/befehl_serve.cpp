@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,33 +20,38 @@ namespace pluvik::cli {
 namespace {
 
 constexpr const char* endpunkte =
-    "Endpoints:\n"
-    "  POST /v1/check[/NAME][?name=NAME]  one case document (Content-Type: application/json): 200 and the\n"
-    "                                     result object of `pluvik check --json` (\"datei\": NAME, default -);\n"
-    "                                     400 {\"fehler\", \"art\", \"zeile\", \"spalte\"} for an unusable document,\n"
-    "                                     413 past --max-input, 415 another content type, 422 an unregistered\n"
-    "                                     case type or year; with ?format=html or Accept: text/html the\n"
-    "                                     HTML report of the case (same status)\n"
-    "  POST /v1/batch[/NAME][?name=NAME]  JSON Lines (application/x-ndjson): the result lines of\n"
-    "                                     `pluvik check --jsonl`, streamed (chunked), \"quelle\": \"NAME:LINE\"\n"
-    "  ?felder=alle|geaendert|keine       check and batch: the fields a JSON result echoes, as --felder of check\n"
-    "  GET  /v1/explain/NUMBER            the object of `pluvik explain --json NUMBER` (404 for an unknown one)\n"
-    "  GET  /v1/health                    status, versions, uptime\n"
-    "  GET  /metrics                      Prometheus text format\n"
-    "  GET  /                             a page to paste, upload or pick a case and read its report\n"
-    "With --token-file every /v1/ request and /metrics needs \"Authorization: Bearer TOKEN\" (else 401).\n"
-    "Past --max-in-flight or --max-body-memory a check or batch gets 503 with Retry-After; a client too\n"
-    "slow for --header-timeout, --body-timeout or --min-body-rate gets 408. SIGTERM or SIGINT: accept\n"
-    "nothing more, finish the requests in flight (up to --drain-timeout), exit 0. One access line per\n"
-    "request on stderr.\n"
+    "Endpunkte:\n"
+    "  POST /v1/check[/NAME][?name=NAME]  ein Fall-Dokument (Content-Type: application/json): 200 und das\n"
+    "                                     Ergebnisobjekt von `pluvik check --json` (\"datei\": NAME, Standard -);\n"
+    "                                     ein Dokument, das sich nicht prüfen lässt: das Fehlerobjekt {\"fehler\",\n"
+    "                                     \"art\", \"datei\", \"zeile\", \"spalte\", \"mitglied\", \"grund\", "
+    "\"abhilfe\"}\n"
+    "                                     mit 400, 413 über --max-input, 422 für eine nicht registrierte\n"
+    "                                     Unterfallart oder ein solches Jahr; 415 ein anderer Content-Type; mit\n"
+    "                                     ?format=html oder Accept: text/html der HTML-Bericht des Falls\n"
+    "                                     (derselbe Status)\n"
+    "  POST /v1/batch[/NAME][?name=NAME]  JSON Lines (application/x-ndjson): die Ergebniszeilen von\n"
+    "                                     `pluvik check --jsonl`, gestreamt (chunked), \"quelle\": \"NAME:ZEILE\"\n"
+    "  ?felder=alle|geaendert|keine       check und batch: die Felder, die ein JSON-Ergebnis wiedergibt, wie\n"
+    "                                     --felder von check\n"
+    "  GET  /v1/explain/NUMMER            das Objekt von `pluvik explain --json NUMMER` (404 für eine unbekannte)\n"
+    "  GET  /v1/health                    Status, Versionen, Laufzeit (ohne Token)\n"
+    "  GET  /metrics                      Prometheus-Textformat\n"
+    "  GET  /                             eine Seite, um einen Fall einzufügen, hochzuladen oder auszuwählen und\n"
+    "                                     seinen Bericht zu lesen\n"
+    "Mit --token-file braucht jede Anfrage an /v1/ außer /v1/health und an /metrics \"Authorization: Bearer\n"
+    "TOKEN\" (sonst 401). Über --max-in-flight oder --max-body-memory bekommt eine Prüfung oder ein Stapel\n"
+    "503 mit Retry-After; ein Client, zu langsam für --header-timeout, --body-timeout oder --min-body-rate,\n"
+    "bekommt 408. SIGTERM oder SIGINT: nichts Neues mehr annehmen, die laufenden Anfragen beenden (bis\n"
+    "--drain-timeout), Rückgabewert 0. Eine Zugriffszeile je Anfrage auf stderr.\n"
     "  pluvik serve --listen 127.0.0.1:8080\n"
     "  curl --data-binary @examples/holzbau-2008.json -H 'Content-Type: application/json' \\\n"
     "       'http://127.0.0.1:8080/v1/check?name=holzbau-2008.json'\n"
-    "Exit status: 0 after SIGTERM/SIGINT, 2 when the service cannot start (plug-in, field-format table,\n"
-    "field labels, token file, address) or for bad usage.";
+    "Rückgabewert: 0 nach SIGTERM/SIGINT, 2, wenn der Dienst nicht starten kann (Plug-in, Feldformat-Tabelle,\n"
+    "Feldnamen, Token-Datei, Adresse), oder bei falscher Benutzung.";
 
 void zeitOption(CLI::App& befehl, const char* name, double& ziel, const char* text) {
-    befehl.add_option(name, ziel, text)->type_name("SECONDS")->check(CLI::Range(0.001, 86400.0));
+    befehl.add_option(name, ziel, text)->type_name("SEKUNDEN")->check(kommazahl(0.001, 86400.0));
 }
 
 std::string zugangsZeile(const ServeOptionen& o, std::size_t tokens, const std::vector<http::LauschAdresse>& adressen) {
@@ -63,79 +69,85 @@ std::string zugangsZeile(const ServeOptionen& o, std::size_t tokens, const std::
 
 CLI::App* serveOptionen(CLI::App& app, ServeOptionen& o) {
     CLI::App* befehl = app.add_subcommand(
-        "serve", "Check cases over HTTP: POST /v1/check, POST /v1/batch, a page at /, health, metrics");
+        "serve", "Fälle über HTTP prüfen: POST /v1/check, POST /v1/batch, eine Seite unter /, Status, Metriken");
     http::DienstOptionen& d = o.dienst;
     befehl
         ->add_option("--listen", d.lauschen,
-                     "Address and port to listen on, IPV4:PORT or [IPV6]:PORT, repeatable; port 0 lets the "
-                     "system choose (default: 127.0.0.1:8080)")
-        ->type_name("ADDR:PORT");
-    befehl->add_option("--threads", d.threads, "Threads that serve requests and check cases (default: the cores)")
+                     "Adresse und Port, auf denen der Dienst hört, IPV4:PORT oder [IPV6]:PORT, mehrfach möglich; "
+                     "Port 0 lässt das System wählen (Standard: 127.0.0.1:8080)")
+        ->type_name("ADRESSE:PORT");
+    befehl
+        ->add_option("--threads", d.threads,
+                     "Threads, die Anfragen bedienen und Fälle prüfen (Standard: die Zahl der Kerne)")
         ->type_name("N")
-        ->check(CLI::Range(1u, 4096u));
+        ->check(ganzzahl(1, 4096));
     befehl
         ->add_option("--token-file", d.tokenDatei,
-                     "Bearer tokens, one a line (# comments), at least 16 characters each: every /v1/ request and "
-                     "/metrics must carry one")
-        ->type_name("FILE");
+                     "Bearer-Tokens, eines je Zeile (# für Kommentare), je mindestens 16 Zeichen: jede Anfrage an /v1/ "
+                     "außer /v1/health und an /metrics muss eines tragen")
+        ->type_name("DATEI");
     befehl->add_flag("--ignore-registration", d.ohneRegistrierung,
-                     "Check cases whose case type or year the plug-in did not register (else 422)");
+                     "Auch Fälle prüfen, deren Unterfallart oder Jahr das Plug-in nicht registriert hat (sonst 422)");
     grenzOptionen(*befehl, d.grenzen);
     befehl
         ->add_option("--max-line", d.maxZeile,
-                     "The longest line of a batch in bytes; a longer one gets its error line (default: 67108864)")
+                     "Die längste Zeile eines Stapels in Bytes; eine längere bekommt ihre Fehlerzeile (Standard: "
+                     "67108864)")
         ->type_name("BYTES")
-        ->check(CLI::PositiveNumber);
-    befehl->add_option("--max-batch", d.maxStapel, "The largest batch body in bytes (default: 17179869184)")
+        ->check(ganzzahl(1, SIZE_MAX));
+    befehl->add_option("--max-batch", d.maxStapel, "Der größte Körper eines Stapels in Bytes (Standard: 17179869184)")
         ->type_name("BYTES")
-        ->check(CLI::PositiveNumber);
+        ->check(ganzzahl(1, SIZE_MAX));
     befehl
         ->add_option("--max-header", d.maxKopf,
-                     "The longest request line and header fields together, in bytes; past it 431 (default: 65536)")
+                     "Anfragezeile und Kopffelder zusammen höchstens so viele Bytes; darüber 431 (Standard: 65536)")
         ->type_name("BYTES")
-        ->check(CLI::Range(std::size_t{1024}, std::size_t{16} << 20));
+        ->check(ganzzahl(1024, std::size_t{16} << 20));
     zeitOption(*befehl, "--header-timeout", d.kopfZeit,
-               "Seconds from a request's first byte (a new connection: from its accept) to the end of its header; "
-               "a slower sender is cut off (default: 10)");
+               "Sekunden vom ersten Byte einer Anfrage (bei einer neuen Verbindung: von ihrer Annahme) bis zum Ende "
+               "ihres Kopfes; ein langsamerer Sender wird getrennt (Standard: 10)");
     zeitOption(*befehl, "--body-timeout", d.koerperZeit,
-               "Seconds for the whole body of a check, for each stretch of a batch's body (see --min-body-rate), "
-               "and for each piece of an answer to be taken; a slower client gets 408 (default: 60)");
+               "Sekunden für den ganzen Körper einer Prüfung, für jede Strecke des Körpers eines Stapels (siehe "
+               "--min-body-rate) und für jedes Stück einer Antwort, bis es abgenommen ist; ein langsamerer Client "
+               "bekommt 408 (Standard: 60)");
     befehl
         ->add_option("--min-body-rate", d.minKoerperRate,
-                     "Bytes per second a batch's body must bring over each --body-timeout spent waiting for it; a "
-                     "slower sender is cut off (default: 1024)")
+                     "Bytes je Sekunde, die der Körper eines Stapels über jede Wartezeit von --body-timeout "
+                     "mindestens bringen muss; ein langsamerer Sender wird getrennt (Standard: 1024)")
         ->type_name("BYTES")
-        ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 30));
+        ->check(ganzzahl(1, std::uint64_t{1} << 30));
     zeitOption(*befehl, "--idle-timeout", d.leerlaufZeit,
-               "Seconds a kept-alive connection may wait for its next request (default: 30)");
+               "Sekunden, die eine offen gehaltene Verbindung auf ihre nächste Anfrage warten darf (Standard: 30)");
     zeitOption(*befehl, "--drain-timeout", d.abschlussZeit,
-               "Seconds after SIGTERM/SIGINT for the requests in flight to finish (default: 30)");
+               "Sekunden nach SIGTERM/SIGINT, in denen die laufenden Anfragen fertig werden (Standard: 30)");
     befehl
         ->add_option("--max-connections", d.maxVerbindungen,
-                     "Open connections at most; one more gets 503 and is closed (default: 4096)")
+                     "Höchstens so viele offene Verbindungen; eine weitere bekommt 503 und wird geschlossen "
+                     "(Standard: 4096)")
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
+        ->check(ganzzahl(1, 1000000));
     befehl
         ->add_option("--max-in-flight", d.maxImFlug,
-                     "Cases being checked at once at most (a check, a piece of a batch; not while their bodies "
-                     "arrive); past it 503 with Retry-After (default: 1024)")
+                     "Höchstens so viele Fälle, die gerade geprüft werden (eine Prüfung, ein Stück eines Stapels; "
+                     "nicht, während ihre Körper ankommen); darüber 503 mit Retry-After (Standard: 1024)")
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}));
+        ->check(ganzzahl(1, 1000000));
     befehl
         ->add_option("--max-body-memory", d.maxKoerperSpeicher,
-                     "Bytes that request bodies may hold in memory at once, across all connections; past it a new "
-                     "upload gets 503 with Retry-After; at least --max-input and --max-line (default: 268435456)")
+                     "So viele Bytes dürfen Anfragekörper über alle Verbindungen zusammen im Speicher halten; "
+                     "darüber bekommt ein neuer Upload 503 mit Retry-After; mindestens --max-input und --max-line "
+                     "(Standard: 268435456)")
         ->type_name("BYTES")
-        ->check(CLI::PositiveNumber);
+        ->check(ganzzahl(1, UINT64_MAX));
     befehl
         ->add_option("--log", o.protokoll,
-                     "Access lines on stderr: text, json (one JSON object a line) or none (default: text)")
-        ->type_name("FORM")
-        ->check(CLI::IsMember({"text", "json", "none"}));
+                     "Zugriffszeilen auf stderr: text, json (ein JSON-Objekt je Zeile) oder none (Standard: text)")
+        ->type_name("text|json|none")
+        ->check(auswahl({"text", "json", "none"}));
     befehl
         ->add_option("--feldformate", o.feldformate,
-                     "Field-format table replacing the bundled one (as for pluvik check)")
-        ->type_name("FILE");
+                     "Feldformat-Tabelle statt der mitgelieferten (wie bei pluvik check)")
+        ->type_name("DATEI");
     feldnamenOption(*befehl, o.feldnamen);
     pluginOption(*befehl, o.plugin);
     befehl->footer(endpunkte);

@@ -83,7 +83,7 @@ int fuehreExplainAus(const ExplainOptionen& optionen, std::ostream& aus, std::os
 // The serve subcommand with its options, and its run, which writes its lines to stderr: 0 after
 // SIGTERM/SIGINT, 2 when the service cannot start (plug-in, field-format table, token file, address).
 CLI::App* serveOptionen(CLI::App& app, ServeOptionen& optionen);
-int fuehreServeAus(const ServeOptionen& optionen);
+int fuehreServeAus(const ServeOptionen& serve);
 
 // The command line: parses the options and runs the subcommand.
 int pluvikHaupt(int argc, char** argv);

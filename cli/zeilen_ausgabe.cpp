@@ -74,7 +74,7 @@ void ZeilenAusgabe::laufe() {
     }
 }
 
-void ZeilenAusgabe::schreibe(const std::string& block) {
+void ZeilenAusgabe::schreibe(const std::string& block) const {
     std::size_t geschrieben = 0;
     while (geschrieben < block.size()) {
         const ssize_t n = ::write(fd_, block.data() + geschrieben, block.size() - geschrieben);

@@ -33,7 +33,7 @@ public:
 private:
     void haengeAn(std::string_view zeile, bool sofort);
     void laufe();
-    void schreibe(const std::string& block);
+    void schreibe(const std::string& block) const;
 
     const int fd_;
     const std::chrono::milliseconds frist_;

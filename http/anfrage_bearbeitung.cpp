@@ -1,5 +1,6 @@
 #include "http/anfrage_bearbeitung.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <exception>
 
@@ -9,6 +10,7 @@
 #include "io/eingabe_datei.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/erklaerung.h"
+#include "io/fehler_objekt.h"
 #include "io/html_bericht.h"
 #include "io/latin1.h"
 #include "stapel/auftrags_quelle.h"
@@ -27,11 +29,11 @@ constexpr std::string_view stapelTyp = "application/x-ndjson";
 Antwort fehler(unsigned status, std::string_view text) {
     Antwort antwort;
     antwort.status = status;
-    antwort.koerper = fehlerKoerper(text);
+    antwort.koerper = fehlerKoerper(text, status == 401 ? "zugang" : status == 503 ? "ausgelastet" : "anfrage");
     return antwort;
 }
 
-Antwort falscheMethode(std::string_view methode, std::string_view pfad, const char* erlaubt) {
+Antwort falscheMethode(std::string_view methode, std::string_view pfad, const std::string& erlaubt) {
     Antwort antwort =
         fehler(405, std::string(pfad) + ": Methode " + std::string(methode) + " nicht erlaubt, nur " + erlaubt);
     antwort.felder.emplace_back("Allow", erlaubt);
@@ -48,8 +50,6 @@ bool nurChunked(std::string_view coding) {
         if ((coding[i] | 0x20) != chunked[i]) return false;
     return true;
 }
-
-bool istLesend(std::string_view methode) { return methode == "GET" || methode == "HEAD"; }
 
 Antwort seite(const DienstKontext& kontext) {
     const std::string nonce = neueNonce();
@@ -85,14 +85,17 @@ Antwort metriken(const DienstKontext& kontext) {
     return antwort;
 }
 
-std::string stapelZuGrossText(const std::string& name, std::uint64_t grenze) {
-    return stapel::stapelZuGross(name, grenze);
+io::EingabeFehler stapelZuGross(const std::string& name, std::uint64_t grenze) {
+    io::EingabeFehler fehler = stapel::stapelZuGrossFehler(name, grenze);
+    fehler.ergaenzeOrt(name, 0);
+    return fehler;
 }
 
 io::EingabeFehler dokumentZuGross(const std::string& name, std::size_t grenze) {
     try {
         io::zuGross(name, grenze);
-    } catch (const io::EingabeFehler& e) {
+    } catch (io::EingabeFehler& e) {
+        e.ergaenzeOrt(name, 0);
         return e;
     }
     return io::EingabeFehler(name);
@@ -183,6 +186,93 @@ Entscheidung nimmPruefungAn(const AnfrageKopf& kopf, const AnfrageZiel& ziel, En
     return e;
 }
 
+Entscheidung antwortAuf(Endpunkt endpunkt, Antwort antwort) {
+    Entscheidung e;
+    e.endpunkt = endpunkt;
+    e.antwort = std::move(antwort);
+    return e;
+}
+
+// The endpoints, once the method is one they take.
+Entscheidung seitenAnfrage(const AnfrageKopf&, const AnfrageZiel&, Endpunkt endpunkt, DienstKontext& kontext) {
+    return antwortAuf(endpunkt, seite(kontext));
+}
+Entscheidung gesundheitsAnfrage(const AnfrageKopf&, const AnfrageZiel&, Endpunkt endpunkt, DienstKontext& kontext) {
+    return antwortAuf(endpunkt, gesundheit(kontext));
+}
+Entscheidung metrikAnfrage(const AnfrageKopf&, const AnfrageZiel&, Endpunkt endpunkt, DienstKontext& kontext) {
+    return antwortAuf(endpunkt, metriken(kontext));
+}
+Entscheidung erklaerungsAnfrage(const AnfrageKopf&, const AnfrageZiel& ziel, Endpunkt endpunkt, DienstKontext&) {
+    return antwortAuf(endpunkt, erklaerung(ziel.segmente.back()));
+}
+
+using Bearbeitung = Entscheidung (*)(const AnfrageKopf&, const AnfrageZiel&, Endpunkt, DienstKontext&);
+
+// Every endpoint: what it is called in the metrics, the methods it takes (as Allow names them),
+// its path (a segment in capitals stands for any one; with weitere, more segments may follow),
+// whether it needs the token. Dispatch, the metrics' names and the list of the 404 come from here.
+struct Route {
+    Endpunkt endpunkt;
+    std::string_view name;
+    std::string_view methoden;
+    std::string_view pfad;
+    bool weitere;
+    bool mitToken;
+    Bearbeitung bearbeite;
+};
+
+// clang-format off
+constexpr Route routen[] = {
+    {Endpunkt::seite,   "seite",   "GET, HEAD", "/",                  false, false, &seitenAnfrage},
+    {Endpunkt::check,   "check",   "POST",      "/v1/check",          true,  true,  &nimmPruefungAn},
+    {Endpunkt::batch,   "batch",   "POST",      "/v1/batch",          true,  true,  &nimmPruefungAn},
+    {Endpunkt::explain, "explain", "GET, HEAD", "/v1/explain/NUMMER", false, true,  &erklaerungsAnfrage},
+    // Open to probes: it tells nothing but readiness and versions.
+    {Endpunkt::health,  "health",  "GET, HEAD", "/v1/health",         false, false, &gesundheitsAnfrage},
+    {Endpunkt::metrics, "metrics", "GET, HEAD", "/metrics",           false, true,  &metrikAnfrage},
+};
+// clang-format on
+
+std::vector<std::string_view> segmenteVon(std::string_view pfad) {
+    std::vector<std::string_view> aus;
+    while (!pfad.empty()) {
+        pfad.remove_prefix(1);
+        const std::size_t ende = pfad.find('/');
+        if (!pfad.empty()) aus.push_back(pfad.substr(0, ende));
+        pfad = ende == std::string_view::npos ? std::string_view() : pfad.substr(ende);
+    }
+    return aus;
+}
+
+bool istPlatzhalter(std::string_view segment) {
+    return !segment.empty() && std::all_of(segment.begin(), segment.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool passt(const Route& route, const std::vector<std::string>& segmente) {
+    const std::vector<std::string_view> muster = segmenteVon(route.pfad);
+    if (segmente.size() < muster.size() || (!route.weitere && segmente.size() != muster.size())) return false;
+    for (std::size_t i = 0; i < muster.size(); ++i)
+        if (!istPlatzhalter(muster[i]) && muster[i] != segmente[i]) return false;
+    return true;
+}
+
+bool nimmt(const Route& route, std::string_view methode) {
+    std::string_view methoden = route.methoden;
+    while (!methoden.empty()) {
+        const std::size_t komma = methoden.find(", ");
+        if (methoden.substr(0, komma) == methode) return true;
+        methoden = komma == std::string_view::npos ? std::string_view() : methoden.substr(komma + 2);
+    }
+    return false;
+}
+
+std::string bekanntePfade() {
+    std::string aus;
+    for (const Route& route : routen) aus += (aus.empty() ? "" : ", ") + std::string(route.pfad);
+    return aus;
+}
+
 Entscheidung entscheideWeg(const AnfrageKopf& kopf, DienstKontext& kontext) {
     Entscheidung e;
     if (kopf.version != 10 && kopf.version != 11) {
@@ -205,49 +295,39 @@ Entscheidung entscheideWeg(const AnfrageKopf& kopf, DienstKontext& kontext) {
         e.antwort = fehler(400, f.what());
         return e;
     }
-    const std::vector<std::string>& s = ziel.segmente;
-    if (s.empty()) {
-        e.endpunkt = Endpunkt::seite;
-        e.antwort = istLesend(kopf.methode) ? seite(kontext) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
-        return e;
-    }
-    const bool geschuetzt = s[0] == "v1" || (s.size() == 1 && s[0] == "metrics");
-    if (geschuetzt && kontext.zugang && !kontext.zugang->erlaubt(kopf.authorization)) {
+    const Route* route = nullptr;
+    for (const Route& r : routen)
+        if (passt(r, ziel.segmente)) {
+            route = &r;
+            break;
+        }
+    // Unknown paths under /v1/ do not tell a client without the token what exists.
+    const bool mitToken = route ? route->mitToken : !ziel.segmente.empty() && ziel.segmente[0] == "v1";
+    if (mitToken && kontext.zugang && !kontext.zugang->erlaubt(kopf.authorization)) {
         e.antwort = fehler(401, "Zugangsschlüssel fehlt oder ist falsch (Authorization: Bearer TOKEN)");
         e.antwort.felder.emplace_back("WWW-Authenticate", "Bearer realm=\"pluvik\"");
         return e;
     }
-    if (s.size() == 1 && s[0] == "metrics") {
-        e.endpunkt = Endpunkt::metrics;
-        e.antwort = istLesend(kopf.methode) ? metriken(kontext) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
-        return e;
-    }
-    if (s[0] == "v1" && s.size() == 2 && s[1] == "health") {
-        e.endpunkt = Endpunkt::health;
+    if (!route) {
         e.antwort =
-            istLesend(kopf.methode) ? gesundheit(kontext) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
+            fehler(404, "Unbekannter Pfad " + io::gueltigesUtf8(ziel.pfad) + " (es gibt " + bekanntePfade() + ")");
         return e;
     }
-    if (s[0] == "v1" && s.size() == 3 && s[1] == "explain") {
-        e.endpunkt = Endpunkt::explain;
-        e.antwort = istLesend(kopf.methode) ? erklaerung(s[2]) : falscheMethode(kopf.methode, ziel.pfad, "GET, HEAD");
+    if (!nimmt(*route, kopf.methode)) {
+        e.endpunkt = route->endpunkt;
+        e.antwort = falscheMethode(kopf.methode, ziel.pfad, std::string(route->methoden));
         return e;
     }
-    if (s[0] == "v1" && s.size() >= 2 && (s[1] == "check" || s[1] == "batch")) {
-        const Endpunkt endpunkt = s[1] == "check" ? Endpunkt::check : Endpunkt::batch;
-        if (kopf.methode != "POST") {
-            e.endpunkt = endpunkt;
-            e.antwort = falscheMethode(kopf.methode, ziel.pfad, "POST");
-            return e;
-        }
-        return nimmPruefungAn(kopf, ziel, endpunkt, kontext);
-    }
-    e.antwort = fehler(404, "Unbekannter Pfad " + io::gueltigesUtf8(ziel.pfad) +
-                                " (es gibt /, /v1/check, /v1/batch, /v1/explain/NUMMER, /v1/health, /metrics)");
-    return e;
+    return route->bearbeite(kopf, ziel, route->endpunkt, kontext);
 }
 
 }  // namespace
+
+const char* endpunktName(Endpunkt endpunkt) {
+    for (const Route& route : routen)
+        if (route.endpunkt == endpunkt) return route.name.data();
+    return "sonstige";
+}
 
 Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext) {
     Entscheidung e = entscheideWeg(kopf, kontext);
@@ -279,10 +359,9 @@ Antwort beantworteDokument(std::string_view dokument, const std::string& name, b
 
 Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const DienstKontext& kontext) {
     const std::uint64_t grenze = kontext.optionen.maxStapel;
-    const io::EingabeFehler fehler =
-        endpunkt == Endpunkt::batch
-            ? io::EingabeFehler(io::EingabeFehler::Art::zuGross, stapelZuGrossText(name, grenze), "")
-            : dokumentZuGross(name, kontext.optionen.grenzen.maxEingabe);
+    const io::EingabeFehler fehler = endpunkt == Endpunkt::batch
+                                         ? stapelZuGross(name, grenze)
+                                         : dokumentZuGross(name, kontext.optionen.grenzen.maxEingabe);
     Antwort antwort;
     antwort.status = 413;
     antwort.koerper = eingabeFehlerKoerper(fehler);
@@ -297,7 +376,7 @@ std::string stapelZeile(std::string_view text, bool zuLang, const std::string& n
     auftrag.zeile = nummer;
     // The command's words for a line past --max-line.
     if (zuLang)
-        auftrag.lesefehler = stapel::zeileZuLang(auftrag, kontext.optionen.maxZeile);
+        auftrag.setzeLesefehler(stapel::zeileZuLangFehler(auftrag, kontext.optionen.maxZeile));
     else
         auftrag.text = std::string(text);
     try {
@@ -306,12 +385,17 @@ std::string stapelZeile(std::string_view text, bool zuLang, const std::string& n
         return std::move(erledigt.aus);
     } catch (const std::exception& e) {
         // Every line gets its result line, also this one.
-        return io::eingabeFehlerAlsJson(auftrag.quelle(), auftrag.quelle() + ": internal error: " + e.what()) + "\n";
+        io::FehlerObjekt objekt = io::fehlerObjekt("intern", auftrag.quelle() + ": interner Fehler: " + e.what());
+        objekt.datei = name;
+        objekt.zeile = nummer;
+        return io::alsJson(objekt, "quelle", auftrag.quelle()) + "\n";
     }
 }
 
 std::string stapelAbbruchZeile(const std::string& name, const DienstKontext& kontext) {
-    return io::eingabeFehlerAlsJson(name, stapelZuGrossText(name, kontext.optionen.maxStapel)) + "\n";
+    return io::alsJson(io::fehlerObjekt(stapelZuGross(name, kontext.optionen.maxStapel), io::Tuer::dienst), "quelle",
+                       name) +
+           "\n";
 }
 
 Antwort unlesbareAnfrage(unsigned status, std::string_view grund) {

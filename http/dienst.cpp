@@ -19,6 +19,7 @@
 #include "http/dienst_kontext.h"
 #include "http/fehler_antwort.h"
 #include "http/grenz_antworten.h"
+#include "http/netz_fehler.h"
 #include "http/verbindung.h"
 #include "stapel/stapel_lauf.h"
 
@@ -111,7 +112,7 @@ struct Dienst::Innen {
     void binde(const LauschAdresse& adresse) {
         auto l = std::make_unique<Lauscher>(haupt(), adresse);
         const auto fehler = [&](const beast::error_code& ec) {
-            return DienstFehler("--listen " + adresse.text() + ": kann dort nicht lauschen: " + ec.message());
+            return DienstFehler("--listen " + adresse.text() + ": kann dort nicht lauschen: " + netzFehlerText(ec));
         };
         beast::error_code ec;
         const tcp::endpoint endpunkt(net::ip::make_address(adresse.adresse, ec), adresse.port);
@@ -155,7 +156,7 @@ struct Dienst::Innen {
         const auto jetzt = std::chrono::steady_clock::now();
         if (jetzt - letzteAnnahmeMeldung < std::chrono::seconds(1)) return;
         letzteAnnahmeMeldung = jetzt;
-        kontext.ausgabe.hinweis("pluvik serve: Verbindung nicht angenommen: " + ec.message());
+        kontext.ausgabe.hinweis("pluvik serve: Verbindung nicht angenommen: " + netzFehlerText(ec));
     }
 
     // Past --max-connections: a short 503 without waiting for the client, then the close.
@@ -170,7 +171,8 @@ struct Dienst::Innen {
         antwort.keep_alive(false);
         antwort.body() =
             fehlerKoerper("Zu viele offene Verbindungen (--max-connections " +
-                          std::to_string(kontext.optionen.maxVerbindungen) + "); bitte später noch einmal");
+                              std::to_string(kontext.optionen.maxVerbindungen) + "); bitte später noch einmal",
+                          "ausgelastet");
         antwort.prepare_payload();
         bhttp::write(socket, antwort, ec);
         socket.shutdown(tcp::socket::shutdown_both, ec);

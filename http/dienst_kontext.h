@@ -15,13 +15,22 @@
 
 namespace pluvik::http {
 
+// JSON results as `pluvik check --json` and `--jsonl` write them, with the service's field labels,
+// remedies in the service's terms.
+inline stapel::PruefRahmen dienstRahmen(const DienstOptionen& o, const laden::GeladenesPlugin& plugin) {
+    stapel::PruefRahmen r{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate};
+    r.feldnamen = o.feldnamen;
+    r.tuer = io::Tuer::dienst;
+    return r;
+}
+
 // What every connection of the service shares. Set up before the first connection; afterwards
 // only the atomics and the metrics change.
 struct DienstKontext {
     DienstKontext(const DienstOptionen& o, const laden::GeladenesPlugin& plugin, std::optional<Zugang> z,
                   DienstAusgabe a)
         : optionen(o),
-          rahmen(rahmenAus(o, plugin)),
+          rahmen(dienstRahmen(o, plugin)),
           htmlRahmen(rahmen),
           rahmenGeaendert(rahmen),
           rahmenOhneFelder(rahmen),
@@ -34,12 +43,6 @@ struct DienstKontext {
         htmlRahmen.html = true;
         rahmenGeaendert.felder = io::FelderAuswahl::geaendert;
         rahmenOhneFelder.felder = io::FelderAuswahl::keine;
-    }
-
-    static stapel::PruefRahmen rahmenAus(const DienstOptionen& o, const laden::GeladenesPlugin& plugin) {
-        stapel::PruefRahmen r{plugin, true, o.ohneRegistrierung, o.grenzen, o.feldformate};
-        r.feldnamen = o.feldnamen;
-        return r;
     }
 
     const DienstOptionen& optionen;

@@ -1,27 +1,17 @@
 #include "http/fehler_antwort.h"
 
-#include <boost/json.hpp>
-
-#include "io/latin1.h"
+#include "io/fehler_objekt.h"
 
 namespace pluvik::http {
 
 using Art = io::EingabeFehler::Art;
 
-std::string fehlerKoerper(std::string_view text) {
-    boost::json::object koerper;
-    koerper["fehler"] = io::gueltigesUtf8(text);
-    return boost::json::serialize(koerper);
+std::string fehlerKoerper(std::string_view text, std::string_view art) {
+    return io::alsJson(io::fehlerObjekt(art, text));
 }
 
 std::string eingabeFehlerKoerper(const io::EingabeFehler& fehler) {
-    boost::json::object koerper;
-    koerper["fehler"] = io::gueltigesUtf8(fehler.what());
-    koerper["art"] = io::artName(fehler.art());
-    if (!fehler.mitglied().empty()) koerper["mitglied"] = io::gueltigesUtf8(fehler.mitglied());
-    if (fehler.zeile() > 0) koerper["zeile"] = fehler.zeile();
-    if (fehler.spalte() > 0) koerper["spalte"] = fehler.spalte();
-    return boost::json::serialize(koerper);
+    return io::alsJson(io::fehlerObjekt(fehler, io::Tuer::dienst));
 }
 
 unsigned statusFuer(Art art) {

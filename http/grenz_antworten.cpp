@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "http/fehler_antwort.h"
-#include "io/ergebnis_schreiber.h"
+#include "io/fehler_objekt.h"
 
 namespace pluvik::http {
 
@@ -12,7 +12,7 @@ namespace {
 Antwort fehler(unsigned status, const std::string& text) {
     Antwort antwort;
     antwort.status = status;
-    antwort.koerper = fehlerKoerper(text);
+    antwort.koerper = fehlerKoerper(text, status == 503 ? "ausgelastet" : "anfrage");
     return antwort;
 }
 
@@ -21,10 +21,14 @@ std::string zuLangsamText(const DienstOptionen& o) {
            sekundenText(o.koerperZeit) + " s (--min-body-rate, --body-timeout)";
 }
 
-std::string abbruchZeile(const std::string& name, const std::string& grund, std::size_t nach) {
-    return io::eingabeFehlerAlsJson(name, name + ": " + grund + "; der Stapel endet nach Zeile " +
-                                              std::to_string(nach) + ", die übrigen bitte noch einmal senden") +
-           "\n";
+// The error object of a batch that cannot go on: art as for the answer it would have had before
+// its first result, the input named by datei.
+std::string abbruchZeile(std::string_view art, const std::string& name, const std::string& grund, std::size_t nach) {
+    io::FehlerObjekt objekt = io::fehlerObjekt(art, name + ": " + grund + "; der Stapel endet nach Zeile " +
+                                                        std::to_string(nach) + ", die übrigen bitte noch einmal senden");
+    objekt.datei = name;
+    objekt.grund = grund;
+    return io::alsJson(objekt, "quelle", name) + "\n";
 }
 
 }  // namespace
@@ -68,18 +72,18 @@ Antwort ohneKoerperSpeicher(const DienstOptionen& o) {
 }
 
 std::string stapelZuLangsamZeile(const std::string& name, std::size_t nach, const DienstOptionen& o) {
-    return abbruchZeile(name, zuLangsamText(o), nach);
+    return abbruchZeile("anfrage", name, zuLangsamText(o), nach);
 }
 
 std::string stapelOhneSpeicherZeile(const std::string& name, std::size_t nach, const DienstOptionen& o) {
-    return abbruchZeile(name,
+    return abbruchZeile("ausgelastet", name,
                         "kein Platz für Zeile " + std::to_string(nach + 1) + " (--max-body-memory " +
                             std::to_string(o.maxKoerperSpeicher) + " Bytes belegt)",
                         nach);
 }
 
 std::string stapelOhnePruefPlatzZeile(const std::string& name, std::size_t nach, const DienstOptionen& o) {
-    return abbruchZeile(name,
+    return abbruchZeile("ausgelastet", name,
                         "kein Prüfplatz frei seit " + sekundenText(o.koerperZeit) + " s (--max-in-flight " +
                             std::to_string(o.maxImFlug) + ", --body-timeout)",
                         nach);

@@ -24,8 +24,9 @@ Antwort ohnePruefPlatz(const DienstOptionen& optionen);
 // since the body is left unread.
 Antwort ohneKoerperSpeicher(const DienstOptionen& optionen);
 
-// The last line of a batch whose answer had begun when the limit stopped it, {"quelle": name, "fehler"},
-// naming the last line that has its result (nach): the client sends the rest again.
+// The last line of a batch whose answer had begun when the limit stopped it, the error object led
+// by "quelle": name, naming the last line that has its result (nach): the client sends the rest
+// again.
 std::string stapelZuLangsamZeile(const std::string& name, std::size_t nach, const DienstOptionen& optionen);
 std::string stapelOhneSpeicherZeile(const std::string& name, std::size_t nach, const DienstOptionen& optionen);
 std::string stapelOhnePruefPlatzZeile(const std::string& name, std::size_t nach, const DienstOptionen& optionen);

@@ -31,19 +31,6 @@ std::string zahl(double wert) {
 
 }  // namespace
 
-const char* endpunktName(Endpunkt endpunkt) {
-    switch (endpunkt) {
-        case Endpunkt::check: return "check";
-        case Endpunkt::batch: return "batch";
-        case Endpunkt::explain: return "explain";
-        case Endpunkt::health: return "health";
-        case Endpunkt::metrics: return "metrics";
-        case Endpunkt::seite: return "seite";
-        case Endpunkt::sonstige: return "sonstige";
-    }
-    return "sonstige";
-}
-
 Metriken::Metriken() : scherben_(scherbenAnzahl) {}
 
 Metriken::Scherbe& Metriken::meineScherbe() {

@@ -20,6 +20,7 @@ class KoerperSpeicher;
 
 enum class Endpunkt { check, batch, explain, health, metrics, seite, sonstige };
 inline constexpr std::size_t endpunktAnzahl = 7;
+// The endpoint's name in the metrics, from the route table (http/anfrage_bearbeitung.cpp).
 const char* endpunktName(Endpunkt endpunkt);
 
 // The counters behind GET /metrics. Every thread counts into a shard of its own, so that counting

@@ -1,11 +1,15 @@
 #include "http/seiten_daten.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
+#include <iterator>
+#include <string_view>
 
 #include "io/anzeige.h"
 #include "io/befund.h"
 #include "io/erklaerung.h"
 #include "io/hinweise.h"
+#include "io/kopf_mitglieder.h"
 #include "io/latin1.h"
 #include "laden/plugin_lader.h"
 #include "quor/data/daten_service.h"
@@ -25,30 +29,42 @@ struct KopfEingabe {
     bool haupt;
     const char* hinweis;
 };
-constexpr KopfEingabe kopfEingaben[] = {
-    {"vorsatzCode", "text", nullptr, true, nullptr},
-    {"finanzamtsnummer", "zahl", "Finanzamtsnummer", true, nullptr},
-    {"ordnungsbegriffArt", "text", "Art des Ordnungsbegriffs", true, nullptr},
-    {"teil1", "text", "Ordnungsbegriff Teil 1", true, nullptr},
-    {"teil2", "text", "Ordnungsbegriff Teil 2", true, nullptr},
-    {"teil3", "text", "Ordnungsbegriff Teil 3", true, nullptr},
-    {"angabeA", "text", nullptr, false, nullptr},
-    {"angabeB", "text", nullptr, true, nullptr},
-    {"angabeC", "text", nullptr, false, nullptr},
-    {"angabeD", "text", nullptr, false, nullptr},
-    {"angabeE", "text", nullptr, false, nullptr},
-    {"angabeF", "zahl", nullptr, false, nullptr},
-    {"angabeG", "text", nullptr, false, nullptr},
-    {"angabeI", "text", nullptr, false, nullptr},
-    {"angabeJ", "text", nullptr, false, nullptr},
-    {"angabeK", "text", nullptr, false, nullptr},
-    {"angabeL", "text", nullptr, false, nullptr},
-    {"angabeM", "text", nullptr, false, nullptr},
-    {"ersterZeitpunkt", "zeitpunkt", "Erster Zeitpunkt", false, "JJJJ-MM-TTTHH:MM:SS"},
-    {"zweiterZeitpunkt", "zeitpunkt", "Zweiter Zeitpunkt", false, "JJJJ-MM-TTTHH:MM:SS"},
-    {"datenLieferant", "lieferant", "Datenlieferant", false, "Name, Straße, PLZ, Ort"},
-    {"vordrucke", "liste", nullptr, false, "durch Komma getrennt"},
+
+// The header's text members are those of io::kopfTexte, in its order; these few of them come first.
+constexpr std::string_view hauptTexte[] = {"vorsatzCode", "ordnungsbegriffArt", "angabeB"};
+
+// The entries that are not among them, each after the text member it follows on the page (none:
+// at the end).
+struct WeitereEingabe {
+    const char* nach;
+    KopfEingabe eingabe;
 };
+constexpr WeitereEingabe weitereEingaben[] = {
+    {"vorsatzCode", {"finanzamtsnummer", "zahl", "Finanzamtsnummer", true, nullptr}},
+    {"ordnungsbegriffArt", {"teil1", "text", "Ordnungsbegriff Teil 1", true, nullptr}},
+    {"ordnungsbegriffArt", {"teil2", "text", "Ordnungsbegriff Teil 2", true, nullptr}},
+    {"ordnungsbegriffArt", {"teil3", "text", "Ordnungsbegriff Teil 3", true, nullptr}},
+    {"angabeE", {"angabeF", "zahl", nullptr, false, nullptr}},
+    {nullptr, {"ersterZeitpunkt", "zeitpunkt", "Erster Zeitpunkt", false, "JJJJ-MM-TTTHH:MM:SS"}},
+    {nullptr, {"zweiterZeitpunkt", "zeitpunkt", "Zweiter Zeitpunkt", false, "JJJJ-MM-TTTHH:MM:SS"}},
+    {nullptr, {"datenLieferant", "lieferant", "Datenlieferant", false, "Name, Straße, PLZ, Ort"}},
+    {nullptr, {"vordrucke", "liste", nullptr, false, "durch Komma getrennt"}},
+};
+
+std::vector<KopfEingabe> kopfEingaben() {
+    std::vector<KopfEingabe> aus;
+    const auto weitere = [&aus](std::string_view nach) {
+        for (const WeitereEingabe& w : weitereEingaben)
+            if ((w.nach ? std::string_view(w.nach) : std::string_view()) == nach) aus.push_back(w.eingabe);
+    };
+    for (const io::KopfText& t : io::kopfTexte) {
+        const bool haupt = std::find(std::begin(hauptTexte), std::end(hauptTexte), t.name) != std::end(hauptTexte);
+        aus.push_back(KopfEingabe{t.name, "text", nullptr, haupt, nullptr});
+        weitere(t.name);
+    }
+    weitere({});
+    return aus;
+}
 
 constexpr io::Herkunft herkuenfte[] = {io::Herkunft::eingabe, io::Herkunft::geaendert, io::Herkunft::berechnet,
                                        io::Herkunft::fehlt};
@@ -69,7 +85,7 @@ json::array arten(const std::vector<RegistrierteArt>& liste) {
 
 json::array kopf() {
     json::array aus;
-    for (const KopfEingabe& k : kopfEingaben) {
+    for (const KopfEingabe& k : kopfEingaben()) {
         const std::string wort = io::kopfName(k.name);
         json::object o;
         o["name"] = k.name;
@@ -87,7 +103,7 @@ json::object worte() {
     for (const io::Herkunft h : herkuenfte) herkunft[io::herkunftName(h)] = io::herkunftText(h);
     // The header members the reports name by a word; angabeH is written by the run alone.
     json::object kopfWorte;
-    for (const KopfEingabe& k : kopfEingaben)
+    for (const KopfEingabe& k : kopfEingaben())
         if (const std::string wort = io::kopfName(k.name); wort != k.name) kopfWorte[k.name] = wort;
     kopfWorte["angabeH"] = io::kopfName("angabeH");
     json::object aus;

@@ -19,6 +19,7 @@
 #include "http/grenz_antworten.h"
 #include "http/host_kopf.h"
 #include "http/medientyp.h"
+#include "http/netz_fehler.h"
 #include "http/zeilen_zerleger.h"
 #include "http/zugriffs_protokoll.h"
 
@@ -41,7 +42,7 @@ constexpr std::string_view richtlinieFeld = "Content-Security-Policy";
 // How often a batch's piece looks for a free slot.
 constexpr auto platzPause = std::chrono::milliseconds(1);
 // What one read may bring beyond a header.
-constexpr std::size_t lesePuffer = 64 * 1024;
+constexpr std::size_t lesePuffer = std::size_t{64} * 1024;
 // After an answer that leaves a body unread, what arrives is read and dropped for a while before
 // the close, so that the client reads the answer instead of a reset.
 constexpr std::size_t hoechstensVerwerfen = 1 << 20;
@@ -72,7 +73,7 @@ std::string grundFuer(const beast::error_code& ec) {
     if (ec == bhttp::error::bad_chunk) return "Stück (chunk) fehlerhaft";
     if (ec == bhttp::error::bad_chunk_extension) return "Erweiterung eines Stücks (chunk) fehlerhaft";
     if (ec == bhttp::error::buffer_overflow) return "Kopf eines Stücks (chunk) zu lang";
-    return ec.message();
+    return netzFehlerText(ec);
 }
 
 // The client went away or was cut off: there is no one to answer.

@@ -1,9 +1,10 @@
 #include "http/zugang.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "io/systemfehler.h"
 
 namespace pluvik::http {
 
@@ -58,7 +59,7 @@ Zugang Zugang::leseText(std::string_view text, const std::string& quelle) {
 
 Zugang Zugang::leseDatei(const std::string& pfad) {
     std::ifstream datei(pfad, std::ios::binary);
-    if (!datei) throw ZugangsFehler(pfad + ": nicht lesbar: " + std::strerror(errno));
+    if (!datei) throw ZugangsFehler(pfad + ": nicht lesbar: " + io::systemFehlerText(errno));
     std::ostringstream inhalt;
     inhalt << datei.rdbuf();
     if (datei.bad()) throw ZugangsFehler(pfad + ": nicht lesbar");

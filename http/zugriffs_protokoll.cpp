@@ -1,6 +1,7 @@
 #include "http/zugriffs_protokoll.h"
 
 #include <boost/json.hpp>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -71,7 +72,7 @@ std::string zugriffsZeile(const Zugriff& z, ProtokollForm form) {
         zeile["ziel"] = io::gueltigesUtf8(z.ziel);
         zeile["status"] = z.status;
         zeile["bytes"] = z.bytes;
-        zeile["dauerUs"] = static_cast<std::uint64_t>(z.sekunden * 1e6 + 0.5);
+        zeile["dauerUs"] = static_cast<std::uint64_t>(std::llround(z.sekunden * 1e6));
         if (z.abbruch != Abbruch::keiner) zeile["abgebrochen"] = abbruchName(z.abbruch);
         return boost::json::serialize(zeile);
     }

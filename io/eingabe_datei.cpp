@@ -40,9 +40,8 @@ std::string leseAlles(int fd, const std::string& pfad, std::size_t maxGroesse) {
 }  // namespace
 
 void zuGross(const std::string& pfad, std::size_t maxGroesse) {
-    const std::string grund =
-        "Eingabe länger als " + std::to_string(maxGroesse) + " Bytes (--max-input setzt die Grenze)";
-    throw EingabeFehler(EingabeFehler::Art::zuGross, pfad + ": " + grund, grund);
+    const std::string grund = "Eingabe länger als " + std::to_string(maxGroesse) + " Bytes";
+    throw EingabeFehler(EingabeFehler::Art::zuGross, pfad + ": " + grund, grund, {}, 0, 0, Abhilfe::maxEingabe);
 }
 
 std::string leseEingabeDatei(const std::string& pfad, std::size_t maxGroesse) {

@@ -7,7 +7,7 @@
 namespace pluvik::io {
 
 // The whole content of the file, or of standard input for "-". Throws EingabeFehler
-// "PATH: cannot read: REASON", or "PATH: input longer than N bytes (--max-input sets the limit)"
+// "PATH: nicht lesbar: REASON", or "PATH: Eingabe länger als N Bytes (--max-input setzt die Grenze)"
 // past maxGroesse bytes.
 std::string leseEingabeDatei(const std::string& pfad, std::size_t maxGroesse = std::numeric_limits<std::size_t>::max());
 

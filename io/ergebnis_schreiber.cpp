@@ -384,21 +384,6 @@ void ErgebnisBand::zeichen(char c) {
 
 void schreibeErgebnisInBand(ErgebnisBand& band, const FallErgebnis& e) { schreibeErgebnis(band, e); }
 
-std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler, std::string_view schluessel) {
-    std::string aus;
-    {
-        JsonZeile z(aus);
-        z.zeichen('{');
-        z.text(schluessel);
-        z.zeichen(':');
-        z.text(gueltigesUtf8(quelle));
-        z.naechstes("fehler");
-        z.text(gueltigesUtf8(fehler));
-        z.zeichen('}');
-    }
-    return aus;
-}
-
 std::string ergebnisAlsText(const FallErgebnis& e) {
     const auto& meldungen = e.pruefErgebnis.meldungen();
     const FallZusatz* zusatz = e.zusatz;

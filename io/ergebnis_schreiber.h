@@ -53,10 +53,6 @@ std::string ergebnisAlsJson(const FallErgebnis& ergebnis);
 // The same line appended to aus, in the room aus already has where it suffices.
 void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& ergebnis);
 
-// The result line of an input that could not be checked: {"quelle" (or "datei"), "fehler"}.
-std::string eingabeFehlerAlsJson(const std::string& quelle, const std::string& fehler,
-                                 std::string_view schluessel = "quelle");
-
 // "FILE: bestanden" or "FILE: nicht bestanden (N Meldungen, M Hinweise)" (with "(id X)" behind the
 // name, the reason when the case's type or year is not registered, and why under --streng), then
 // "  NUMBER FIELD, FIELD: TEXT (VALUES)" per report (the fields as io/anzeige.h names them,

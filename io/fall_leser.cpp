@@ -13,6 +13,7 @@
 #include "io/feld_text.h"
 #include "io/json_dokument.h"
 #include "io/json_text.h"
+#include "io/kopf_mitglieder.h"
 #include "io/latin1.h"
 #include "io/naechster_name.h"
 #include "io/zeitpunkt.h"
@@ -24,20 +25,6 @@ namespace {
 using quor::data::FallKopf;
 using quor::data::OrdnungsbegriffTeile;
 using Art = JsonWert::Art;
-
-struct TextImKopf {
-    const char* name;
-    std::string FallKopf::*ziel;
-};
-constexpr TextImKopf kopfTexte[] = {
-    {"vorsatzCode", &FallKopf::vorsatzCode}, {"ordnungsbegriffArt", &FallKopf::ordnungsbegriffArt},
-    {"angabeA", &FallKopf::angabeA},         {"angabeB", &FallKopf::angabeB},
-    {"angabeC", &FallKopf::angabeC},         {"angabeD", &FallKopf::angabeD},
-    {"angabeE", &FallKopf::angabeE},         {"angabeG", &FallKopf::angabeG},
-    {"angabeI", &FallKopf::angabeI},         {"angabeJ", &FallKopf::angabeJ},
-    {"angabeK", &FallKopf::angabeK},         {"angabeL", &FallKopf::angabeL},
-    {"angabeM", &FallKopf::angabeM},
-};
 
 struct TeilDerKennung {
     const char* name;
@@ -334,7 +321,8 @@ public:
         DokumentAufbau aufbau(grenzen_, &felder_);
         if (!liefere(aufbau)) {
             const std::string grund = aufbau.grenzFehler;
-            throw EingabeFehler(EingabeFehler::Art::grenze, quelle_ + ": " + grund, grund);
+            throw EingabeFehler(EingabeFehler::Art::grenze, quelle_ + ": " + grund, grund, {}, 0, 0,
+                                aufbau.grenzAbhilfe);
         }
         return schliesseAb(aufbau.wurzel);
     }
@@ -393,7 +381,7 @@ private:
         steuerfall_->setzeKopf(std::move(kopf));
         // What the validation writes from here on is the run's, not the document's.
         steuerfall_->schliesseEingabeAb();
-        return GelesenerFall{std::move(steuerfall_), std::move(art), std::move(periode), std::move(fallId)};
+        return GelesenerFall{std::move(steuerfall_), std::move(art), periode, std::move(fallId)};
     }
 
     // Only echoed in the result: a text of any UTF-8, or an integer as written.
@@ -439,7 +427,7 @@ private:
         for (const auto& m : kennungsTeile)
             if (name == m.name) return (teile.*m.ziel = text(wert, ort), true);
         for (const auto& m : kopfTexte)
-            if (name == m.name) return (kopf.*m.ziel = text(wert, ort), true);
+            if (name == m.name) return (kopf.*m.feld = text(wert, ort), true);
         for (const auto& m : kopfZahlen)
             if (name == m.name) return (kopf.*m.ziel = intZahl(wert, ort), true);
         for (const auto& m : kopfZeitpunkte) {

@@ -6,6 +6,7 @@
 
 #include "io/eingabe_fehler.h"
 #include "io/grenzen.h"
+#include "io/json_fehlertext.h"
 
 namespace pluvik::io {
 
@@ -98,20 +99,6 @@ private:
     std::string name_;
 };
 
-// The parser's reasons in German; one it has never given here keeps its own words.
-std::string jsonFehlerText(const json::error_code& fehler) {
-    if (fehler == json::error::syntax) return "Syntaxfehler";
-    if (fehler == json::error::extra_data) return "Text nach dem Ende des Dokuments";
-    if (fehler == json::error::incomplete) return "das Dokument endet vorzeitig";
-    if (fehler == json::error::exponent_overflow) return "Exponent zu groß";
-    if (fehler == json::error::illegal_leading_surrogate) return "ungültiges erstes Surrogat in einem \\u-Escape";
-    if (fehler == json::error::illegal_trailing_surrogate) return "ungültiges zweites Surrogat in einem \\u-Escape";
-    if (fehler == json::error::expected_hex_digit) return "Hexadezimalziffer erwartet";
-    if (fehler == json::error::expected_utf16_escape)
-        return "\\u-Escape für die zweite Hälfte eines Surrogatpaars erwartet";
-    return fehler.message();
-}
-
 }  // namespace
 
 DokumentAufbau::DokumentAufbau(const Grenzen& grenzen, FeldEmpfaenger* felder)
@@ -187,19 +174,20 @@ bool DokumentAufbau::wahrheitswert(bool wert) {
 bool DokumentAufbau::null() { return fuegeAn(JsonWert{}); }
 
 bool DokumentAufbau::zuLang(const char* was) {
-    grenzFehler =
-        std::string(was) + " länger als " + std::to_string(grenzen_.maxWert) + " Bytes (--max-value setzt die Grenze)";
+    grenzFehler = std::string(was) + " länger als " + std::to_string(grenzen_.maxWert) + " Bytes";
+    grenzAbhilfe = Abhilfe::maxWert;
     return false;
 }
 
 bool DokumentAufbau::zuTief() {
-    grenzFehler =
-        "tiefer als " + std::to_string(grenzen_.maxTiefe) + " Ebenen verschachtelt (--max-depth setzt die Grenze)";
+    grenzFehler = "tiefer als " + std::to_string(grenzen_.maxTiefe) + " Ebenen verschachtelt";
+    grenzAbhilfe = Abhilfe::maxTiefe;
     return false;
 }
 
 bool DokumentAufbau::zuViele(const std::string& was) {
-    grenzFehler = was + " (--max-fields setzt die Grenze)";
+    grenzFehler = was;
+    grenzAbhilfe = Abhilfe::maxFelder;
     return false;
 }
 
@@ -290,13 +278,15 @@ void parseJsonFall(std::string_view dokument, const std::string& quelle, std::si
     const std::size_t gelesen = parser.write_some(false, dokument.data(), dokument.size(), fehler);
     std::string grund;
     EingabeFehler::Art art = EingabeFehler::Art::json;
+    Abhilfe abhilfe = Abhilfe::keine;
     if (!aufbau.grenzFehler.empty()) {
         grund = aufbau.grenzFehler;
         art = EingabeFehler::Art::grenze;
+        abhilfe = aufbau.grenzAbhilfe;
     } else if (fehler == json::error::too_deep) {
-        grund = "kein gültiges JSON: tiefer als " + std::to_string(grenzen.maxTiefe) +
-                " Ebenen verschachtelt (--max-depth setzt die Grenze)";
+        grund = "kein gültiges JSON: tiefer als " + std::to_string(grenzen.maxTiefe) + " Ebenen verschachtelt";
         art = EingabeFehler::Art::grenze;
+        abhilfe = Abhilfe::maxTiefe;
     } else if (fehler)
         grund = "kein gültiges JSON: " + jsonFehlerText(fehler);
     else if (gelesen < dokument.size())
@@ -306,7 +296,7 @@ void parseJsonFall(std::string_view dokument, const std::string& quelle, std::si
         const std::size_t dateiZeile = ersteZeile + zeile - 1;
         throw EingabeFehler(art,
                             quelle + ":" + std::to_string(dateiZeile) + ":" + std::to_string(spalte) + ": " + grund,
-                            grund, {}, dateiZeile, spalte);
+                            grund, {}, dateiZeile, spalte, abhilfe);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/abhilfe.h"
 #include "io/grenzen.h"
 
 namespace pluvik::io {
@@ -95,8 +96,9 @@ public:
     bool wahrheitswert(bool wert);
     bool null();
 
-    // Past a limit: how ("Text länger als ...", "mehr als ... JSON-Werte"), naming the option.
+    // Past a limit: how ("Text länger als ...", "mehr als ... JSON-Werte"), and the option that sets it.
     std::string grenzFehler;
+    Abhilfe grenzAbhilfe = Abhilfe::keine;
     // The document, once its last event is in.
     JsonWert wurzel;
 
@@ -152,10 +154,10 @@ struct JsonFallDokument {
     JsonWert wurzel;
 };
 
-// Parses the document into aufbau's events. Throws EingabeFehler "QUELLE:LINE:COLUMN: invalid JSON:
-// REASON"; LINE counts from ersteZeile (a line of JSON Lines is read as a document of its own). A
-// document past one of the limits (depth, values, fields, length of a text) is
-// "QUELLE:LINE:COLUMN: WHAT (--max-OPTION sets the limit)".
+// Parses the document into aufbau's events. Throws EingabeFehler "QUELLE:LINE:COLUMN: kein gültiges
+// JSON: REASON"; LINE counts from ersteZeile (a line of JSON Lines is read as a document of its own).
+// A document past one of the limits (depth, values, fields, length of a text) is
+// "QUELLE:LINE:COLUMN: WHAT" with the limit's option as its remedy.
 void parseJsonFall(std::string_view dokument, const std::string& quelle, std::size_t ersteZeile, const Grenzen& grenzen,
                    DokumentAufbau& aufbau);
 

@@ -17,7 +17,8 @@ std::string codePunkt(std::uint32_t cp) {
     throw KodierungsFehler("kein gültiges UTF-8 an Byte " + std::to_string(position + 1) + " des Textes", true);
 }
 
-// The length of the valid UTF-8 character at i, 0 when there is none.
+}  // namespace
+
 std::size_t zeichenLaenge(std::string_view text, std::size_t i) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) return 1;
@@ -43,6 +44,8 @@ std::size_t zeichenLaenge(std::string_view text, std::size_t i) {
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return laenge;
 }
+
+namespace {
 
 std::uint32_t codePunktAn(std::string_view text, std::size_t i, std::size_t laenge) {
     const auto b = static_cast<unsigned char>(text[i]);

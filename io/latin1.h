@@ -24,6 +24,9 @@ private:
 std::string utf8NachLatin1(std::string_view utf8);
 std::string latin1NachUtf8(std::string_view latin1);
 
+// The length of the valid UTF-8 character at byte i of text, 0 when there is none.
+std::size_t zeichenLaenge(std::string_view text, std::size_t i);
+
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD, for names taken
 // from outside (file names, member names in messages) that go into JSON.
 std::string gueltigesUtf8(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include "io/anzeige.h"
 #include "io/feld_text.h"
+#include "io/kopf_mitglieder.h"
 #include "quor/common/text.h"
 
 namespace pluvik::io {
@@ -12,20 +13,6 @@ namespace {
 
 using quor::data::FallKopf;
 
-struct KopfText {
-    const char* name;
-    std::string FallKopf::*wert;
-};
-constexpr KopfText kopfTexte[] = {
-    {"vorsatzCode", &FallKopf::vorsatzCode}, {"ordnungsbegriffArt", &FallKopf::ordnungsbegriffArt},
-    {"angabeA", &FallKopf::angabeA},         {"angabeB", &FallKopf::angabeB},
-    {"angabeC", &FallKopf::angabeC},         {"angabeD", &FallKopf::angabeD},
-    {"angabeE", &FallKopf::angabeE},         {"angabeG", &FallKopf::angabeG},
-    {"angabeI", &FallKopf::angabeI},         {"angabeJ", &FallKopf::angabeJ},
-    {"angabeK", &FallKopf::angabeK},         {"angabeL", &FallKopf::angabeL},
-    {"angabeM", &FallKopf::angabeM},
-};
-
 // A header member as the case document names it; the run only ever writes angabeH. The forms
 // ("vordrucke") are listed by name, comma-separated.
 MeldungsWert kopfWert(const quor::data::QuorSteuerFallBase& fall, const std::string& mitglied) {
@@ -33,7 +20,7 @@ MeldungsWert kopfWert(const quor::data::QuorSteuerFallBase& fall, const std::str
     const FallKopf& kopf = fall.kopf();
     const quor::data::OrdnungsbegriffTeile& teile = fall.getFallkennung().getOrdnungsbegriffTeile();
     for (const KopfText& k : kopfTexte)
-        if (mitglied == k.name) wert.wert = kopf.*k.wert;
+        if (mitglied == k.name) wert.wert = kopf.*k.feld;
     if (mitglied == "finanzamtsnummer") wert.wert = std::to_string(kopf.finanzamtsnummer);
     if (mitglied == "angabeF") wert.wert = std::to_string(kopf.angabeF);
     if (mitglied == "teil1") wert.wert = teile.teil1;

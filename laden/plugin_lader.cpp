@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "laden/lader_grund.h"
 #include "laden/plugin_datei.h"
 
 namespace pluvik::laden {
@@ -30,7 +31,7 @@ public:
         if (!handle_) {
             const char* grund = ::dlerror();
             throw PluginFehler("Plug-in " + pfad +
-                               " lässt sich nicht laden: " + (grund ? grund : "unbekannter Fehler"));
+                               " lässt sich nicht laden: " + (grund ? laderGrund(grund) : "unbekannter Fehler"));
         }
     }
 
@@ -72,7 +73,7 @@ std::string standardPluginPfad() {
     const std::size_t strich = programm.rfind('/');
     const std::string ordner = strich == std::string::npos ? "." : programm.substr(0, strich);
     // Installed: the library folder relative to the command's; in the build tree: ../lib.
-    const std::string installiert = ordner + "/" + PLUVIK_PLUGIN_NEBEN_BIN;
+    std::string installiert = ordner + "/" + PLUVIK_PLUGIN_NEBEN_BIN;
     if (::access(installiert.c_str(), F_OK) == 0) return installiert;
     return ordner + "/../lib/libpluvik.so";
 }

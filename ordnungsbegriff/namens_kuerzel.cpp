@@ -3,17 +3,20 @@
 #include <iterator>
 #include <string_view>
 
+#include "gemeinsam/latin1_literal.h"
 #include "quor/common/text.h"
 
 namespace pluvik {
 
 namespace {
 
+using namespace gemeinsam::latin1_literale;
+
 // Legal forms and common words of business names, taken out before the letters are counted.
 // The order matters: an earlier word removes what a later, longer one would have matched.
 constexpr std::string_view firmenZusaetze[] = {
     "& PARTNER",
-    "& S\xD6HNE AG",
+    "& SÖHNE AG"_latin1,
     "AKTIENGESELLSCHAFT",
     "ARBEITSGEMEINSCHAFT",
     "ARCHITEKTENGEMEINSCHAFT",
@@ -31,8 +34,7 @@ constexpr std::string_view firmenZusaetze[] = {
     "GBR",
     "GDBR",
     "GEBR.",
-    "GEBR\xDC"
-    "DER",
+    "GEBRÜDER"_latin1,
     "GEMEINDE",
     "GEMEINSCHAFT",
     "GMBH",
@@ -54,17 +56,14 @@ constexpr std::string_view firmenZusaetze[] = {
     "RADIO",
     "SANIERUNG",
     "SANIERUNGSOBJEKT",
-    "SOZIET\xC4T",
+    "SOZIETÄT"_latin1,
     "STADT",
     "STEUERBERATER",
     "STEUERBERATUNGSGESELLSCHAFT",
     "STUDIO",
-    "S\xDC"
-    "DBAYERISCHE",
-    "S\xDC"
-    "DDEUTSCHE",
-    "S\xDC"
-    "DMILCH",
+    "SÜDBAYERISCHE"_latin1,
+    "SÜDDEUTSCHE"_latin1,
+    "SÜDMILCH"_latin1,
     "TERRA",
     "TERRAPLAN",
     "THESAURUS",
@@ -72,14 +71,14 @@ constexpr std::string_view firmenZusaetze[] = {
     "UNIVERSA",
     "UNIVERSAL",
     "VEREIN DER",
-    "VEREIN F\xDCR",
+    "VEREIN FÜR"_latin1,
     "VERLAG",
     "VERMIETUNGSPOOL",
-    "VERM\xD6GENSVERWALTUNG",
+    "VERMÖGENSVERWALTUNG"_latin1,
     "VERWALTUNGSGESELLSCHAFT",
     "WOHNBAU",
-    "WOHNUNGSEIGENT\xDCMERGEMEINSCHAFT",
-    "WOHNUNGSEIGENT\xDCMER-GEMEINSCHAFT",
+    "WOHNUNGSEIGENTÜMERGEMEINSCHAFT"_latin1,
+    "WOHNUNGSEIGENTÜMER-GEMEINSCHAFT"_latin1,
     "ZWECKBAU",
     "ZWECKVERBAND",
     "#END#",

@@ -3,8 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B B -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_TESTS=OFF -DPLUVIK_BENCH=OFF >/dev/null
-cmake --build B
+jobs=${PLUVIK_JOBS:-$(nproc)}
+. scripts/bau_einrichten.sh
+einrichten_b
+echo "run-example: baue den Befehl und das Plug-in in B/ (beim ersten Mal einige Minuten)" >&2
+baue B -j "$jobs" --target pluvik_bin
 set +e
 B/bin/pluvik check examples/*.json
 status=$?

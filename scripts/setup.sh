@@ -16,7 +16,7 @@ for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
 done
 if [ ${#fehlend[@]} -gt 0 ]; then
-  echo "setup: installing ${fehlend[*]}" >&2
+  echo "setup: installiere fehlende Debian-Pakete: ${fehlend[*]}" >&2
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq

@@ -9,6 +9,7 @@
 #include "data/validierungslauf.h"
 #include "formal/formale_plausi.h"
 #include "formal/vorsatz.h"
+#include "gemeinsam/latin1_literal.h"
 #include "ordnungsbegriff/ordnungsbegriff.h"
 #include "quor/common/dialog.h"
 #include "quor/common/einstellungen.h"
@@ -19,6 +20,8 @@
 namespace pluvik {
 
 namespace {
+
+using namespace gemeinsam::latin1_literale;
 
 const std::string fortschrittsLogger = "morvane.Morvane";
 constexpr std::string_view gewst = "Plausi GewSt";
@@ -48,9 +51,8 @@ public:
     void zeige(std::string_view label, std::string_view text, short prozent) const {
         if (!offen_) return;
         const std::string b = " ";
-        quor::common::updateDialog("Plausibilit\xE4tspr\xFC"
-                                   "fung",
-                                   b, b, b, b, b, b, b, std::string(label), std::string(text), prozent, 100);
+        quor::common::updateDialog(std::string("Plausibilitätsprüfung"_latin1), b, b, b, b, b, b, b, std::string(label),
+                                   std::string(text), prozent, 100);
     }
     void schliesse() {
         if (offen_) quor::common::closeDialog();
@@ -85,31 +87,19 @@ bool fuehreValidierungDurch(quor::data::QuorSteuerFallBase& fall, const quor::da
     lauf.schluessel = bildeOrdnungsbegriffSchluessel(fall);
     bool bestanden = true;
 
-    dialog.zeige("Status :",
-                 "Grundangaben gepr\xFC"
-                 "ft. Pr\xFC"
-                 "fung auf doppelte Angaben ...",
-                 5);
+    dialog.zeige("Status :", "Grundangaben geprüft. Prüfung auf doppelte Angaben ..."_latin1, 5);
     trace("Grundangaben wurden geprueft");
-    dialog.zeige("Status:",
-                 "Formale Pr\xFC"
-                 "fung ...",
-                 25);
+    dialog.zeige("Status:", "Formale Prüfung ..."_latin1, 25);
     trace("Pruefung auf formale Plausibilitaet");
     formalePlausipruefung(lauf);
     trace("Pruefung auf formale Plausibilitaet: Fehlerfrei beendet.");
 
-    dialog.zeige("Status:",
-                 "Logische Pr\xFC"
-                 "fung ...",
-                 55);
+    dialog.zeige("Status:", "Logische Prüfung ..."_latin1, 55);
     trace("Pruefung auf logische Plausibilitaet", jahressteuern);
     if (lauf.jahrDesTexts > 2004) ersteFolgeberechnung(lauf);
-    trace("Start Pr\xFC"
-          "fung GewSt");
+    trace("Start Prüfung GewSt"_latin1);
     if (logischePlausipruefung(lauf)) bestanden = false;
-    trace("Ende Pr\xFC"
-          "fung GewSt");
+    trace("Ende Prüfung GewSt"_latin1);
 
     dialog.zeige("Status", "Setzen interner Daten ...", 80);
     trace("Setzen von internen Werten", jahressteuern);

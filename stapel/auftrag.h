@@ -32,6 +32,7 @@ struct Auftrag {
     std::size_t zeile = 0;   // JSON Lines: the line's number; 0 for a whole file
     std::string text;        // JSON Lines: the line
     std::string lesefehler;  // set when reading failed; then there is no case
+    std::optional<io::EingabeFehler> lesefehlerTeile;  // the same with its kind and parts, where known
 
     bool istZeile() const { return zeile != 0; }
     // As new, keeping the room of the texts.
@@ -41,6 +42,12 @@ struct Auftrag {
         zeile = 0;
         text.clear();
         lesefehler.clear();
+        lesefehlerTeile.reset();
+    }
+    // Reading failed: there is no case, only this error.
+    void setzeLesefehler(const io::EingabeFehler& fehler) {
+        lesefehler = fehler.what();
+        lesefehlerTeile = fehler;
     }
     std::size_t gibGrossenPlatzFrei() {
         return stapel::gibGrossenPlatzFrei(text) + stapel::gibGrossenPlatzFrei(lesefehler);

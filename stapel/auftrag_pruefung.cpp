@@ -9,6 +9,8 @@
 #include "io/ergebnis_band.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
+#include "io/fehler_objekt.h"
+#include "io/format_erkennung.h"
 #include "io/html_bericht.h"
 #include "laden/registrierung_pruefung.h"
 
@@ -22,9 +24,8 @@ int validiere(const std::string& quelle, const PruefRahmen& rahmen, io::Gelesene
               quor::data::PruefErgebnis& pruefErgebnis, io::FallZusatz& zusatz) {
     if (auto grund = laden::registrierungsFehler(*rahmen.plugin.erweiterung, gelesen.unterfallart, gelesen.zeitraum)) {
         if (!rahmen.ohneRegistrierung)
-            throw io::EingabeFehler(io::EingabeFehler::Art::nichtRegistriert,
-                                    quelle + ": " + *grund + " (--ignore-registration prüft den Fall trotzdem)",
-                                    *grund);
+            throw io::EingabeFehler(io::EingabeFehler::Art::nichtRegistriert, quelle + ": " + *grund, *grund, {}, 0, 0,
+                                    io::Abhilfe::ohneRegistrierung);
         zusatz.nichtRegistriert = *grund;
     }
     try {
@@ -39,16 +40,25 @@ int validiere(const std::string& quelle, const PruefRahmen& rahmen, io::Gelesene
     }
 }
 
+// The error as the input's user needs it: named by its file (and line), saying what the input looks
+// like when that explains the error.
+io::EingabeFehler vervollstaendigt(const io::EingabeFehler& fehler, std::string_view text, const io::EingabeOrt& ort) {
+    const std::optional<io::EingabeFehler> erkannt = io::erkenneFormat(text, fehler, ort);
+    io::EingabeFehler aus = erkannt ? *erkannt : fehler;
+    aus.ergaenzeOrt(ort.datei, ort.zeile);
+    return aus;
+}
+
 void eingabeFehler(const std::string& quelle, bool istZeile, bool alsJson, const PruefRahmen& rahmen,
                    const io::EingabeFehler& fehler, Erledigt& erledigt) {
     erledigt.leeren();
     erledigt.ausgang = Erledigt::Ausgang::eingabeFehler;
-    erledigt.fehler = fehler.what();
+    erledigt.fehler = fehler.text(rahmen.tuer);
     if (rahmen.html) erledigt.html = io::htmlEingabeFehlerTeil(quelle, erledigt.fehler);
     if (rahmen.csv) erledigt.csv = io::csvEingabeFehler(quelle, erledigt.fehler);
     if (istZeile || alsJson) {
         // Appended, not assigned: the room stays, and the thread that made it frees nothing.
-        erledigt.aus += io::eingabeFehlerAlsJson(quelle, erledigt.fehler, istZeile ? "quelle" : "datei");
+        erledigt.aus += io::alsJson(io::fehlerObjekt(fehler, rahmen.tuer), istZeile ? "quelle" : "datei", quelle);
         erledigt.aus += '\n';
         erledigt.fehlerImErgebnis = true;
     }
@@ -57,12 +67,15 @@ void eingabeFehler(const std::string& quelle, bool istZeile, bool alsJson, const
 
 // Reads with lies, validates and writes the result into erledigt (which comes cleared), or into band
 // when there is one; a line of JSON Lines is always written as JSON. An input error is a result
-// line too when fehlerAlsJson is set.
+// line too when fehlerAlsJson is set. lies leaves the text it read in text, for a closer look when
+// it cannot be used.
 template <typename Lesen>
-void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const PruefRahmen& rahmen, Erledigt& erledigt,
-            Lesen&& lies, io::ErgebnisBand* band = nullptr) {
+void pruefe(const std::string& quelle, const io::EingabeOrt& ort, bool fehlerAlsJson, const PruefRahmen& rahmen,
+            Erledigt& erledigt, Lesen&& lies, io::ErgebnisBand* band = nullptr) {
+    const bool istZeile = ort.zeile != 0;
+    std::string_view text;
     try {
-        io::GelesenerFall gelesen = lies();
+        io::GelesenerFall gelesen = lies(text);
         quor::data::PruefErgebnis pruefErgebnis;
         io::FallZusatz zusatz;
         zusatz.id = std::move(gelesen.id);
@@ -93,7 +106,7 @@ void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const 
         for (const quor::data::Meldung& m : pruefErgebnis.meldungen())
             erledigt.fehlernummern.push_back(m.fehlernummer.nummer);
     } catch (const io::EingabeFehler& e) {
-        eingabeFehler(quelle, istZeile, fehlerAlsJson, rahmen, e, erledigt);
+        eingabeFehler(quelle, istZeile, fehlerAlsJson, rahmen, vervollstaendigt(e, text, ort), erledigt);
     }
 }
 
@@ -101,15 +114,24 @@ void pruefe(const std::string& quelle, bool istZeile, bool fehlerAlsJson, const 
 
 void pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen, Erledigt& erledigt) {
     const std::string quelle = auftrag.quelle();
+    const io::EingabeOrt ort{auftrag.datei, auftrag.zeile};
     if (!auftrag.lesefehler.empty()) {
-        eingabeFehler(quelle, auftrag.istZeile(), false, rahmen,
-                      io::EingabeFehler(auftrag.lesefehler, io::EingabeFehler::Art::unlesbar), erledigt);
+        io::EingabeFehler fehler = auftrag.lesefehlerTeile
+                                       ? *auftrag.lesefehlerTeile
+                                       : io::EingabeFehler(auftrag.lesefehler, io::EingabeFehler::Art::unlesbar);
+        fehler.ergaenzeOrt(ort.datei, ort.zeile);
+        eingabeFehler(quelle, auftrag.istZeile(), false, rahmen, fehler, erledigt);
         return;
     }
-    pruefe(quelle, auftrag.istZeile(), rahmen.json, rahmen, erledigt, [&]() {
-        if (auftrag.istZeile()) return io::leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile, rahmen.grenzen);
-        return io::leseFall(io::leseEingabeDatei(auftrag.pfad, rahmen.grenzen.maxEingabe), auftrag.datei,
-                            rahmen.grenzen);
+    std::string inhalt;
+    pruefe(quelle, ort, rahmen.json, rahmen, erledigt, [&](std::string_view& text) {
+        if (auftrag.istZeile()) {
+            text = auftrag.text;
+            return io::leseFallZeile(auftrag.text, auftrag.datei, auftrag.zeile, rahmen.grenzen);
+        }
+        inhalt = io::leseEingabeDatei(auftrag.pfad, rahmen.grenzen.maxEingabe);
+        text = inhalt;
+        return io::leseFall(inhalt, auftrag.datei, rahmen.grenzen);
     });
 }
 
@@ -121,17 +143,24 @@ Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
 
 Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen) {
     Erledigt erledigt;
-    pruefe(name, false, false, rahmen, erledigt, [&]() {
+    pruefe(name, io::EingabeOrt{name, 0}, false, rahmen, erledigt, [&](std::string_view& text) {
         if (dokument.size() > rahmen.grenzen.maxEingabe) io::zuGross(name, rahmen.grenzen.maxEingabe);
+        text = dokument;
         return io::leseFall(dokument, name, rahmen.grenzen);
     });
     return erledigt;
 }
 
-Erledigt pruefeGelesen(const std::function<io::GelesenerFall()>& lies, const std::string& name,
-                       const PruefRahmen& rahmen, io::ErgebnisBand* band) {
+Erledigt pruefeGelesen(const std::function<io::GelesenerFall()>& lies, std::string_view dokument,
+                       const std::string& name, const PruefRahmen& rahmen, io::ErgebnisBand* band) {
     Erledigt erledigt;
-    pruefe(name, false, false, rahmen, erledigt, lies, band);
+    pruefe(
+        name, io::EingabeOrt{name, 0}, false, rahmen, erledigt,
+        [&](std::string_view& text) {
+            text = dokument;
+            return lies();
+        },
+        band);
     return erledigt;
 }
 

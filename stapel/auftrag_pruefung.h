@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/abhilfe.h"
 #include "io/ergebnis_band.h"
 #include "io/ergebnis_schreiber.h"
 #include "io/fall_leser.h"
@@ -32,13 +33,15 @@ struct PruefRahmen {
     io::FelderAuswahl felder = io::FelderAuswahl::alle;  // the fields a JSON result echoes
     // The user's field labels (--feldnamen), shown beside the keys in every output; none: keys alone.
     const io::Feldnamen* feldnamen = nullptr;
+    io::Tuer tuer = io::Tuer::befehl;  // whose terms an error's remedy is named in
 };
 
 // Reads, checks and writes one job, each with its own case and collector; safe on several threads
 // at once. Never throws for bad input: a case that cannot be used is an input error whose line
-// names the source ("FILE: ..." or "FILE:LINE: ..."); a line of JSON Lines, and a whole file with
-// rahmen.json, then also gets the result line {"quelle" (or "datei"), "fehler"}. Fills erledigt,
-// which must come cleared (Erledigt::leeren), in the room its texts already have.
+// names the source ("FILE: ..." or "FILE:LINE: ..."), and what the input looks like when it is in
+// another format; a line of JSON Lines, and a whole file with rahmen.json, then also gets the
+// result line {"quelle" (or "datei"), "fehler", ...} (io/fehler_objekt.h). Fills erledigt, which
+// must come cleared (Erledigt::leeren), in the room its texts already have.
 void pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen, Erledigt& erledigt);
 // The same into a new result, for front ends that check one job at a time.
 Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);
@@ -51,8 +54,9 @@ Erledigt pruefeDokument(std::string_view dokument, const std::string& name, cons
 
 // A case that lies() reads (from a document, or from values in memory), checked as pruefeDokument
 // checks a document named `name`; its result goes into band when one is given (erledigt.aus then
-// stays empty), else as pruefeDokument writes it.
-Erledigt pruefeGelesen(const std::function<io::GelesenerFall()>& lies, const std::string& name,
-                       const PruefRahmen& rahmen, io::ErgebnisBand* band);
+// stays empty), else as pruefeDokument writes it. dokument is the text lies() reads, looked at
+// when it cannot be used (empty for values).
+Erledigt pruefeGelesen(const std::function<io::GelesenerFall()>& lies, std::string_view dokument,
+                       const std::string& name, const PruefRahmen& rahmen, io::ErgebnisBand* band);
 
 }  // namespace pluvik::stapel

@@ -5,16 +5,26 @@
 
 #include "io/eingabe_fehler.h"
 #include "stapel/anhalten.h"
+#include "stapel/format_erkennung_zeilen.h"
 #include "stapel/zeilen_leser.h"
 
 namespace pluvik::stapel {
 
-std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile) {
-    return auftrag.quelle() + ": Zeile länger als " + std::to_string(maxZeile) + " Bytes (--max-line setzt die Grenze)";
+io::EingabeFehler zeileZuLangFehler(const Auftrag& auftrag, std::size_t maxZeile) {
+    const std::string grund = "Zeile länger als " + std::to_string(maxZeile) + " Bytes";
+    return io::EingabeFehler(io::EingabeFehler::Art::grenze, auftrag.quelle() + ": " + grund, grund, {}, auftrag.zeile,
+                             0, io::Abhilfe::maxZeile);
 }
 
-std::string stapelZuGross(const std::string& quelle, std::uint64_t grenze) {
-    return quelle + ": Stapel größer als " + std::to_string(grenze) + " Bytes (--max-batch setzt die Grenze)";
+std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile) {
+    return zeileZuLangFehler(auftrag, maxZeile).what();
+}
+
+io::EingabeFehler stapelZuGrossFehler(const std::string& quelle, std::uint64_t grenze, std::size_t zeile,
+                                      std::string_view folge) {
+    const std::string grund = "Stapel größer als " + std::to_string(grenze) + " Bytes";
+    return io::EingabeFehler(io::EingabeFehler::Art::zuGross, quelle + ": " + grund + std::string(folge), grund, {},
+                             zeile, 0, io::Abhilfe::maxStapel);
 }
 
 namespace {
@@ -93,7 +103,7 @@ public:
                 try {
                     oeffne();
                 } catch (const io::EingabeFehler& e) {
-                    unlesbar(auftrag, e.what());
+                    unlesbar(auftrag, e);
                     return true;
                 }
             }
@@ -112,7 +122,7 @@ public:
                     continue;
                 }
             } catch (const io::EingabeFehler& e) {
-                unlesbar(auftrag, e.what());
+                unlesbar(auftrag, e);
                 return true;
             }
             ++zeilenImDokument_;
@@ -123,7 +133,8 @@ public:
             auftrag.pfad.clear();
             auftrag.zeile = benennung_.ersteZeile + zeilenImDokument_ - 1;
             auftrag.lesefehler.clear();
-            if (zuLang) auftrag.lesefehler = zeileZuLang(auftrag, maxZeile_);
+            auftrag.lesefehlerTeile.reset();
+            if (zuLang) auftrag.setzeLesefehler(zeileZuLangFehler(auftrag, maxZeile_));
             return true;
         }
     }
@@ -163,8 +174,8 @@ private:
         const std::size_t zeile = benennung_.ersteZeile + zeilenImDokument_;
         auftrag.leeren();
         auftrag.datei = name;
-        auftrag.lesefehler =
-            stapelZuGross(name + ":" + std::to_string(zeile), maxStapel_) + "; ab dieser Zeile ist nichts geprüft";
+        auftrag.setzeLesefehler(stapelZuGrossFehler(name + ":" + std::to_string(zeile), maxStapel_, zeile,
+                                                    "; ab dieser Zeile ist nichts geprüft"));
         schliesse();
         zuEnde_ = true;
     }
@@ -176,10 +187,10 @@ private:
     }
 
     // The rest of the input is lost; the batch goes on with the next one.
-    void unlesbar(Auftrag& auftrag, const std::string& grund) {
+    void unlesbar(Auftrag& auftrag, const io::EingabeFehler& fehler) {
         auftrag.leeren();
         auftrag.datei = anzeigeName(dateien_[naechsteDatei_], benennung_);
-        auftrag.lesefehler = grund;
+        auftrag.setzeLesefehler(fehler);
         schliesse();
     }
 
@@ -204,7 +215,8 @@ std::unique_ptr<AuftragsQuelle> dateiAuftraege(std::vector<std::string> dateien,
 
 std::unique_ptr<AuftragsQuelle> zeilenAuftraege(std::vector<std::string> dateien, Benennung benennung,
                                                 std::size_t maxZeile, std::uint64_t maxStapel) {
-    return std::make_unique<ZeilenAuftraege>(std::move(dateien), std::move(benennung), maxZeile, maxStapel);
+    return mitFormatErkennung(
+        std::make_unique<ZeilenAuftraege>(std::move(dateien), std::move(benennung), maxZeile, maxStapel), maxZeile);
 }
 
 }  // namespace pluvik::stapel

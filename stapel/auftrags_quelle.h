@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stapel/auftrag.h"
@@ -34,10 +35,12 @@ public:
 };
 
 // The input error of a line longer than maxZeile bytes, as its result line and stderr give it.
+io::EingabeFehler zeileZuLangFehler(const Auftrag& auftrag, std::size_t maxZeile);
 std::string zeileZuLang(const Auftrag& auftrag, std::size_t maxZeile);
-// "QUELLE: Stapel größer als GRENZE Bytes (--max-batch setzt die Grenze)": a batch past its limit,
-// QUELLE where it went past it.
-std::string stapelZuGross(const std::string& quelle, std::uint64_t grenze);
+// "QUELLE: Stapel größer als GRENZE Bytes" with --max-batch as its remedy: a batch past its limit,
+// QUELLE where it went past it (zeile its line, 0 when none), folge what that means for the rest.
+io::EingabeFehler stapelZuGrossFehler(const std::string& quelle, std::uint64_t grenze, std::size_t zeile = 0,
+                                      std::string_view folge = {});
 
 struct Benennung {
     std::string standardEingabe = "-";  // the name results give "-"
@@ -49,10 +52,11 @@ struct Benennung {
 std::unique_ptr<AuftragsQuelle> dateiAuftraege(std::vector<std::string> dateien, Benennung benennung);
 
 // One job per non-blank line of each input in turn (lines of blanks, tabs or a carriage return
-// alone are skipped but counted); a line longer than maxZeile bytes is a job with lesefehler;
+// alone are skipped but counted); a line longer than maxZeile bytes is a job with lesefehler, and
+// so is a document spread over lines or an input in UTF-16 (stapel/format_erkennung_zeilen.h);
 // umfang counts bytes. The inputs together may hold maxStapel bytes: the line that does not end
-// within them is a last job, named by its input, with the lesefehler of stapelZuGross, and no
-// input is read further. After a stop (stapel/anhalten.h) no more jobs; a line begun is dropped.
+// within them is a last job, named by its input, with the lesefehler of stapelZuGrossFehler, and
+// no input is read further. After a stop (stapel/anhalten.h) no more jobs; a line begun is dropped.
 std::unique_ptr<AuftragsQuelle> zeilenAuftraege(std::vector<std::string> dateien, Benennung benennung,
                                                 std::size_t maxZeile,
                                                 std::uint64_t maxStapel = std::numeric_limits<std::uint64_t>::max());

@@ -35,10 +35,10 @@ void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erled
         bearbeite(auftrag, erledigt);
     } catch (const std::exception& e) {
         erledigt.leeren();
-        erledigt.fehler = auftrag.quelle() + ": internal error: " + e.what();
+        erledigt.fehler = auftrag.quelle() + ": interner Fehler: " + e.what();
     } catch (...) {
         erledigt.leeren();
-        erledigt.fehler = auftrag.quelle() + ": internal error";
+        erledigt.fehler = auftrag.quelle() + ": interner Fehler";
     }
 }
 

@@ -18,6 +18,11 @@ namespace {
 
 constexpr std::size_t pufferGroesse = 1 << 16;
 
+[[noreturn]] void nichtLesbar(const std::string& pfad, const std::string& grund) {
+    throw io::EingabeFehler(io::EingabeFehler::Art::unlesbar, pfad + ": nicht lesbar: " + grund,
+                            "nicht lesbar: " + grund);
+}
+
 }  // namespace
 
 bool istLeerzeile(std::string_view zeile) { return zeile.find_first_not_of(" \t\r") == std::string_view::npos; }
@@ -28,14 +33,14 @@ ZeilenLeser::ZeilenLeser(const std::string& pfad, std::size_t maxLaenge, std::ui
         fd_ = STDIN_FILENO;
     } else {
         fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw io::EingabeFehler(pfad + ": nicht lesbar: " + io::systemFehlerText(errno));
+        if (fd_ < 0) nichtLesbar(pfad, io::systemFehlerText(errno));
         eigenerFd_ = true;
     }
     struct stat info {};
     if (::fstat(fd_, &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
             if (eigenerFd_) ::close(fd_);
-            throw io::EingabeFehler(pfad + ": nicht lesbar: ist ein Verzeichnis");
+            nichtLesbar(pfad, "ist ein Verzeichnis");
         }
         if (S_ISREG(info.st_mode)) groesse_ = static_cast<std::uint64_t>(info.st_size);
     }
@@ -99,7 +104,7 @@ bool ZeilenLeser::fuelle() {
             amEnde_ = true;
             return false;
         }
-        if (errno != EINTR) throw io::EingabeFehler(pfad_ + ": nicht lesbar: " + io::systemFehlerText(errno));
+        if (errno != EINTR) nichtLesbar(pfad_, io::systemFehlerText(errno));
     }
 }
 

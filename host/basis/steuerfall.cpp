@@ -4,8 +4,10 @@
 
 namespace quor::data {
 
-Fallkennung::Fallkennung(OrdnungsbegriffTeile teile, Unterfallart unterfallart, Veranlagungszeitraum zeitraum)
-    : teile_(std::move(teile)), unterfallart_(std::move(unterfallart)), zeitraum_(std::move(zeitraum)) {}
+// The period by value: the constructor's signature is part of libquorbasis.so.1.
+Fallkennung::Fallkennung(OrdnungsbegriffTeile teile, Unterfallart unterfallart,
+                         Veranlagungszeitraum zeitraum)  // NOLINT(performance-unnecessary-value-param)
+    : teile_(std::move(teile)), unterfallart_(std::move(unterfallart)), zeitraum_(zeitraum) {}
 
 FeldIterator::~FeldIterator() = default;
 

@@ -332,10 +332,11 @@ void pruefe(const Pruefer& p, const Eingang& eingang, bool roh, Ausgang& aus) no
             if (eingang.dokument.size() > p.rahmen.grenzen.maxEingabe) io::zuGross(datei, p.rahmen.grenzen.maxEingabe);
             return io::leseFall(eingang.dokument, datei, p.rahmen.grenzen);
         };
-        stapel::Erledigt erledigt = stapel::pruefeGelesen(lies, datei, p.rahmen, roh ? nullptr : &aus.band);
+        stapel::Erledigt erledigt = stapel::pruefeGelesen(lies, eingang.istDict ? std::string_view() : eingang.dokument,
+                                                          datei, p.rahmen, roh ? nullptr : &aus.band);
         if (erledigt.eingabefehler) {
             aus.code = eingabeFehler;
-            aus.text = capi::eingabeFehlerObjekt(datei, *erledigt.eingabefehler);
+            aus.text = capi::eingabeFehlerObjekt(*erledigt.eingabefehler, p.optionen.tuer);
             return;
         }
         aus.code = erledigt.ausgang == stapel::Erledigt::Ausgang::bestanden ? bestanden : nichtBestanden;
@@ -677,7 +678,7 @@ PyObject* kernPruefeZeile(KernObjekt* self, PyObject* args) {
     stapel::Erledigt erledigt;
     Py_BEGIN_ALLOW_THREADS {
         if (text.size() > p->optionen.maxZeile)
-            auftrag.lesefehler = stapel::zeileZuLang(auftrag, p->optionen.maxZeile);
+            auftrag.setzeLesefehler(stapel::zeileZuLangFehler(auftrag, p->optionen.maxZeile));
         else
             auftrag.text = std::string(text);
         stapel::pruefeAuftrag(auftrag, p->rahmen, erledigt);

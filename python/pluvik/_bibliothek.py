@@ -2,7 +2,10 @@
 
 import ctypes
 import os
+import re
 import threading
+
+from pluvik.fehler import Fehler
 
 _SONAME = "libpluvikc.so.1"
 _sperre = threading.Lock()
@@ -27,9 +30,13 @@ def _kandidaten():
 
 def plugin_neben_der_bibliothek():
     """libpluvik.so next to the C library the package uses, as libpluvikc finds it; None when the
-    library's folder is not known (found by the dynamic loader's search)."""
+    library's folder is not known (found by the dynamic loader's search). Fehler when
+    PLUVIK_BIBLIOTHEK names a library that does not load."""
     pfad = os.environ.get("PLUVIK_BIBLIOTHEK")
-    if not pfad:
+    if pfad:
+        # The library named must load, as over ctypes; else Fehler names it and why.
+        bibliothek()
+    else:
         try:
             from pluvik import _ort
         except ImportError:
@@ -60,8 +67,27 @@ def _deklariere(lib):
     return lib
 
 
+# The dynamic loader's reasons (dlerror) in German, by their ending; another reason is not repeated.
+_LADE_GRUENDE = [
+    (re.compile(r"cannot open shared object file: No such file or directory$"), "nicht gefunden"),
+    (re.compile(r"cannot open shared object file: Permission denied$"), "keine Berechtigung"),
+    (re.compile(r"(invalid ELF header|file too short|not a dynamic executable)$"), "keine ladbare Bibliothek"),
+    (re.compile(r"wrong ELF class: ELFCLASS32$"), "eine 32-Bit-Bibliothek"),
+    (re.compile(r"undefined symbol: (\S+)"), r"das Symbol \1 fehlt"),
+]
+
+
+def lade_grund(meldung):
+    """Why the loader refused a library, in German."""
+    for muster, grund in _LADE_GRUENDE:
+        treffer = muster.search(meldung)
+        if treffer:
+            return treffer.expand(grund)
+    return "lässt sich nicht laden"
+
+
 def bibliothek():
-    """The loaded library; OSError naming every place tried when it is nowhere."""
+    """The loaded library; Fehler naming every place tried when it is nowhere."""
     global _geladen
     with _sperre:
         if _geladen is None:
@@ -71,10 +97,10 @@ def bibliothek():
                     _geladen = _deklariere(ctypes.CDLL(pfad))
                     break
                 except OSError as e:
-                    versuche.append(f"{pfad}: {e}")
+                    versuche.append(f"{pfad}: {lade_grund(str(e))}")
             else:
-                raise OSError("pluvik: die C-Bibliothek ist nicht zu finden (PLUVIK_BIBLIOTHEK nennt sie); "
-                              "versucht: " + "; ".join(versuche))
+                raise Fehler("pluvik: die C-Bibliothek libpluvikc ist nicht zu laden (PLUVIK_BIBLIOTHEK nennt sie); "
+                             "versucht: " + "; ".join(versuche))
         return _geladen
 
 

@@ -14,6 +14,8 @@ the count of lines before each block, so every block is read twice: once to coun
 once to check it."""
 
 import argparse
+import contextlib
+import errno
 import os
 import sys
 import threading
@@ -34,7 +36,8 @@ def _pruefer_fuer(optionen):
     """The checker of this worker process for these options, opened on first use."""
     with _pruefer_sperre:
         if optionen not in _pruefer:
-            _pruefer[optionen] = Pruefer(**dict(optionen))
+            # Its users name the command's options, and its parts are the command's output.
+            _pruefer[optionen] = Pruefer(**{"abhilfe_fuer": "befehl", **dict(optionen)})
         return _pruefer[optionen]
 
 
@@ -119,12 +122,12 @@ class Plan:
             try:
                 groesse = fs.size(pfad)
             except OSError as e:
-                raise OSError(f"{name}: nicht lesbar: {e.strerror or e}") from e
+                raise OSError(f"{name}: nicht lesbar: {systemfehler_text(e)}") from e
             for offset in range(0, max(groesse, 1), blocksize):
                 self.bloecke.append((url, name, offset))
         fs, ordner = fsspec.core.url_to_fs(_url(ausgabe))
         if fs.exists(ordner) and fs.ls(ordner):
-            raise FileExistsError(f"{ausgabe}: der Ordner ist nicht leer")
+            raise FileExistsError(f"{ausgabe}: der Ordner ist nicht leer (er muss neu oder leer sein)")
         breite = max(5, len(str(len(self.bloecke) - 1)))
         self.teile = [f"{_url(ausgabe).rstrip('/')}/part-{i:0{breite}d}.jsonl" for i in range(len(self.bloecke))]
         self._fs, self._ordner = fs, ordner
@@ -154,6 +157,63 @@ def check_jsonl(eingaben, ausgabe, client, blocksize=STANDARD_BLOCKGROESSE, time
     return Plan(eingaben, ausgabe, blocksize).fuehre_aus(client, timeout, **pruefer_optionen)
 
 
+# The system's reasons by their number, in the words of the command (io/systemfehler.cpp).
+_SYSTEMFEHLER = {
+    errno.ENOENT: "Datei oder Verzeichnis nicht gefunden", errno.EACCES: "keine Berechtigung",
+    errno.EPERM: "nicht erlaubt", errno.EISDIR: "ist ein Verzeichnis",
+    errno.ENOTDIR: "ein Teil des Pfades ist kein Verzeichnis", errno.ENAMETOOLONG: "Dateiname zu lang",
+    errno.ELOOP: "zu viele symbolische Verweise", errno.EIO: "Ein-/Ausgabefehler",
+    errno.ENOSPC: "kein Platz mehr auf dem Gerät", errno.EROFS: "Dateisystem nur lesbar",
+    errno.EMFILE: "zu viele offene Dateien", errno.ENOMEM: "zu wenig Speicher",
+    errno.EEXIST: "Datei existiert bereits", errno.ECONNREFUSED: "Verbindung abgelehnt",
+    errno.ETIMEDOUT: "Zeitüberschreitung", errno.EHOSTUNREACH: "Rechner nicht erreichbar",
+}
+
+
+def systemfehler_text(fehler):
+    """An OSError's reason in German, never the system's English."""
+    if fehler.errno in _SYSTEMFEHLER:
+        return _SYSTEMFEHLER[fehler.errno]
+    return f"Systemfehler {fehler.errno}" if fehler.errno else "nicht lesbar"
+
+
+# argparse's own words, in German.
+_ARGPARSE = {
+    "usage: ": "Aufruf: ",
+    "positional arguments": "Argumente",
+    "options": "Optionen",
+    "show this help message and exit": "diese Hilfe zeigen",
+    "argument %(argument_name)s: %(message)s": "%(argument_name)s: %(message)s",
+    "unrecognized arguments: %s": "unbekannte Argumente: %s",
+    "not allowed with argument %s": "nicht zusammen mit %s",
+    "ignored explicit argument %r": "nimmt keinen Wert, auch nicht %r",
+    "the following arguments are required: %s": "es fehlt: %s",
+    "one of the arguments %s is required": "eines der Argumente %s ist nötig",
+    "expected one argument": "braucht einen Wert",
+    "expected at most one argument": "braucht höchstens einen Wert",
+    "expected at least one argument": "braucht mindestens einen Wert",
+    "expected %s argument": "braucht %s Wert",
+    "expected %s arguments": "braucht %s Werte",
+    "ambiguous option: %(option)s could match %(matches)s": "mehrdeutige Option: %(option)s passt zu %(matches)s",
+    "unexpected option string: %s": "unerwartete Option: %s",
+    "invalid %(type)s value: %(value)r": "ungültiger Wert: %(value)r",
+    "invalid choice: %(value)r (choose from %(choices)s)": "ungültige Wahl: %(value)r (möglich: %(choices)s)",
+    "%(prog)s: error: %(message)s\n": "%(prog)s: %(message)s\n",
+}
+
+
+@contextlib.contextmanager
+def _argparse_deutsch():
+    """argparse speaks German while the command line is read (and its help written)."""
+    alt, alt_n = argparse._, argparse.ngettext
+    argparse._ = lambda text: _ARGPARSE.get(text, text)
+    argparse.ngettext = lambda eins, viele, n: _ARGPARSE.get(eins if n == 1 else viele, eins if n == 1 else viele)
+    try:
+        yield
+    finally:
+        argparse._, argparse.ngettext = alt, alt_n
+
+
 def _positiv(text):
     try:
         n = int(text)
@@ -165,23 +225,28 @@ def _positiv(text):
 
 
 def _argumente(argv):
+    with _argparse_deutsch():
+        return _leser().parse_args(argv)
+
+
+def _leser():
     a = argparse.ArgumentParser(prog="python3 -m pluvik.dask",
                                 description="Prüft JSON-Lines-Eingaben auf einem Dask-Cluster; die Teildateien "
-                                            "in OUTDIR ergeben hintereinander die Ausgabe von "
-                                            "`pluvik check --jsonl INPUT...`.")
-    a.add_argument("eingaben", nargs="+", metavar="INPUT", help="JSON Lines, ein Fall je Zeile (Pfad oder URL)")
-    a.add_argument("ausgabe", metavar="OUTDIR", help="neuer oder leerer Ordner für die Teildateien")
+                                            "in ORDNER ergeben hintereinander die Ausgabe von "
+                                            "`pluvik check --jsonl EINGABE...`.")
+    a.add_argument("eingaben", nargs="+", metavar="EINGABE", help="JSON Lines, ein Fall je Zeile (Pfad oder URL)")
+    a.add_argument("ausgabe", metavar="ORDNER", help="neuer oder leerer Ordner für die Teildateien")
     wo = a.add_mutually_exclusive_group()
-    wo.add_argument("--scheduler", metavar="ADDRESS", help="Adresse eines laufenden Dask-Schedulers")
+    wo.add_argument("--scheduler", metavar="ADRESSE", help="Adresse eines laufenden Dask-Schedulers")
     wo.add_argument("--workers", type=_positiv, metavar="N",
                     help="lokaler Cluster aus N Worker-Prozessen (Standard: die Zahl der Kerne)")
     a.add_argument("--blocksize", type=_positiv, default=STANDARD_BLOCKGROESSE, metavar="BYTES",
                    help=f"Bytes je Block (Standard: {STANDARD_BLOCKGROESSE})")
-    a.add_argument("--plugin", help="das Plug-in (Standard: neben der C-Bibliothek)")
-    a.add_argument("--feldformate", metavar="FILE", help="Feldformat-Tabelle statt der mitgelieferten")
+    a.add_argument("--plugin", metavar="PFAD", help="das Plug-in (Standard: neben der C-Bibliothek)")
+    a.add_argument("--feldformate", metavar="DATEI", help="Feldformat-Tabelle statt der mitgelieferten")
     a.add_argument("--ignore-registration", action="store_true", help="auch nicht registrierte Fälle prüfen")
     a.add_argument("--max-line", type=_positiv, metavar="BYTES", help="die längste Zeile (Standard: 67108864)")
-    return a.parse_args(argv)
+    return a
 
 
 def main(argv=None):
@@ -195,7 +260,10 @@ def main(argv=None):
     try:
         plan = Plan(args.eingaben, args.ausgabe, args.blocksize)
         if args.scheduler:
-            cluster, client = None, Client(args.scheduler)
+            try:
+                cluster, client = None, Client(args.scheduler)
+            except (OSError, TimeoutError) as e:
+                raise Fehler(f"der Dask-Scheduler {args.scheduler} ist nicht erreichbar") from e
         else:
             n = args.workers or len(os.sched_getaffinity(0))
             cluster = LocalCluster(n_workers=n, threads_per_worker=1, processes=True, host="127.0.0.1",
@@ -207,7 +275,12 @@ def main(argv=None):
             client.close()
             if cluster is not None:
                 cluster.close()
-    except (OSError, ValueError, Fehler) as e:
+    except OSError as e:
+        # Ours name the file in German already; the system's own are named here.
+        text = str(e) if e.errno is None else f"{e.filename + ': ' if e.filename else ''}{systemfehler_text(e)}"
+        print(f"pluvik.dask: {text}", file=sys.stderr)
+        return 2
+    except (ValueError, Fehler) as e:
         print(f"pluvik.dask: {e}", file=sys.stderr)
         return 2
     print(f"pluvik.dask: {zusammenfassung}", file=sys.stderr)

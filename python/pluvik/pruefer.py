@@ -42,7 +42,17 @@ def _als_bytes(fall):
         return fall.encode("utf-8")
     if isinstance(fall, dict):
         return json.dumps(fall, ensure_ascii=False, allow_nan=False).encode("utf-8")
-    raise TypeError(f"ein Fall ist ein dict, ein JSON-Text oder bytes, nicht {type(fall).__name__}")
+    raise TypeError(f"ein Fall ist ein dict, ein JSON-Text oder bytes, nicht {type(fall).__name__!r}")
+
+
+def _id_von(fall):
+    """The case's "id", when it has one that can be read; only asked for a case that failed."""
+    if not isinstance(fall, dict):
+        try:
+            fall = json.loads(_als_bytes(fall))
+        except (ValueError, TypeError):
+            return None
+    return fall.get("id") if isinstance(fall, dict) else None
 
 
 def _kerne():
@@ -84,10 +94,13 @@ class Pruefer:
     ignore_registration: also cases the plug-in did not register; felder: the fields a result
     echoes, "alle" (default), "geaendert" or "keine" (`pluvik check --felder`); feldnamen: a table
     of field labels shown beside the keys (`pluvik check --feldnamen`; a malformed one raises
-    Fehler naming its line and column). One checker may be used from many threads at once."""
+    Fehler naming its line and column); abhilfe_fuer: the terms an error names its remedy in,
+    "python" (default: this class's keywords) or "befehl" (the options of `pluvik check`, for a
+    program that passes those on, as pluvik.dask does). One checker may be used from many threads
+    at once."""
 
     def __init__(self, plugin=None, feldformate=None, *, datei=None, ignore_registration=False, felder=None,
-                 feldnamen=None, **grenzen):
+                 feldnamen=None, abhilfe_fuer="python", **grenzen):
         optionen = {}
         if plugin is not None:
             optionen["plugin"] = os.fspath(plugin)
@@ -101,6 +114,9 @@ class Pruefer:
             optionen["felder"] = felder
         if feldnamen is not None:
             optionen["feldnamen"] = os.fspath(feldnamen)
+        if abhilfe_fuer not in ("python", "befehl"):
+            raise ValueError('abhilfe_fuer ist "python" oder "befehl"')
+        optionen["abhilfeFuer"] = abhilfe_fuer
         for name, wert in grenzen.items():
             if name not in _GRENZEN:
                 raise TypeError(f"Pruefer() kennt kein Argument {name!r}")
@@ -110,11 +126,11 @@ class Pruefer:
         self._laufend = 0
         self._schliessen = False
         self._p = None
-        text = json.dumps(optionen).encode("utf-8") if optionen else None
+        text = json.dumps(optionen).encode("utf-8")
         plugin_pfad = _bibliothek.plugin_neben_der_bibliothek() if _kern is not None else None
         if plugin_pfad is not None:
             try:
-                self._p = _kern.Kern(plugin_pfad, text.decode("utf-8") if text else None)
+                self._p = _kern.Kern(plugin_pfad, text.decode("utf-8"))
             except RuntimeError as e:
                 raise Fehler(str(e)) from None
             self._lib = None
@@ -195,7 +211,7 @@ class Pruefer:
             return text
         if code == EINGABEFEHLER:
             raise Eingabefehler.aus_objekt(json.loads(text))
-        raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen schlug fehl")
+        raise Fehler(json.loads(text)["fehler"] if text else "pluvik_pruefen schlug fehl")
 
     def check(self, fall):
         """The result object (dict) of one case given as a dict, a JSON text or bytes:
@@ -219,7 +235,7 @@ class Pruefer:
                 self._ende()
         code, text = self._rufe(self._lib.pluvik_pruefen_zeile, zeile, len(zeile), os.fsencode(datei), nummer)
         if code == _AUFRUFFEHLER:
-            raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_zeile schlug fehl")
+            raise Fehler(json.loads(text)["fehler"] if text else "pluvik_pruefen_zeile schlug fehl")
         return code, text
 
     def _pruefe_viele(self, dokumente, jobs):
@@ -237,7 +253,7 @@ class Pruefer:
                                                 ergebnis_laengen)
             if rc != 0:
                 text = _bibliothek.uebernimm(self._lib, ergebnis)
-                raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_viele schlug fehl")
+                raise Fehler(json.loads(text)["fehler"] if text else "pluvik_pruefen_viele schlug fehl")
             groessen = list(ergebnis_laengen)
             alles = ctypes.string_at(ergebnis.value, sum(groessen))
             self._lib.pluvik_freigeben(ergebnis.value)
@@ -249,13 +265,14 @@ class Pruefer:
         """The results of many cases, in their order, checked on jobs threads at once (default:
         the cores this process may use). errors="raise" raises the first case's Eingabefehler after
         all are checked; errors="return" puts it into the list in the case's place. raw=True gives
-        each result as the bytes of check_json instead of a dict.
+        each result as the bytes of check_json instead of a dict. Each Eingabefehler carries index,
+        the case's place in faelle, and id, the case's "id" when it has one.
 
         The cases go to the C library in blocks, each checked on one of jobs threads in one call
         of pluvik_pruefen_viele, which runs without the GIL; this thread meanwhile prepares the next
         blocks and reads the results in order. At most a few blocks per thread are in flight."""
         if errors not in ("raise", "return"):
-            raise ValueError('errors ist "raise" oder "return"')
+            raise ValueError('errors= erwartet "raise" oder "return"')
         jobs = _kerne() if jobs is None else jobs
         if not 1 <= jobs <= 4096:
             raise ValueError("jobs ist eine Zahl von 1 bis 4096")
@@ -266,6 +283,9 @@ class Pruefer:
                 ergebnisse = [_kern_ergebnis(code, objekt) for code, objekt in kern.pruefe_viele(faelle, jobs, raw)]
             finally:
                 self._ende()
+            for index, e in enumerate(ergebnisse):
+                if isinstance(e, Eingabefehler):
+                    e.index, e.id = index, _id_von(faelle[index])
             if errors == "raise":
                 for e in ergebnisse:
                     if isinstance(e, Eingabefehler):
@@ -283,9 +303,11 @@ class Pruefer:
                 if code in (BESTANDEN, NICHT_BESTANDEN):
                     ergebnisse.append(text if raw else objekte[i] if objekte else json.loads(text))
                 elif code == EINGABEFEHLER:
-                    ergebnisse.append(Eingabefehler.aus_objekt(objekte[i] if objekte else json.loads(text)))
+                    index = len(ergebnisse)
+                    ergebnisse.append(Eingabefehler.aus_objekt(objekte[i] if objekte else json.loads(text), index,
+                                                               _id_von(faelle[index])))
                 else:
-                    raise Fehler(json.loads(text)["fehler"]["text"] if text else "pluvik_pruefen_viele schlug fehl")
+                    raise Fehler(json.loads(text)["fehler"] if text else "pluvik_pruefen_viele schlug fehl")
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as threads:
             laufend = collections.deque()

@@ -35,7 +35,8 @@ std::vector<std::string> alleFallDateien() {
 }
 
 // The C result of one file against the command's for it: the same bytes, or for an unusable
-// document the same text and position.
+// document the same error object as the command's error line (the checker names remedies in the
+// command's terms) and the same text on stderr.
 void vergleicheMitBefehl(const CPruefer& pruefer, const std::string& datei, std::vector<std::string> schalter) {
     SCOPED_TRACE(datei);
     schalter.insert(schalter.begin(), {"check", "--json"});
@@ -47,9 +48,8 @@ void vergleicheMitBefehl(const CPruefer& pruefer, const std::string& datei, std:
     if (befehl.status == 2) {
         const json::object antwort = json::parse(c.text).as_object();
         EXPECT_EQ(antwort.at("datei").as_string(), datei);
-        const json::object& fehler = antwort.at("fehler").as_object();
-        EXPECT_EQ("pluvik: " + std::string(fehler.at("text").as_string()) + "\n", befehl.fehler);
-        // The command may also write a result line naming the error; the C object carries its parts.
+        EXPECT_EQ("pluvik: " + std::string(antwort.at("fehler").as_string()) + "\n", befehl.fehler);
+        EXPECT_EQ(antwort, json::parse(befehl.aus).as_object());
     } else {
         EXPECT_EQ(c.text, befehl.aus);
     }
@@ -59,7 +59,9 @@ TEST(CSchnittstelle, JederFallWieDerBefehlIhnSchreibt) {
     std::size_t ergebnisse = 0, fehler = 0;
     for (const bool ohneRegistrierung : {false, true}) {
         for (const std::string& datei : alleFallDateien()) {
-            const CPruefer pruefer(optionen({{"datei", datei}, {"ignoreRegistration", ohneRegistrierung}}).c_str());
+            const CPruefer pruefer(
+                optionen({{"datei", datei}, {"ignoreRegistration", ohneRegistrierung}, {"abhilfeFuer", "befehl"}})
+                    .c_str());
             ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();
             std::vector<std::string> schalter;
             if (ohneRegistrierung) schalter.push_back("--ignore-registration");
@@ -75,7 +77,9 @@ TEST(CSchnittstelle, FeldformatTabelleWieBeimBefehl) {
     const std::string tabelle = std::string(PLUVIK_FIXTURES) + "/stufen/feldformate.tsv";
     for (const std::string& datei : alleFallDateien()) {
         const CPruefer pruefer(
-            optionen({{"datei", datei}, {"feldformate", tabelle}, {"ignoreRegistration", true}}).c_str());
+            optionen(
+                {{"datei", datei}, {"feldformate", tabelle}, {"ignoreRegistration", true}, {"abhilfeFuer", "befehl"}})
+                .c_str());
         ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();
         vergleicheMitBefehl(pruefer, datei, {"--ignore-registration", "--feldformate", tabelle});
     }
@@ -115,11 +119,15 @@ TEST(CSchnittstelle, GrenzenWieBeimBefehl) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.option);
-        const CPruefer pruefer(optionen({{"datei", datei}, {f.option, f.wert}}).c_str());
+        const CPruefer pruefer(optionen({{"datei", datei}, {f.option, f.wert}, {"abhilfeFuer", "befehl"}}).c_str());
         ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();
         vergleicheMitBefehl(pruefer, datei, {f.schalter, std::to_string(f.wert)});
         const json::object antwort = json::parse(pruefer.pruefe(leseDatei(datei)).text).as_object();
-        EXPECT_EQ(antwort.at("fehler").at("art").as_string(), f.art);
+        EXPECT_EQ(antwort.at("art").as_string(), f.art);
+        // In its own terms the C interface names the option of its own options.
+        const CPruefer eigene(optionen({{"datei", datei}, {f.option, f.wert}}).c_str());
+        const json::object c = json::parse(eigene.pruefe(leseDatei(datei)).text).as_object();
+        EXPECT_EQ(c.at("abhilfe").as_string(), std::string("die Option ") + f.option + " setzt die Grenze");
     }
 }
 
@@ -145,15 +153,14 @@ TEST(CSchnittstelle, EingabefehlerNenntArtGrundMitgliedUndPosition) {
         const CAntwort c = pruefer.pruefe(f.dokument);
         ASSERT_EQ(c.code, PLUVIK_EINGABEFEHLER) << c.text;
         ASSERT_EQ(c.text.back(), '\n');
-        const json::object antwort = json::parse(c.text).as_object();
-        EXPECT_EQ(antwort.at("datei"), "-");
-        const json::object& fehler = antwort.at("fehler").as_object();
+        const json::object fehler = json::parse(c.text).as_object();
+        EXPECT_EQ(fehler.at("datei"), "-");
         EXPECT_EQ(fehler.at("art"), f.art);
         EXPECT_EQ(fehler.at("mitglied"), f.mitglied);
         EXPECT_EQ(fehler.at("zeile"), f.zeile);
         EXPECT_EQ(fehler.at("spalte"), f.spalte);
         EXPECT_FALSE(fehler.at("grund").as_string().empty());
-        EXPECT_EQ(fehler.at("text").as_string().find("-:"), 0u) << fehler.at("text");
+        EXPECT_EQ(fehler.at("fehler").as_string().find("-:"), 0u) << fehler.at("fehler");
     }
 }
 
@@ -183,12 +190,12 @@ TEST(CSchnittstelle, ZeilenWieJsonLinesDesBefehls) {
         std::vector<std::string> schalter;
         const char* optionen;
     } faelle[] = {
-        {std::string(PLUVIK_FIXTURES) + "/cli/stapel.jsonl", {}, nullptr},
-        {erzeugt.pfad(), {}, nullptr},
-        {erzeugt.pfad(), {"--ignore-registration"}, R"({"ignoreRegistration": true})"},
-        {erzeugt.pfad(), {"--max-line", "900"}, R"({"maxLine": 900})"},
-        {erzeugt.pfad(), {"--felder", "geaendert"}, R"({"felder": "geaendert"})"},
-        {erzeugt.pfad(), {"--felder", "keine"}, R"({"felder": "keine"})"},
+        {std::string(PLUVIK_FIXTURES) + "/cli/stapel.jsonl", {}, R"({"abhilfeFuer": "befehl"})"},
+        {erzeugt.pfad(), {}, R"({"abhilfeFuer": "befehl"})"},
+        {erzeugt.pfad(), {"--ignore-registration"}, R"({"ignoreRegistration": true, "abhilfeFuer": "befehl"})"},
+        {erzeugt.pfad(), {"--max-line", "900"}, R"({"maxLine": 900, "abhilfeFuer": "befehl"})"},
+        {erzeugt.pfad(), {"--felder", "geaendert"}, R"({"felder": "geaendert", "abhilfeFuer": "befehl"})"},
+        {erzeugt.pfad(), {"--felder", "keine"}, R"({"felder": "keine", "abhilfeFuer": "befehl"})"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.datei + (f.optionen ? f.optionen : ""));
@@ -380,8 +387,9 @@ TEST(CSchnittstelle, FehlbedienungIstEinCodeUndEinText) {
         EXPECT_EQ(f.antwort.code, PLUVIK_AUFRUFFEHLER);
         ASSERT_FALSE(f.antwort.ohneText);
         const json::object o = json::parse(f.antwort.text).as_object();
-        EXPECT_EQ(o.at("fehler").at("art"), "aufruf");
-        EXPECT_NE(o.at("fehler").at("text").as_string().find(f.nennt), std::string::npos) << f.antwort.text;
+        EXPECT_EQ(o.at("art"), "aufruf");
+        EXPECT_NE(o.at("fehler").as_string().find(f.nennt), std::string::npos) << f.antwort.text;
+        EXPECT_TRUE(o.at("datei").is_null());
     }
     // Without a place for the result there is only the code; a missing length is fine.
     EXPECT_EQ(pluvik_pruefen(p, "{}", 2, nullptr, &laenge), PLUVIK_AUFRUFFEHLER);

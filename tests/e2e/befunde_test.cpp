@@ -118,8 +118,8 @@ TEST(PluvikBefunde, ByteOrderMarkUndAndereKodierung) {
     EXPECT_EQ(schlecht.status, 2);
     EXPECT_EQ(schlecht.fehler,
               "pluvik: " + latin1 +
-                  ": felder.\"4000201\": kein gültiges UTF-8 an Byte 10 des Textes; die Datei ist nicht "
-                  "in UTF-8 gespeichert (als UTF-8 speichern)\n");
+                  ": felder.\"4000201\": kein gültiges UTF-8 an Byte 10 des Textes; die Datei ist wohl in "
+                  "Latin-1 oder Windows-1252 gespeichert, nicht in UTF-8 (als UTF-8 speichern)\n");
 }
 
 // Every usage error is one line starting "pluvik:", with the closest known name where there is
@@ -145,7 +145,7 @@ TEST(PluvikBefunde, BenutzungsfehlerMitVorschlag) {
         {{"info", "extra"}, "pluvik: info erwartet kein Argument \"extra\"", "pluvik info --help"},
         {{}, "pluvik: ein Befehl fehlt: check, explain, serve oder info", "pluvik --help"},
         {{"check"},
-         "pluvik: check braucht eine Datei (FILE; mit --jsonl liest es ohne Datei die Standardeingabe)",
+         "pluvik: check braucht eine Datei (DATEI; mit --jsonl liest es ohne Datei die Standardeingabe)",
          "pluvik check --help"},
         {{"check", "--json", "--jsonl", sauber},
          "pluvik: --json und --jsonl schließen sich aus (--jsonl schreibt schon JSON)",
@@ -203,7 +203,7 @@ TEST(PluvikBefunde, HilfeNenntVorgabenAusDemCode) {
     for (const char* teil :
          {"--max-depth N=64", "--max-fields N=100000", "--max-value BYTES=1048576", "--max-input BYTES=67108864",
           "--max-line BYTES=67108864", "--first-line N=1", "--html-max N=10000", "--stdin-name NAME=-",
-          "at most 64 x N cases", "--streng", "--html FILE", "--csv FILE", "G M N O U", "% F P R S V"})
+          "höchstens 64 x N Fälle", "--streng", "--html DATEI", "--csv DATEI", "G M N O U", "% F P R S V"})
         EXPECT_TRUE(enthaelt(lauf.aus, teil)) << teil;
     EXPECT_FALSE(enthaelt(lauf.aus, "8 x N"));
 }

@@ -108,10 +108,17 @@ TEST(PluvikBefehl, UnbrauchbareDateiHaeltDieAnderenNichtAuf) {
     ASSERT_EQ(ergebnisse.size(), 6u);
     const std::string reihe[] = {sauber, kaputt, befund, fehlt, fremd, sauber};
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(ergebnisse[i].at("datei").as_string(), reihe[i]);
+    const std::set<std::string> fehlerObjekt{"datei",  "fehler",   "art",   "zeile",
+                                             "spalte", "mitglied", "grund", "abhilfe"};
+    const char* arten[] = {"", "json", "", "unlesbar", "inhalt"};
     for (const std::size_t i : {1, 3, 4}) {
-        EXPECT_EQ(schluessel(ergebnisse[i]), (std::set<std::string>{"datei", "fehler"}));
+        EXPECT_EQ(schluessel(ergebnisse[i]), fehlerObjekt);
+        EXPECT_EQ(ergebnisse[i].at("art").as_string(), arten[i]);
         EXPECT_FALSE(ergebnisse[i].contains("ergebnis"));
     }
+    EXPECT_EQ(ergebnisse[1].at("zeile").as_int64(), 3);
+    EXPECT_EQ(ergebnisse[3].at("grund").as_string(), "nicht lesbar: Datei oder Verzeichnis nicht gefunden");
+    EXPECT_EQ(ergebnisse[4].at("mitglied").as_string(), "fall.angabeX");
     const std::vector<std::string> fehler = zeilen(lauf.fehler);
     ASSERT_EQ(fehler.size(), 3u) << lauf.fehler;
     EXPECT_EQ(fehler[0].rfind("pluvik: " + kaputt + ":3:2: kein gültiges JSON: ", 0), 0u) << fehler[0];
@@ -241,11 +248,11 @@ TEST(PluvikBefehl, FalscheAufrufeGebenStatus2) {
 TEST(PluvikBefehl, HilfeIstVollstaendig) {
     const Lauf haupt = pluvik({"--help"});
     EXPECT_EQ(haupt.status, 0);
-    for (const char* teil : {"check", "info", "Exit status"}) EXPECT_TRUE(enthaelt(haupt.aus, teil)) << teil;
+    for (const char* teil : {"check", "info", "Rückgabewert"}) EXPECT_TRUE(enthaelt(haupt.aus, teil)) << teil;
     const Lauf check = pluvik({"check", "--help"});
     EXPECT_EQ(check.status, 0);
-    for (const char* teil : {"FILE", "--json", "--feldformate", "--trace", "--dialog", "--ignore-registration",
-                             "--plugin", "unterfallart", "zeitraum", "felder", "Exit status"})
+    for (const char* teil : {"DATEI", "--json", "--feldformate", "--trace", "--dialog", "--ignore-registration",
+                             "--plugin", "unterfallart", "zeitraum", "felder", "Rückgabewert"})
         EXPECT_TRUE(enthaelt(check.aus, teil)) << teil;
     const Lauf info = pluvik({"info", "--help"});
     EXPECT_EQ(info.status, 0);

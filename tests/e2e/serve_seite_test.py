@@ -23,6 +23,7 @@ from selenium.webdriver.support import expected_conditions as bedingung
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from fehler_objekte import fuer_tuer  # noqa: E402
 from serve_hilfe import (ANTWORTZEIT, BEISPIELE, FIXTURES, PLUVIK, TOKEN, Dienst, pluvik_check,  # noqa: E402
                          pluvik_check_datei)
 
@@ -196,8 +197,9 @@ class Seite(SeitenFall):
         text = (FIXTURES / "cli" / "jahr_2011.json").read_text(encoding="utf-8")
         self.browser.find_element(By.ID, "dokument").send_keys(text)
         self.urteil("Eingabefehler")
-        _, _, grund = pluvik_check_datei(["--json"], text.encode(), "fall.json")
-        self.assertEqual(self.browser.find_element(By.ID, "fehlertext").text, grund.removeprefix("pluvik: ").strip())
+        _, aus, _ = pluvik_check_datei(["--json"], text.encode(), "fall.json")
+        self.assertEqual(self.browser.find_element(By.ID, "fehlertext").text,
+                         fuer_tuer(json.loads(aus), "dienst")["fehler"])
 
     def test_latin1_datei_bekommt_den_hinweis_der_kommandozeile(self):
         # The file's bytes go to the service as they are: the same words as `pluvik check` for them.

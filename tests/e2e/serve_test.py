@@ -18,6 +18,7 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from fehler_objekte import MITGLIEDER, fuer_tuer, zeilen_fuer_tuer  # noqa: E402
 from serve_hilfe import (ANTWORTZEIT, BEISPIELE, FIXTURES, QUELLE, TESTPLUGINS, TOKEN, Dienst, PLUVIK,  # noqa: E402
                          StueckLeser, einzeilig, entstueckelt, falldateien, lies_alles, pluvik_check, pluvik_check_datei,
                          stapel_anfrage, stueck, warte_auf_anfragen_in_arbeit)
@@ -68,9 +69,13 @@ class DienstFall(unittest.TestCase):
             self.assertEqual(http_status, 200, koerper)
             self.assertEqual(koerper, stdout)
         else:
+            # The command's error line, the remedy in the service's terms.
             self.assertEqual(status, 2)
+            befehl = json.loads(stdout)
+            self.assertEqual("pluvik: " + befehl["fehler"] + "\n", stderr)
             antwort = json.loads(koerper)
-            self.assertEqual("pluvik: " + antwort["fehler"] + "\n", stderr)
+            self.assertEqual(antwort, fuer_tuer({k: v for k, v in befehl.items()}, "dienst"))
+            self.assertEqual(set(antwort), MITGLIEDER)
             self.assertEqual(http_status, status_fuer(antwort["art"]), koerper)
         return http_status, koerper
 
@@ -261,9 +266,11 @@ class Pruefung(DienstFall):
         dokument = b'{"unterfallart": 20,\n  "zeitraum": }'
         status, _, koerper = self.dienst.pruefe(dokument, "k.json")
         self.assertEqual(status, 400)
-        _, _, stderr = pluvik_check_datei(["--json"], dokument, "k.json")
+        _, stdout, stderr = pluvik_check_datei(["--json"], dokument, "k.json")
         self.assertEqual(json.loads(koerper), {"fehler": stderr.removeprefix("pluvik: ").rstrip("\n"), "art": "json",
-                                               "zeile": 2, "spalte": 15})
+                                               "datei": "k.json", "zeile": 2, "spalte": 15, "mitglied": None,
+                                               "grund": "kein gültiges JSON: Syntaxfehler", "abhilfe": None})
+        self.assertEqual(json.loads(koerper), json.loads(stdout))
         self.assertTrue(stderr.startswith("pluvik: k.json:2:15: "), stderr)
 
     def test_seite_und_head(self):
@@ -295,8 +302,9 @@ class Grenzen(DienstFall):
         status, kopf, koerper = self.dienst.pruefe(gross, "g.json")
         self.assertEqual(status, 413)
         self.assertEqual(kopf.get("connection"), "close")
-        _, _, stderr = pluvik_check_datei(["--json", "--max-input", "3000"], gross, "g.json")
-        self.assertEqual("pluvik: " + json.loads(koerper)["fehler"] + "\n", stderr)
+        _, stdout, stderr = pluvik_check_datei(["--json", "--max-input", "3000"], gross, "g.json")
+        self.assertEqual(json.loads(koerper), fuer_tuer(json.loads(stdout), "dienst"))
+        self.assertEqual("pluvik: " + json.loads(stdout)["fehler"] + "\n", stderr)
         verbindung = self.dienst.verbindung()
         try:
             verbindung.request("POST", "/v1/check?name=g.json", body=iter([b" " * 1000] * 4), headers=JSON,
@@ -357,7 +365,7 @@ class Stapel(DienstFall):
                 self.assertEqual(status, 200)
                 self.assertEqual(kopf["content-type"], "application/x-ndjson")
                 self.assertEqual(kopf["transfer-encoding"], "chunked")
-                self.assertEqual(koerper, erwartet)
+                self.assertEqual(koerper, zeilen_fuer_tuer(erwartet, "dienst"))
 
     def test_felder_wie_pluvik_check(self):
         """?felder= gives what --felder gives the command, for a check and for a batch."""
@@ -372,11 +380,12 @@ class Stapel(DienstFall):
                 _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--max-line", "3000", "--felder", felder,
                                                "--stdin-name", "f.jsonl"], text)
                 status, _, koerper = self.dienst.anfrage("POST", f"/v1/batch/f.jsonl?felder={felder}", text, NDJSON)
-                self.assertEqual((status, koerper), (200, erwartet))
+                self.assertEqual((status, koerper), (200, zeilen_fuer_tuer(erwartet, "dienst")))
 
     def test_gestueckelter_koerper_gibt_dieselben_zeilen(self):
         text = self.stapel_text()
         _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--max-line", "3000", "--stdin-name", "s.jsonl"], text)
+        erwartet = zeilen_fuer_tuer(erwartet, "dienst")
         for groesse in (1, 7, 4096):
             with self.subTest(groesse=groesse):
                 stuecke = [text[i:i + groesse] for i in range(0, len(text), groesse)]
@@ -409,6 +418,7 @@ class Stapel(DienstFall):
     def test_mehrere_stapel_auf_einer_verbindung(self):
         text = (FIXTURES / "cli" / "stapel.jsonl").read_bytes()
         _, erwartet, _ = pluvik_check(["--jsonl", "--quiet", "--stdin-name", "s.jsonl"], text)
+        erwartet = zeilen_fuer_tuer(erwartet, "dienst")
         verbindung = self.dienst.verbindung()
         try:
             for _ in range(5):
@@ -446,8 +456,12 @@ class StapelGrenze(DienstFall):
             # Every line read before the limit has its result, then a line says why the batch ends,
             # and no last chunk follows.
             ergebnisse = [json.loads(z) for z in gesehen]
+            abhilfe = "pluvik serve --max-batch setzt die Grenze"
             self.assertEqual(ergebnisse[-1], {"quelle": "g.jsonl",
-                                              "fehler": "g.jsonl: Stapel größer als 5000 Bytes (--max-batch setzt die Grenze)"})
+                                              "fehler": f"g.jsonl: Stapel größer als 5000 Bytes ({abhilfe})",
+                                              "art": "zuGross", "datei": "g.jsonl", "zeile": None, "spalte": None,
+                                              "mitglied": None, "grund": "Stapel größer als 5000 Bytes",
+                                              "abhilfe": abhilfe})
             self.assertEqual([e["quelle"] for e in ergebnisse[:-1]],
                              [f"g.jsonl:{n}" for n in range(2, len(ergebnisse) + 1)])
 
@@ -493,7 +507,8 @@ class Zugang(unittest.TestCase):
         faelle = [("POST", "/v1/check", dokument, JSON, 401), ("POST", "/v1/check", dokument, {**JSON, **falsch}, 401),
                   ("POST", "/v1/check", dokument, {**JSON, **richtig}, 200),
                   ("POST", "/v1/batch", dokument, NDJSON, 401), ("POST", "/v1/batch", dokument, {**NDJSON, **richtig}, 200),
-                  ("GET", "/v1/health", None, {}, 401), ("GET", "/v1/health", None, richtig, 200),
+                  ("GET", "/v1/health", None, {}, 200), ("GET", "/v1/health", None, falsch, 200),
+                  ("GET", "/v1/health", None, richtig, 200),
                   ("GET", "/metrics", None, {"Authorization": "Basic " + TOKEN}, 401), ("GET", "/metrics", None, richtig, 200),
                   ("GET", "/v1/unbekannt", None, {}, 401), ("GET", "/", None, {}, 200)]
         for methode, pfad, koerper, kopf, status in faelle:
@@ -600,7 +615,7 @@ class Start(unittest.TestCase):
             status, zeilen = self.lauf("--listen", f"127.0.0.1:{dienst.port}")
             self.assertEqual(status, 2)
             self.assertEqual(zeilen, [f"pluvik serve: --listen 127.0.0.1:{dienst.port}: kann dort nicht lauschen: "
-                                      "Address already in use"])
+                                      "Adresse wird schon benutzt"])
         status, zeilen = self.lauf("--listen", "8080")
         self.assertEqual((status, zeilen), (2, ["pluvik serve: --listen 8080: ADRESSE:PORT erwartet (etwa 127.0.0.1:8080 "
                                                 "oder [::1]:8080)"]))

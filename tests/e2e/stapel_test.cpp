@@ -37,7 +37,8 @@ TEST(PluvikStapel, EineErgebniszeileJeFallInEingabereihenfolge) {
     const int zeilenNummern[] = {1, 2, 5, 6, 7, 8, 9};
     for (std::size_t i = 0; i < ergebnisse.size(); ++i) {
         EXPECT_EQ(ergebnisse[i].at("quelle").as_string(), datei + ":" + std::to_string(zeilenNummern[i]));
-        EXPECT_EQ(ergebnisse[i].count("datei"), 0u);
+        // A result names its line by "quelle" alone; an error object also has its file.
+        EXPECT_EQ(ergebnisse[i].count("datei"), ergebnisse[i].count("fehler"));
     }
     EXPECT_EQ(ergebnisse[0].at("ergebnis").as_int64(), 0);
     EXPECT_EQ(ergebnisse[1].at("ergebnis").as_int64(), 1);
@@ -45,14 +46,26 @@ TEST(PluvikStapel, EineErgebniszeileJeFallInEingabereihenfolge) {
     EXPECT_EQ(ergebnisse[5].at("ergebnis").as_int64(), 0);
     EXPECT_EQ(ergebnisse[6].at("ergebnis").as_int64(), 1);
 
-    // A bad line: {"quelle", "fehler"}, the text naming the line (and the column for bad JSON).
-    for (const std::size_t i : {2u, 3u, 4u}) EXPECT_EQ(ergebnisse[i].size(), 2u) << json::serialize(ergebnisse[i]);
-    EXPECT_EQ(ergebnisse[2].at("fehler").as_string(), datei + ":5:39: kein gültiges JSON: Syntaxfehler");
+    // A bad line: the error object after its "quelle", the text naming the line (and the column for
+    // bad JSON), the parts on their own.
+    const std::string j = R"x("datei":)x" + json::serialize(json::value(datei));
+    EXPECT_EQ(json::serialize(ergebnisse[2]),
+              R"x({"quelle":")x" + datei + R"x(:5","fehler":")x" + datei +
+                  R"x(:5:39: kein gültiges JSON: Syntaxfehler",)x" + R"x("art":"json",)x" + j +
+                  R"x(,"zeile":5,"spalte":39,"mitglied":null,"grund":"kein gültiges JSON: Syntaxfehler",)x" +
+                  R"x("abhilfe":null})x");
     EXPECT_TRUE(beginntMit(std::string(ergebnisse[3].at("fehler").as_string()),
                            datei + ":6: fall.angabeX: unbekanntes Mitglied; meinten Sie angabeA?"));
-    EXPECT_EQ(ergebnisse[4].at("fehler").as_string(),
-              datei + ":7: das Jahr 2011 ist für Unterfallart 20 nicht registriert (--ignore-registration prüft den "
-                      "Fall trotzdem)");
+    EXPECT_EQ(ergebnisse[3].at("art").as_string(), "inhalt");
+    EXPECT_EQ(ergebnisse[3].at("mitglied").as_string(), "fall.angabeX");
+    EXPECT_EQ(ergebnisse[3].at("zeile").as_int64(), 6);
+    EXPECT_EQ(json::serialize(ergebnisse[4]),
+              R"x({"quelle":")x" + datei + R"x(:7","fehler":")x" + datei +
+                  R"x(:7: das Jahr 2011 ist für Unterfallart 20 nicht registriert (--ignore-registration prüft den )x" +
+                  R"x(Fall trotzdem)","art":"nichtRegistriert",)x" + j +
+                  R"x(,"zeile":7,"spalte":null,"mitglied":null,)x" +
+                  R"x("grund":"das Jahr 2011 ist für Unterfallart 20 nicht registriert",)x" +
+                  R"x("abhilfe":"--ignore-registration prüft den Fall trotzdem"})x");
 
     // The same texts on stderr, one line each.
     const std::vector<std::string> fehler = zeilen(lauf.fehler);
@@ -195,7 +208,7 @@ TEST(PluvikStapel, HilfeNenntDieStapelOptionen) {
     EXPECT_EQ(check.status, 0);
     for (const char* teil : {"--jsonl", "-j", "--jobs", "--quiet", "--summary", "--exit-zero", "--stdin-name",
                              "--first-line", "--max-line", "--max-batch", "-o,--ausgabe", "--fortsetzen", "--felder",
-                             "geaendert", "quelle", "fehler", "Blank lines", "progress"})
+                             "geaendert", "quelle", "fehler", "Leere Zeilen", "Fortschrittszeile"})
         EXPECT_NE(check.aus.find(teil), std::string::npos) << teil;
     const Lauf haupt = pluvik({"--help"});
     EXPECT_NE(haupt.aus.find("--jsonl"), std::string::npos);

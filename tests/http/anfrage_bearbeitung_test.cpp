@@ -47,7 +47,7 @@ std::string zuGrossText(const std::string& name, std::size_t grenze) {
     try {
         io::zuGross(name, grenze);
     } catch (const io::EingabeFehler& e) {
-        return e.what();
+        return e.text(io::Tuer::dienst);
     }
     return {};
 }
@@ -209,7 +209,7 @@ TEST(AnfrageBearbeitung, MehrdeutigesKoerperendeIst400) {
     }
 }
 
-TEST(AnfrageBearbeitung, TokenFuerV1UndMetrikenNichtFuerDieSeite) {
+TEST(AnfrageBearbeitung, TokenFuerV1UndMetrikenNichtFuerDieSeiteUndDenStatus) {
     Umgebung u(true);
     struct Fall {
         std::string ziel;
@@ -218,9 +218,11 @@ TEST(AnfrageBearbeitung, TokenFuerV1UndMetrikenNichtFuerDieSeite) {
     };
     const Fall faelle[] = {
         {"/", "", 200},
-        {"/v1/health", "", 401},
-        {"/v1/health", "Bearer falsch-falsch-falsch", 401},
+        // A liveness probe needs no secret: the status tells nothing but readiness and versions.
+        {"/v1/health", "", 200},
+        {"/v1/health", "Bearer falsch-falsch-falsch", 200},
         {"/v1/health", "Bearer " + token, 200},
+        {"/v1/health/mehr", "", 401},
         {"/metrics", "", 401},
         {"/metrics", "Bearer " + token, 200},
         {"/v1/explain/1", "", 401},
@@ -260,7 +262,7 @@ TEST(AnfrageBearbeitung, GroesseAusContentLengthVorDemLesen) {
         {"/v1/check/a.json", "application/json", 101, 413, zuGrossText("a.json", 100)},
         {"/v1/batch/b.jsonl", "application/x-ndjson", 1000, 0, ""},
         {"/v1/batch/b.jsonl", "application/x-ndjson", 1001, 413,
-         "b.jsonl: Stapel größer als 1000 Bytes (--max-batch setzt die Grenze)"},
+         "b.jsonl: Stapel größer als 1000 Bytes (pluvik serve --max-batch setzt die Grenze)"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.ziel + " " + std::to_string(f.laenge));
@@ -334,7 +336,8 @@ TEST(AnfrageBearbeitung, DokumentErgebnisOderEingabefehlerMitStatus) {
         json::parse(beantworteDokument(faelle[2].dokument, "a.json", false, io::FelderAuswahl::alle, u.kontext).koerper)
             .as_object();
     EXPECT_EQ(mitglied.at("mitglied").as_string(), "fall.angabeX");
-    EXPECT_FALSE(mitglied.contains("zeile"));
+    EXPECT_TRUE(mitglied.at("zeile").is_null());
+    EXPECT_EQ(mitglied.at("datei").as_string(), "a.json");
 }
 
 // The HTML report of a document: the status its JSON answer has, the page with the case's part.

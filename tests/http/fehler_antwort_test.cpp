@@ -27,16 +27,26 @@ TEST(FehlerAntwort, StatusJeArt) {
     }
 }
 
+// Every body is the one error object; the remedy in the service's terms.
 TEST(FehlerAntwort, KoerperMitStelleUndOhneKaputtesUtf8) {
-    const io::EingabeFehler mitStelle(Art::json, "a.json:3:7: invalid JSON: syntax error", "syntax error", "", 3, 7);
+    io::EingabeFehler mitStelle(Art::json, "a.json:3:7: kein gültiges JSON: Syntaxfehler",
+                                "kein gültiges JSON: Syntaxfehler", "", 3, 7);
+    mitStelle.ergaenzeOrt("a.json", 0);
     EXPECT_EQ(boost::json::parse(eingabeFehlerKoerper(mitStelle)),
-              boost::json::parse(R"({"fehler": "a.json:3:7: invalid JSON: syntax error", "art": "json", "zeile": 3,
-                                     "spalte": 7})"));
-    const io::EingabeFehler mitMitglied(Art::inhalt, "a.json: fall.angabeF: expected", "expected", "fall.angabeF");
-    EXPECT_EQ(boost::json::parse(eingabeFehlerKoerper(mitMitglied)),
-              boost::json::parse(R"({"fehler": "a.json: fall.angabeF: expected", "art": "inhalt",
-                                     "mitglied": "fall.angabeF"})"));
-    EXPECT_EQ(boost::json::parse(fehlerKoerper("a\xFF")).at("fehler").as_string(), "a\xEF\xBF\xBD");
+              boost::json::parse(R"({"fehler": "a.json:3:7: kein gültiges JSON: Syntaxfehler", "art": "json",
+                                     "datei": "a.json", "zeile": 3, "spalte": 7, "mitglied": null,
+                                     "grund": "kein gültiges JSON: Syntaxfehler", "abhilfe": null})"));
+    const io::EingabeFehler mitMitglied(Art::inhalt, "a.json: fall.angabeF: Text", "Text", "fall.angabeF", 0, 0,
+                                        io::Abhilfe::maxWert);
+    EXPECT_EQ(
+        boost::json::parse(eingabeFehlerKoerper(mitMitglied)),
+        boost::json::parse(R"x({"fehler": "a.json: fall.angabeF: Text (pluvik serve --max-value setzt die Grenze)",
+                                      "art": "inhalt", "datei": null, "zeile": null, "spalte": null,
+                                      "mitglied": "fall.angabeF", "grund": "Text",
+                                      "abhilfe": "pluvik serve --max-value setzt die Grenze"})x"));
+    EXPECT_EQ(boost::json::parse(fehlerKoerper("a\xFF")),
+              boost::json::parse(R"({"fehler": "a\uFFFD", "art": "anfrage", "datei": null, "zeile": null,
+                                     "spalte": null, "mitglied": null, "grund": "a\uFFFD", "abhilfe": null})"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 """Every example of the README, built and run from the README's own lines against an install of the
 build into a temporary prefix (in place of the README's /opt/pluvik)."""
 
+import json
 import os
 import shutil
 import sys
@@ -56,7 +57,10 @@ def test_c_mit_cmake(praefix, werkstatt):
         assert lauf.stdout == soll.stdout
     (werkstatt / "kaputt.json").write_text('{"unterfallart": 20,')
     lauf = fuehre_aus([str(werkstatt / "bau" / "pruefe"), "kaputt.json"], cwd=werkstatt)
-    assert lauf.returncode == 2 and b'"fehler":{"art":"json"' in lauf.stdout
+    assert lauf.returncode == 2
+    fehler = json.loads(lauf.stdout)
+    assert (fehler["art"], fehler["datei"], fehler["zeile"], fehler["spalte"]) == ("json", "-", 1, 21)
+    assert fehler["fehler"] == "-:1:21: kein gültiges JSON: das Dokument endet vorzeitig"
 
 
 def test_cpp_mit_cmake(praefix, werkstatt):

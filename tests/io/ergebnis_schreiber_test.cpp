@@ -202,9 +202,8 @@ TEST(ErgebnisSchreiber, TextZeilen) {
     EXPECT_EQ(wert.at("meldungen").at(0).at("text").as_string(), "");
 }
 
-// A line of JSON Lines names its source as "quelle"; a line that cannot be used is
-// {"quelle", "fehler"}; names with bytes that are not UTF-8 still give valid JSON.
-TEST(ErgebnisSchreiber, QuelleStattDateiUndEingabefehler) {
+// A line of JSON Lines names its source as "quelle" (a line that cannot be used: fehler_objekt_test).
+TEST(ErgebnisSchreiber, QuelleStattDatei) {
     auto fall = beispielFall();
     PruefErgebnis pruef;
     const std::string quelle = "faelle.jsonl:7";
@@ -213,18 +212,6 @@ TEST(ErgebnisSchreiber, QuelleStattDateiUndEingabefehler) {
     EXPECT_EQ(wert.at("quelle").as_string(), "faelle.jsonl:7");
     EXPECT_EQ(wert.as_object().count("datei"), 0u);
     EXPECT_EQ(boost::json::serialize(wert).rfind(R"({"quelle":"faelle.jsonl:7","ergebnis":0,)", 0), 0u);
-
-    EXPECT_EQ(eingabeFehlerAlsJson("f.jsonl:3", "f.jsonl:3:12: kein gültiges JSON: Syntaxfehler"),
-              R"({"quelle":"f.jsonl:3","fehler":"f.jsonl:3:12: kein gültiges JSON: Syntaxfehler"})");
-    const std::string kaputt = eingabeFehlerAlsJson("a\xFF"
-                                                    "b.jsonl:1",
-                                                    "felder.\"\xC3\": x");
-    boost::json::error_code fehler;
-    const boost::json::value gelesen = boost::json::parse(kaputt, fehler);
-    ASSERT_FALSE(fehler) << kaputt;
-    EXPECT_EQ(gelesen.at("quelle").as_string(), "a\xEF\xBF\xBD"
-                                                "b.jsonl:1");
-    EXPECT_EQ(gelesen.at("fehler").as_string(), "felder.\"\xEF\xBF\xBD\": x");
 }
 
 // The parts beyond the plug-in's result, each only when it has something to say: the id as

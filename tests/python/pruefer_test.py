@@ -7,6 +7,7 @@ import pytest
 
 import pluvik
 from conftest import EXAMPLES, FIXTURES, fall_dateien, pluvik as befehl
+from fehler_objekte import fuer_tuer, zeilen_fuer_tuer
 
 HOLZBAU = os.path.join(EXAMPLES, "holzbau-2008.json")
 
@@ -83,8 +84,11 @@ def test_jeder_fall_wie_der_befehl_ihn_schreibt(ohne_registrierung):
             if status == 2:
                 with pytest.raises(pluvik.Eingabefehler) as e:
                     p.check(text)
-                assert "pluvik: " + e.value.text + "\n" == err, datei
-                assert e.value.datei == datei
+                # The command's error object, the remedy in the package's terms.
+                objekt = json.loads(aus)
+                assert "pluvik: " + objekt["fehler"] + "\n" == err, datei
+                assert e.value.objekt() == fuer_tuer(objekt, "python"), datei
+                assert e.value.datei == datei and e.value.fehler == e.value.text
                 fehler += 1
             else:
                 assert p.check_json(text) == aus, datei
@@ -121,6 +125,25 @@ def test_eingabefehler_mit_art_mitglied_und_position(dokument, art, mitglied, ze
     assert isinstance(f, ValueError) and isinstance(f, pluvik.Fehler)
 
 
+def test_check_many_nennt_index_und_id():
+    faelle = [{"unterfallart": 20, "zeitraum": 2008, "id": "A-1"},
+              {"unterfallart": 20, "zeitraum": 2008, "id": "A-2", "fall": {"angabeF": "x"}},
+              b'{"unterfallart": 20, "zeitraum": 2011, "id": 17}',
+              '{"unterfallart": 20, "zeitraum": 2008, "fall": {"angabeX": 1}}',
+              b'{"id": "B-9", "unterfallart": 20,']
+    with pluvik.Pruefer() as p:
+        ergebnisse = p.check_many(faelle, jobs=2, errors="return")
+        with pytest.raises(pluvik.Eingabefehler) as erster:
+            p.check_many(faelle, jobs=2)
+    assert isinstance(ergebnisse[0], dict)
+    fehler = ergebnisse[1:]
+    assert [(f.index, f.id, f.art) for f in fehler] == [(1, "A-2", "inhalt"), (2, 17, "nichtRegistriert"),
+                                                         (3, None, "inhalt"), (4, None, "json")]
+    assert fehler[1].abhilfe == "ignore_registration=True prüft den Fall trotzdem"
+    assert fehler[1].text.endswith("(ignore_registration=True prüft den Fall trotzdem)")
+    assert (erster.value.index, erster.value.id) == (1, "A-2")
+
+
 def test_check_many_behaelt_die_reihenfolge(tmp_jsonl):
     zeilen = [z for z in open(tmp_jsonl("viele.jsonl", 3000, 4711), "rb").read().split(b"\n") if z.strip()]
     with pluvik.Pruefer() as p:
@@ -140,6 +163,7 @@ def test_check_many_behaelt_die_reihenfolge(tmp_jsonl):
         with pytest.raises(pluvik.Eingabefehler) as e:
             p.check_many(zeilen, jobs=8)
         assert e.value.text == erster
+        assert e.value.index == einzeln.index(erster)
         assert p.check_many([], jobs=4) == []
         with pytest.raises(ValueError):
             p.check_many(zeilen, errors="ignore")
@@ -153,19 +177,23 @@ def test_zeilen_wie_json_lines_des_befehls(tmp_jsonl):
     status, aus, _ = befehl("check", "--jsonl", "--quiet", pfad)
     assert status == 2
     text = open(pfad, "rb").read()
-    ergebnis, leere = [], 0
-    with pluvik.Pruefer() as p:
-        for nummer, zeile in enumerate(text.split(b"\n")[:-1], start=1):
-            code, ausgabe = p.check_line(zeile, pfad, nummer)
-            if code == pluvik.LEERZEILE:
-                assert ausgabe is None
-                leere += 1
-            else:
-                ergebnis.append(ausgabe)
-        with pytest.raises(pluvik.Fehler):
-            p.check_line(b"{}", pfad, 0)
-    assert leere > 0
-    assert b"".join(ergebnis) == aus
+    # In the command's terms (as pluvik.dask checks) byte for byte its output; in the package's own
+    # the same with each remedy named as a keyword.
+    for abhilfe_fuer, erwartet in [("befehl", aus), ("python", zeilen_fuer_tuer(aus, "python"))]:
+        ergebnis, leere = [], 0
+        with pluvik.Pruefer(abhilfe_fuer=abhilfe_fuer) as p:
+            for nummer, zeile in enumerate(text.split(b"\n")[:-1], start=1):
+                code, ausgabe = p.check_line(zeile, pfad, nummer)
+                if code == pluvik.LEERZEILE:
+                    assert ausgabe is None
+                    leere += 1
+                else:
+                    ergebnis.append(ausgabe)
+            with pytest.raises(pluvik.Fehler):
+                p.check_line(b"{}", pfad, 0)
+        assert leere > 0
+        assert b"".join(ergebnis) == erwartet, abhilfe_fuer
+    assert b"ignore_registration=True" in zeilen_fuer_tuer(aus, "python")
 
 
 @pytest.mark.parametrize("block, anzahl, objekte", [

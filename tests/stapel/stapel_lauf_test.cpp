@@ -315,12 +315,12 @@ TEST(StapelLauf, AusnahmeWirdEingabefehlerDesAuftrags) {
         ASSERT_EQ(pruefer.aus.size(), 20u);
         EXPECT_EQ(pruefer.aus[6], "f:7=6");
         EXPECT_EQ(pruefer.aus[7], "");
-        EXPECT_EQ(pruefer.fehler[7], "f:8: internal error: kaputt");
+        EXPECT_EQ(pruefer.fehler[7], "f:8: interner Fehler: kaputt");
         EXPECT_EQ(pruefer.ausgaenge[7], Erledigt::Ausgang::eingabeFehler);
         EXPECT_EQ(pruefer.aus[8], "f:9=8");
         EXPECT_EQ(pruefer.fehler[8], "");
         EXPECT_EQ(pruefer.ausgaenge[8], Erledigt::Ausgang::bestanden);
-        EXPECT_EQ(pruefer.fehler[9], "f:10: internal error");
+        EXPECT_EQ(pruefer.fehler[9], "f:10: interner Fehler");
         EXPECT_EQ(pruefer.ausgaenge[9], Erledigt::Ausgang::eingabeFehler);
         EXPECT_EQ(pruefer.aus[10], "f:11=10");
     }

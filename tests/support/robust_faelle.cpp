@@ -58,7 +58,8 @@ const std::vector<UnbrauchbarerFall>& unbrauchbareFaelle() {
         {"utf8_wert",
          mitFeldern("\"4000102\": \"Holz\xFF\xFE"
                     "bau\""),
-         ": felder.\"4000102\": kein gültiges UTF-8 an Byte 5 des Textes; die Datei ist nicht in UTF-8 gespeichert "
+         ": felder.\"4000102\": kein gültiges UTF-8 an Byte 5 des Textes; die Datei ist wohl in Latin-1 oder "
+         "Windows-1252 gespeichert, nicht in UTF-8 "
          "(als UTF-8 speichern)"},
         {"utf8_abgebrochen", mitFeldern("\"4000102\": \"ab\xE2\x82\""),
          ": felder.\"4000102\": kein gültiges UTF-8 an Byte 3 des Textes; die Datei ist nicht in UTF-8 gespeichert "

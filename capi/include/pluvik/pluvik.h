@@ -43,18 +43,24 @@ typedef struct pluvik_pruefer pluvik_pruefer;
  *   "ignoreRegistration" true: also cases of a type or year the plug-in did not register
  *   "felder"             the fields a result echoes under "felder": "alle" (default), "geaendert"
  *                        (those the run added or changed) or "keine", as pluvik check --felder
+ *   "abhilfeFuer"        the terms an error names its remedy in: "c" (default: these members),
+ *                        "python" (the keywords of pluvik.Pruefer), "befehl" (pluvik check's options)
  * The field-format table holds for the whole process: every checker open at the same time works
  * with the same table (the bundled one when none is named); opening one with another table fails.
- * Returns NULL on failure with *fehler (when fehler is not NULL) set to a text naming the cause. */
+ * Returns NULL on failure with *fehler (when fehler is not NULL) set to a text naming the cause
+ * (German, as every text of this library). */
 PLUVIK_API pluvik_pruefer* pluvik_oeffnen(const char* optionen, char** fehler);
 
 /* Checks one case document of laenge bytes (need not end in NUL). *ergebnis receives the result,
  * laenge bytes in *ergebnis_laenge (which may be NULL) plus a terminating NUL:
  *   0 or 1: the line of `pluvik check --json` for the document, newline included;
- *   2:      {"datei": NAME, "fehler": {"art", "text", "grund", "mitglied", "zeile", "spalte"}}
- *           and a newline: "text" is the command's whole line, "mitglied" the member concerned,
- *           "zeile" and "spalte" the position (null where unknown);
- *   -1:     {"fehler": {"art": "aufruf", "text"}} when ergebnis is not NULL and memory allows. */
+ *   2:      the error object every front end gives, and a newline: {"fehler", "art", "datei",
+ *           "zeile", "spalte", "mitglied", "grund", "abhilfe"}; "fehler" is the command's whole line
+ *           with the remedy in the terms of "abhilfeFuer", "art" the kind ("json", "inhalt",
+ *           "grenze", "zuGross", "nichtRegistriert", "validierung"), "datei" the name, "mitglied"
+ *           the member concerned, "zeile" and "spalte" the position, "grund" what is wrong,
+ *           "abhilfe" the remedy (null where unknown or none);
+ *   -1:     the same object with "art": "aufruf" when ergebnis is not NULL and memory allows. */
 PLUVIK_API int pluvik_pruefen(pluvik_pruefer* p, const char* dokument, size_t laenge, char** ergebnis,
                               size_t* ergebnis_laenge);
 
