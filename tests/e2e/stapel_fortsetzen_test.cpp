@@ -200,7 +200,7 @@ TEST_F(PluvikFortsetzen, StapelgrenzeUndFortsetzenMitHoehererGrenze) {
     EXPECT_EQ(lauf.status, 2);
     EXPECT_EQ(lauf.fehler, "pluvik: " + eingabe_->pfad() + ":" + std::to_string(zeile) + ": Stapel größer als " +
                                std::to_string(grenze) +
-                               " Bytes (--max-batch setzt die Grenze); ab dieser Zeile ist nichts geprüft\n");
+                               " Bytes; ab dieser Zeile ist nichts geprüft (--max-batch setzt die Grenze)\n");
     const std::string bisher = liesDatei(aus);
     EXPECT_TRUE(voll_->aus.compare(0, bisher.size(), bisher) == 0);
     EXPECT_NE(bisher.find("\"quelle\":\"" + eingabe_->pfad() + ":" + std::to_string(zeile - 1)), std::string::npos);
@@ -217,8 +217,8 @@ TEST(PluvikStapelgrenze, EndloseEingabeEndetAnDerGrenze) {
     const Lauf lauf = pluvik({"check", "--jsonl", "--max-batch", "100000000", "/dev/zero"});
     EXPECT_EQ(lauf.status, 2);
     EXPECT_EQ(lauf.aus, "");
-    EXPECT_EQ(lauf.fehler, "pluvik: /dev/zero:1: Stapel größer als 100000000 Bytes (--max-batch setzt die Grenze); ab "
-                           "dieser Zeile ist nichts geprüft\n");
+    EXPECT_EQ(lauf.fehler, "pluvik: /dev/zero:1: Stapel größer als 100000000 Bytes; ab dieser Zeile ist nichts "
+                           "geprüft (--max-batch setzt die Grenze)\n");
     EXPECT_LT(std::chrono::steady_clock::now() - vorher, 60s);
     const Lauf hilfe = pluvik({"check", "--help"});
     EXPECT_NE(hilfe.aus.find("--max-batch BYTES=1099511627776"), std::string::npos) << hilfe.aus;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,16 +198,24 @@ TEST(AuftragsQuelle, StapelgrenzeUeberAlleEingaben) {
         auto quelle = zeilenAuftraege({a, b}, Benennung{}, 100, f.grenze);
         std::vector<std::string> quellen;
         std::string fehler;
+        std::optional<io::EingabeFehler> teile;
         for (const Auftrag& auftrag : alle(*quelle)) {
             quellen.push_back(auftrag.quelle());
             fehler = auftrag.lesefehler;
+            teile = auftrag.lesefehlerTeile;
         }
         EXPECT_EQ(quellen, f.quellen);
-        if (f.fehler.empty())
+        if (f.fehler.empty()) {
             EXPECT_EQ(fehler, "");
-        else
+        } else {
             EXPECT_EQ(fehler, f.fehler + ": Stapel größer als " + std::to_string(f.grenze) +
-                                  " Bytes (--max-batch setzt die Grenze); ab dieser Zeile ist nichts geprüft");
+                                  " Bytes; ab dieser Zeile ist nichts geprüft (--max-batch setzt die Grenze)");
+            ASSERT_TRUE(teile);
+            EXPECT_EQ(teile->art(), io::EingabeFehler::Art::zuGross);
+            EXPECT_EQ(teile->grund(), "Stapel größer als " + std::to_string(f.grenze) + " Bytes");
+            EXPECT_EQ(teile->abhilfe(), io::Abhilfe::maxStapel);
+            EXPECT_EQ(f.fehler, quellen.back() + ":" + std::to_string(teile->zeile()));
+        }
         EXPECT_FALSE(quelle->naechster());
         EXPECT_FALSE(quelle->wartetAufEingabe());
         EXPECT_FALSE(quelle->vorzeitigBeendet());
