@@ -18,7 +18,7 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
-from fehler_objekte import MITGLIEDER, fuer_tuer, zeilen_fuer_tuer  # noqa: E402
+from fehler_objekte import MITGLIEDER, anfrage_objekt, fuer_tuer, zeilen_fuer_tuer  # noqa: E402
 from serve_hilfe import (ANTWORTZEIT, BEISPIELE, FIXTURES, QUELLE, TESTPLUGINS, TOKEN, Dienst, PLUVIK,  # noqa: E402
                          StueckLeser, einzeilig, entstueckelt, falldateien, lies_alles, pluvik_check, pluvik_check_datei,
                          stapel_anfrage, stueck, warte_auf_anfragen_in_arbeit)
@@ -667,7 +667,8 @@ class Protokoll(unittest.TestCase):
         kopf, _, koerper = antwort.partition(b"\r\n\r\n")
         self.assertTrue(kopf.startswith(b"HTTP/1.1 408 Request Timeout\r\n"), antwort)
         self.assertIn(b"\r\nConnection: close", kopf)
-        self.assertEqual(json.loads(koerper), {"fehler": "Kopf nicht innerhalb von 0.5 s vollständig (--header-timeout)"})
+        self.assertEqual(json.loads(koerper),
+                         anfrage_objekt("Kopf nicht innerhalb von 0.5 s vollständig (--header-timeout)"))
         zugriffe = [z for z in dienst.stderr() if re.match(r"^\d{4}-", z)]
         self.assertEqual(len(zugriffe), 2, zugriffe)
         self.assertRegex(zugriffe[0], r" - - 408 %d \d+\.\d+ms$" % len(koerper))

@@ -14,6 +14,7 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from fehler_objekte import anfrage_objekt  # noqa: E402
 from serve_hilfe import (ANTWORTZEIT, BEISPIELE, Dienst, StueckLeser, einzeilig, lies_alles,  # noqa: E402
                          metrik, stapel_anfrage, stueck, warte_auf_anfragen_in_arbeit)
 
@@ -103,7 +104,8 @@ class Feindselig(DienstTest):
         self.assertEqual(statuszeilen(antwort), [408])
         self.assertIn(b"\r\nConnection: close\r\n", antwort)
         koerper = antwort.partition(b"\r\n\r\n")[2]
-        self.assertEqual(json.loads(koerper), {"fehler": "Körper nicht innerhalb von 1 s vollständig (--body-timeout)"})
+        self.assertEqual(json.loads(koerper),
+                         anfrage_objekt("Körper nicht innerhalb von 1 s vollständig (--body-timeout)"))
         # The access line tells what the client got.
         self.dienst.warte_auf_zeile(r" POST /v1/check 408 %d \d+\.\d+ms$" % len(koerper))
 
@@ -290,8 +292,9 @@ class ZuViele(unittest.TestCase):
                 self.assertLessEqual({a[0] for a in gesehen}, {200, 503})
                 status, kopf, koerper = next(a for a in gesehen if a[0] == 503)
                 self.assertEqual(kopf["retry-after"], "1")
-                self.assertEqual(json.loads(koerper)["fehler"],
-                                 "Der Dienst prüft gerade 1 Anfragen (--max-in-flight); bitte später noch einmal")
+                self.assertEqual(json.loads(koerper),
+                                 anfrage_objekt("Der Dienst prüft gerade 1 Anfragen (--max-in-flight); bitte später "
+                                                "noch einmal", "ausgelastet"))
                 # The body was read whole: the connection stays open for the next request.
                 self.assertNotIn("connection", kopf)
                 self.assertEqual(dienst.anfrage("POST", "/v1/check", DOKUMENT, JSON_KOPF, verbindung)[0], 200)

@@ -16,6 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from fehler_objekte import anfrage_objekt  # noqa: E402
 from serve_hilfe import (ANTWORTZEIT, BEISPIELE, Dienst, StueckLeser, einzeilig, entstueckelt, lies_alles,  # noqa: E402
                          metrik, stapel_anfrage, stueck)
 
@@ -101,7 +102,7 @@ class Aussperrung(unittest.TestCase):
                     status, kopf, koerper = antwort_von(roh)
                     self.assertEqual(status, 408)
                     self.assertIn(b"\r\nConnection: close", kopf)
-                    self.assertEqual(json.loads(koerper)["fehler"], erwartet[min(i % 3, 1)])
+                    self.assertEqual(json.loads(koerper), anfrage_objekt(erwartet[min(i % 3, 1)]))
                     self.assertLess(sekunden, 6)
             for endpunkt, anzahl in (("check", 8), ("batch", 16)):
                 self.assertEqual(metrik(dienst, f'pluvik_anfragen_total{{endpunkt="{endpunkt}",status="408"}}'), anzahl)
@@ -121,10 +122,10 @@ class Aussperrung(unittest.TestCase):
             start = time.monotonic()
             sock.sendall(b"%x\r\n" % len(ZEILE) + ZEILE[:10])
             letzte = json.loads(leser.zeilen(1)[0])
-            self.assertEqual(letzte, {"quelle": "z.jsonl",
-                                      "fehler": "z.jsonl: Körper kommt zu langsam: weniger als 100 Bytes je Sekunde "
-                                                "über 1 s (--min-body-rate, --body-timeout); der Stapel endet nach "
-                                                "Zeile 3, die übrigen bitte noch einmal senden"})
+            grund = "Körper kommt zu langsam: weniger als 100 Bytes je Sekunde über 1 s (--min-body-rate, --body-timeout)"
+            self.assertEqual(letzte, anfrage_objekt("z.jsonl: " + grund + "; der Stapel endet nach Zeile 3, die übrigen "
+                                                    "bitte noch einmal senden", grund=grund, datei="z.jsonl",
+                                                    quelle="z.jsonl"))
             self.assertLess(time.monotonic() - start, 6)
             with self.assertRaises(ConnectionError):
                 leser.stueck()
@@ -175,9 +176,10 @@ class Speicherbudget(unittest.TestCase):
                         self.assertEqual(status, 503)
                         self.assertEqual(felder["retry-after"], "1")
                         self.assertEqual(felder["connection"], "close")
-                        self.assertEqual(json.loads(koerper)["fehler"],
-                                         "Der Dienst hält gerade so viele Anfragekörper, wie --max-body-memory "
-                                         f"({self.GRENZE} Bytes) erlaubt; bitte später noch einmal")
+                        self.assertEqual(json.loads(koerper),
+                                         anfrage_objekt("Der Dienst hält gerade so viele Anfragekörper, wie "
+                                                        f"--max-body-memory ({self.GRENZE} Bytes) erlaubt; bitte "
+                                                        "später noch einmal", "ausgelastet"))
                 # What has no body is answered as ever.
                 self.assertEqual(dienst.anfrage("GET", "/v1/explain/40120")[0], 200)
                 # One upload ends (only blanks: 400); its room is given back, and the next check is checked.

@@ -30,6 +30,16 @@ for _option, _c, _python in [("max-input", "maxInput", "max_input"), ("max-depth
 MITGLIEDER = {"fehler", "art", "datei", "zeile", "spalte", "mitglied", "grund", "abhilfe"}
 
 
+def anfrage_objekt(fehler, art="anfrage", grund=None, datei=None, quelle=None):
+    """The error object of what is not an input (a request the service cannot take, a batch it
+    cannot go on with): fehler the text, grund the reason (the text itself unless given), the
+    input's other members null; with quelle led by it, as a batch's last line is."""
+    objekt = {} if quelle is None else {"quelle": quelle}
+    objekt.update({"fehler": fehler, "art": art, "datei": datei, "zeile": None, "spalte": None, "mitglied": None,
+                   "grund": fehler if grund is None else grund, "abhilfe": None})
+    return objekt
+
+
 def fuer_tuer(objekt, tuer):
     """The command's error object (a dict) as the door tuer ("befehl", "dienst", "c", "python")
     gives it: the same members, the remedy in its terms."""
