@@ -1,7 +1,8 @@
 """The case reader answers every document of tests/support/leser_faelle.py as the reader before it
-did (tests/fixtures/leser/faelle.jsonl, written by that reader): the same result (what of it the
-reader decides, leser_faelle.ergebnis_kern), or the same input error with its kind, member and
-position."""
+did (tests/fixtures/leser/faelle.jsonl, written by that reader, with the texts of the one error
+object: the remedy behind the text in this package's terms, not in grund): the same result (what
+of it the reader decides, leser_faelle.ergebnis_kern), or the same input error with its kind,
+member and position."""
 
 import hashlib
 import json
@@ -85,10 +86,12 @@ def test_jedes_dokument_als_dict_wie_als_json():
             if not isinstance(wert, dict):
                 continue
             p = pruefer(grenzen)
+            abhilfe = None
             try:
                 als_json = {"ergebnis": json.loads(p.check_json(text))}
             except pluvik.Eingabefehler as e:
                 als_json = {"fehler": _fehler(e)}
+                abhilfe = e.abhilfe
             try:
                 ist = {"ergebnis": p.check(wert)}
             except pluvik.Eingabefehler as e:
@@ -96,7 +99,8 @@ def test_jedes_dokument_als_dict_wie_als_json():
             if "fehler" in als_json:
                 f = als_json["fehler"]
                 grund = f["grund"].removeprefix("kein gültiges JSON: ")
-                als_json["fehler"] = {"text": "-: " + (f["mitglied"] + ": " if f["mitglied"] else "") + grund,
+                als_json["fehler"] = {"text": "-: " + (f["mitglied"] + ": " if f["mitglied"] else "") + grund +
+                                      (f" ({abhilfe})" if abhilfe else ""),
                                       "art": f["art"], "grund": grund, "mitglied": f["mitglied"], "zeile": None,
                                       "spalte": None}
             assert ist == als_json, dokument
