@@ -131,7 +131,7 @@ public:
             return eingang_.ereignisse.push_back(Ereignis{Ereignis::Art::listeEnde});
         }
         PyErr_Format(PyExc_TypeError,
-                     "ein Wert vom Typ %s gehört in keinen Fall (erlaubt: dict, list, tuple, str, int, float, bool, "
+                     "ein Wert vom Typ '%s' gehört in keinen Fall (erlaubt: dict, list, tuple, str, int, float, bool, "
                      "None)",
                      Py_TYPE(o)->tp_name);
         throw PythonFehler{};
@@ -227,7 +227,7 @@ private:
             PyMem_Free(text);
             return ergebnis;
         }
-        PyErr_Format(PyExc_TypeError, "ein Mitgliedsname ist ein str, int, float, bool oder None, nicht %s",
+        PyErr_Format(PyExc_TypeError, "ein Mitgliedsname ist ein str, int, float, bool oder None, nicht '%s'",
                      Py_TYPE(name)->tp_name);
         throw PythonFehler{};
     }
@@ -271,7 +271,7 @@ bool bereite(PyObject* fall, const Pruefer& p, Eingang& eingang) {
             eingang.dokument = eingang.kopie;
             return true;
         }
-        PyErr_Format(PyExc_TypeError, "ein Fall ist ein dict, ein JSON-Text oder bytes, nicht %s",
+        PyErr_Format(PyExc_TypeError, "ein Fall ist ein dict, ein JSON-Text oder bytes, nicht '%s'",
                      Py_TYPE(fall)->tp_name);
         return false;
     } catch (const PythonFehler&) {
