@@ -24,8 +24,9 @@ std::string zuLangsamText(const DienstOptionen& o) {
 // The error object of a batch that cannot go on: art as for the answer it would have had before
 // its first result, the input named by datei.
 std::string abbruchZeile(std::string_view art, const std::string& name, const std::string& grund, std::size_t nach) {
-    io::FehlerObjekt objekt = io::fehlerObjekt(art, name + ": " + grund + "; der Stapel endet nach Zeile " +
-                                                        std::to_string(nach) + ", die übrigen bitte noch einmal senden");
+    io::FehlerObjekt objekt =
+        io::fehlerObjekt(art, name + ": " + grund + "; der Stapel endet nach Zeile " + std::to_string(nach) +
+                                  ", die übrigen bitte noch einmal senden");
     objekt.datei = name;
     objekt.grund = grund;
     return io::alsJson(objekt, "quelle", name) + "\n";

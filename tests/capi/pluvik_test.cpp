@@ -88,8 +88,7 @@ TEST(CSchnittstelle, FeldformatTabelleWieBeimBefehl) {
 TEST(CSchnittstelle, FeldnamenWieBeimBefehl) {
     const std::string tabelle = std::string(PLUVIK_FIXTURES) + "/feldnamen/namen.tsv";
     for (const std::string& datei : alleFallDateien()) {
-        const CPruefer pruefer(
-            optionen({{"datei", datei}, {"feldnamen", tabelle}, {"abhilfeFuer", "befehl"}}).c_str());
+        const CPruefer pruefer(optionen({{"datei", datei}, {"feldnamen", tabelle}, {"abhilfeFuer", "befehl"}}).c_str());
         ASSERT_TRUE(pruefer.ok()) << pruefer.fehler();
         vergleicheMitBefehl(pruefer, datei, {"--feldnamen", tabelle});
     }
