@@ -15,7 +15,7 @@ namespace pluvik::http {
 
 // What a batch reads of its body at once, and the first room of a longer check's body: a client that
 // announces much and sends little holds little.
-inline constexpr std::size_t koerperStueck = 16 * 1024;
+inline constexpr std::size_t koerperStueck = std::size_t{16} * 1024;
 
 // A check, or a piece of a batch, being checked; past --max-in-flight there is none to take.
 class PruefPlatz {

@@ -124,7 +124,7 @@ bool erklaerbar(int nummer) {
 
 // An error number, linked to its explanation at the end of the page where there is one.
 std::string nummerMitLink(int nummer) {
-    const std::string text = std::to_string(nummer);
+    std::string text = std::to_string(nummer);
     if (!erklaerbar(nummer)) return text;
     return "<a href=\"#erkl-" + text + "\">" + text + "</a>";
 }
@@ -288,16 +288,19 @@ std::string schalter(bool filter, const BerichtsSumme& summe) {
     return html;
 }
 
+// The rule of the error-number filter for one number.
+std::string nummernRegel(int nummer) {
+    const std::string n = std::to_string(nummer);
+    return "#n-" + n + ":checked~main .fall:not(.n" + n + "){display:none}#n-" + n + ":checked~nav label[for=\"n-" + n +
+           "\"]{background:#1a56b0;border-color:#1a56b0;color:#fff}#n-" + n + ":checked~nav .gewaehlt-" + n +
+           "{display:inline}\n";
+}
+
 // The rules of the error-number filter, one per number the run has.
 std::string nummernStil(const BerichtsSumme& summe) {
     if (summe.faelleJeNummer.empty()) return {};
     std::string css = "<style>\n";
-    for (const auto& [nummer, faelle] : summe.faelleJeNummer) {
-        const std::string n = std::to_string(nummer);
-        css += "#n-" + n + ":checked~main .fall:not(.n" + n + "){display:none}#n-" + n + ":checked~nav label[for=\"n-" +
-               n + "\"]{background:#1a56b0;border-color:#1a56b0;color:#fff}#n-" + n + ":checked~nav .gewaehlt-" + n +
-               "{display:inline}\n";
-    }
+    for (const auto& [nummer, faelle] : summe.faelleJeNummer) css += nummernRegel(nummer);
     return css + "</style>\n";
 }
 
@@ -322,6 +325,13 @@ std::string filterLeiste(const BerichtsSumme& summe) {
     return html + "</nav>\n";
 }
 
+// The text of `pluvik explain` for one number.
+std::string erklaerungsAbschnitt(int nummer) {
+    const std::string n = std::to_string(nummer);
+    return "<section class=\"erklaerung\" id=\"erkl-" + n + "\"><h3>" + n + "</h3><pre class=\"erklaerung\">" +
+           htmlText(erklaerungAlsText(nummer)) + "</pre></section>\n";
+}
+
 // The text of `pluvik explain` for every number of the run that the catalogue knows.
 std::string erklaerungen(const BerichtsSumme& summe) {
     std::string html;
@@ -331,9 +341,7 @@ std::string erklaerungen(const BerichtsSumme& summe) {
             html = "<section id=\"erklaerungen\">\n<h2>Erläuterung der Fehlernummern</h2>\n"
                    "<p class=\"hinweis-klein\">Was jede Regel liest und wann sie gilt, wie <code>pluvik explain</code> "
                    "es ausgibt.</p>\n";
-        const std::string n = std::to_string(nummer);
-        html += "<section class=\"erklaerung\" id=\"erkl-" + n + "\"><h3>" + n + "</h3><pre class=\"erklaerung\">" +
-                htmlText(erklaerungAlsText(nummer)) + "</pre></section>\n";
+        html += erklaerungsAbschnitt(nummer);
     }
     return html.empty() ? html : html + "</section>\n";
 }
