@@ -33,7 +33,7 @@ public:
                 fasseZusammen(auftrag, format);
                 return true;
             }
-        if (io::istDokumentAnfang(auftrag.text)) sammle(auftrag);
+        if (io::istDokumentAnfang(auftrag.text) && !sammle(auftrag)) return false;
         return true;
     }
 
@@ -72,8 +72,9 @@ private:
 
     // From a line that opens a document alone, the lines up to where its brackets close. One JSON
     // document: one job in their place; anything else: each line a job as it was (not looked at
-    // again, so that no line is read twice).
-    void sammle(Auftrag& erster) {
+    // again, so that no line is read twice). False when the batch was stopped meanwhile: those
+    // lines are dropped as a line begun is, so that a run that goes on reads them again.
+    bool sammle(Auftrag& erster) {
         io::KlammerTiefe tiefe;
         tiefe.lies(erster.text);
         std::string text = erster.text + '\n';
@@ -81,7 +82,10 @@ private:
         gesammelt.push_back(erster);
         while (tiefe.tiefe() > 0 && text.size() <= maxZeile_) {
             Auftrag naechster;
-            if (!innen_->naechster(naechster)) break;
+            if (!innen_->naechster(naechster)) {
+                if (innen_->vorzeitigBeendet()) return false;
+                break;
+            }
             if (!gleicheEingabe(naechster) || !naechster.lesefehler.empty()) {
                 ungeprueft_ = std::move(naechster);
                 break;
@@ -102,6 +106,7 @@ private:
             gesammelt.pop_front();
             for (Auftrag& a : gesammelt) wartend_.push_back(std::move(a));
         }
+        return true;
     }
 
     std::unique_ptr<AuftragsQuelle> innen_;

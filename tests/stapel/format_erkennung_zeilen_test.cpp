@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,43 @@ TEST(FormatErkennungZeilen, Utf16UndCsvAlsEinAuftrag) {
                   "4: b.json;;bestanden",
                   "1: " + fall,
               }));
+}
+
+// The lines of one input as jobs, and then the end, or a stop as a stopped batch's source gives it.
+class ZeilenQuelle : public AuftragsQuelle {
+public:
+    ZeilenQuelle(std::vector<std::string> zeilen, bool angehalten)
+        : zeilen_(std::move(zeilen)), angehalten_(angehalten) {}
+    bool naechster(Auftrag& auftrag) override {
+        if (naechste_ == zeilen_.size()) return (vorzeitig_ = angehalten_), false;
+        auftrag.leeren();
+        auftrag.datei = "s.jsonl";
+        auftrag.zeile = naechste_ + 1;
+        auftrag.text = zeilen_[naechste_++];
+        return true;
+    }
+    Umfang umfang() const override { return Umfang{naechste_, zeilen_.size()}; }
+    bool vorzeitigBeendet() const override { return vorzeitig_; }
+
+private:
+    std::vector<std::string> zeilen_;
+    bool angehalten_;
+    bool vorzeitig_ = false;
+    std::size_t naechste_ = 0;
+};
+
+// Stopped while the lines of a document are gathered: the jobs end before them, so that a run that
+// goes on reads them again; without the stop they are jobs as they were.
+TEST(FormatErkennungZeilen, AnhaltenBeimSammelnLaesstDieZeilenFuerDieFortsetzung) {
+    const std::vector<std::string> zeilen = {fall, "{", "  \"unterfallart\": 20,"};
+    for (const bool angehalten : {true, false}) {
+        SCOPED_TRACE(angehalten);
+        auto quelle = mitFormatErkennung(std::make_unique<ZeilenQuelle>(zeilen, angehalten), 1000);
+        std::vector<std::string> texte;
+        while (auto a = quelle->naechster()) texte.push_back(a->text);
+        EXPECT_EQ(texte, angehalten ? std::vector<std::string>{fall} : zeilen);
+        EXPECT_EQ(quelle->vorzeitigBeendet(), angehalten);
+    }
 }
 
 }  // namespace
