@@ -33,8 +33,7 @@ public:
                 fasseZusammen(auftrag, format);
                 return true;
             }
-        if (io::istDokumentAnfang(auftrag.text) && !sammle(auftrag)) return false;
-        return true;
+        return !io::istDokumentAnfang(auftrag.text) || sammle(auftrag);
     }
 
     bool wartetAufEingabe() override { return wartend_.empty() && !ungeprueft_ && innen_->wartetAufEingabe(); }
