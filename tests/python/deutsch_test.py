@@ -106,6 +106,11 @@ def test_befehl_unbrauchbare_aufrufe_dateien_plugins_adressen(tmp_path):
     kaputt.write_text("kein ELF")
     kurz = tmp_path / "tokens"
     kurz.write_text("zu-kurz\n")
+    namen = tmp_path / "namen.tsv"
+    namen.write_text("4000402\tOrt\tmehr\n")
+    fremd = tmp_path / "fremd.jsonl"
+    fremd.write_text("kein Ergebnis\n")
+    beispiel = str(pathlib.Path(os.environ["PLUVIK_EXAMPLES"]) / "holzbau-2008.json")
     aufrufe = [[], ["chek"], ["check"], ["check", "--jsn", "x"], ["explain"], ["explain", "99999"],
                ["explain", "abc"], ["info", "extra"], ["check", "--json", "--jsonl", "x"],
                ["check", str(tmp_path)], ["check", "/nicht/da.json"], ["check", "--jsonl", "/nicht/da.jsonl"],
@@ -115,7 +120,13 @@ def test_befehl_unbrauchbare_aufrufe_dateien_plugins_adressen(tmp_path):
                ["info", "--plugin", "/nicht/da/libpluvik.so"], ["info", "--plugin", str(kaputt)],
                ["serve", "--listen", "10.255.255.1:0"], ["serve", "--listen", "8080"],
                ["serve", "--listen", "127.0.0.1:0", "--token-file", str(kurz)],
-               ["serve", "--listen", "127.0.0.1:0", "--token-file", "/nicht/da"]]
+               ["serve", "--listen", "127.0.0.1:0", "--token-file", "/nicht/da"],
+               ["check", "--feldnamen", "/nicht/da.tsv", "x"], ["check", "--feldnamen", str(namen), "x"],
+               ["serve", "--listen", "127.0.0.1:0", "--feldnamen", str(namen)],
+               ["serve", "--listen", "127.0.0.1:0", "--max-body-memory", "100"],
+               ["check", "--jsonl", "-o", "/nicht/da/aus.jsonl", beispiel],
+               ["check", "--jsonl", "-o", str(fremd), "--fortsetzen", beispiel],
+               ["check", "--jsonl", "--max-batch", "5", beispiel]]
     aufrufe += [["info", "--plugin", str(p)] for p in sorted(TEST_PLUGINS.glob("libtestplugin_*.so"))]
     if pathlib.Path("/usr/lib32/ld-linux.so.2").exists():
         aufrufe.append(["info", "--plugin", "/usr/lib32/ld-linux.so.2"])
