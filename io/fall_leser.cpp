@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "io/acht_bytes.h"
 #include "io/eingabe_fehler.h"
-#include "io/feld_adressmenge.h"
 #include "io/feld_text.h"
 #include "io/json_dokument.h"
 #include "io/json_text.h"
@@ -27,7 +27,7 @@ using quor::data::OrdnungsbegriffTeile;
 using Art = JsonWert::Art;
 
 struct TeilDerKennung {
-    const char* name;
+    std::string_view name;
     std::string OrdnungsbegriffTeile::*ziel;
 };
 constexpr TeilDerKennung kennungsTeile[] = {
@@ -37,7 +37,7 @@ constexpr TeilDerKennung kennungsTeile[] = {
 };
 
 struct ZahlImKopf {
-    const char* name;
+    std::string_view name;
     int FallKopf::*ziel;
 };
 constexpr ZahlImKopf kopfZahlen[] = {
@@ -46,7 +46,7 @@ constexpr ZahlImKopf kopfZahlen[] = {
 };
 
 struct ZeitpunktImKopf {
-    const char* name;
+    std::string_view name;
     std::optional<quor::common::QuorDate> FallKopf::*ziel;
 };
 constexpr ZeitpunktImKopf kopfZeitpunkte[] = {
@@ -127,12 +127,6 @@ std::string kodierungsGrund(const KodierungsFehler& e) {
     return std::string(e.what()) + "; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)";
 }
 
-bool nurAscii(std::string_view text) {
-    unsigned char oder = 0;
-    for (const char c : text) oder |= static_cast<unsigned char>(c);
-    return oder < 0x80;
-}
-
 // The place every error about the document's content is made: "QUELLE: MEMBER: REASON".
 EingabeFehler inhaltsFehler(const std::string& quelle, const std::string& ort, const std::string& grund) {
     return EingabeFehler(EingabeFehler::Art::inhalt, quelle + ": " + ort + ": " + grund, grund, ort);
@@ -154,9 +148,10 @@ private:
 };
 
 // The members of "felder" straight into the case's store, as the parser reads them: each key
-// read and compared with those before, each value turned into Latin-1. A document's errors are
-// reported in its order of members (header before fields), so the first wrong field is kept
-// until the rest is known to be right, and the fields after it are not read.
+// read, its value copied from the document into the store (which answers a key it holds
+// already), turned into Latin-1 where it is not ASCII. A document's errors are reported in its
+// order of members (header before fields), so the first wrong field is kept until the rest is
+// known to be right, and the fields after it are not read.
 class FeldLeser final : public FeldEmpfaenger {
 public:
     explicit FeldLeser(const std::string& quelle) : quelle_(quelle) {}
@@ -164,9 +159,7 @@ public:
     void beginne(quor::data::QuorSteuerFallBase& fall, std::size_t erwartet) {
         fall_ = &fall;
         fall.reserviere(erwartet);
-        adressen_.reserve(erwartet);
         namen_.reserve(erwartet);
-        gesehen_ = FeldAdressmenge(erwartet);
     }
 
     void feld(const JsonFeld& feld) override {
@@ -176,44 +169,19 @@ public:
         // The first of a repeated key is quoted in the error, so its name must outlive the read.
         if (!feld.nameBleibt) [[unlikely]]
             name = kopien_.emplace_front(name);
-        const auto ort = [name] { return "felder." + zitiert(name); };
-        std::optional<FeldAdresse> adresse;
-        if (FeldAdresse ueblich; leseUeblicheAdresse(name, ueblich)) [[likely]]
-            adresse = ueblich;
-        else
-            adresse = leseAndereAdresse(name);
-        if (!adresse) [[unlikely]]
-            return fehler(ort(), "kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus "
-                                 "Dezimalziffern, Zahlen bis 2147483647)");
-        if (const std::size_t frueher = gesehen_.fuegeEin(*adresse, adressen_.size(), adressen_);
-            frueher != FeldAdressmenge::neu) [[unlikely]]
-            return fehler(ort(), "Feld " + feldAdresseText(adresse->feldkennung, adresse->zeile, adresse->instanz) +
-                                     " doppelt (zuerst als " + zitiert(namen_[frueher]) + ")");
-        adressen_.push_back(*adresse);
-        namen_.push_back(name);
-        const auto speichere = [this, &adresse](std::string wert) {
-            fall_->uebernimmWert(std::string(adresse->feldkennung), adresse->instanz, adresse->zeile, std::move(wert));
-        };
-        switch (feld.art) {
-            case Art::text:
-                // Nearly every value is ASCII, which reads the same in Latin-1.
-                if (nurAscii(feld.text)) [[likely]]
-                    return speichere(std::string(feld.text));
-                try {
-                    return speichere(utf8NachLatin1(feld.text));
-                } catch (const KodierungsFehler& e) {
-                    return fehler(ort(), kodierungsGrund(e));
-                }
-            case Art::ganzzahl: return speichere(std::to_string(feld.ganzzahl));
-            case Art::grosseGanzzahl: return speichere(std::to_string(feld.grosseGanzzahl));
-            case Art::kommazahl:
-                // an integer beyond 64 bits, as written
-                if (feld.text.find_first_of(".eE") == std::string_view::npos) return speichere(std::string(feld.text));
-                [[fallthrough]];
-            default:
-                return fehler(ort(),
-                              std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(feld.art));
+        FeldAdresse adresse;
+        if (!leseUeblicheAdresse(name, adresse)) [[unlikely]] {
+            const std::optional<FeldAdresse> andere = leseAndereAdresse(name);
+            if (!andere)
+                return fehler(name, "kein gültiger Feldschlüssel (erwartet: Feldkennung[/Zeile[/Instanz]] aus "
+                                    "Dezimalziffern, Zahlen bis 2147483647)");
+            adresse = *andere;
         }
+        // Nearly every value is ASCII text, which reads the same in Latin-1: the store takes it
+        // from the document as it is.
+        if (feld.art == Art::text && acht_bytes::nurAscii(feld.text)) [[likely]]
+            return fuegeAn(name, adresse, feld.text);
+        return fuegeUmgewandeltAn(name, adresse, feld);
     }
 
     // The first wrong field's error, if there was one.
@@ -222,18 +190,68 @@ public:
     }
 
 private:
-    [[gnu::cold]] void fehler(const std::string& ort, const std::string& grund) {
-        fehler_ = inhaltsFehler(quelle_, ort, grund);
+    void fuegeAn(std::string_view name, const FeldAdresse& adresse, std::string_view wert) {
+        const std::size_t frueher = fall_->fuegeEingabeAn(adresse.feldkennung, adresse.instanz, adresse.zeile, wert);
+        if (frueher != quor::data::QuorSteuerFallBase::keinFeld) [[unlikely]]
+            return doppelt(name, adresse, frueher);
+        namen_.push_back(name);
+    }
+
+    // Any value but ASCII text: a repeated key is its error before what the value is.
+    [[gnu::noinline]] void fuegeUmgewandeltAn(std::string_view name, const FeldAdresse& adresse, const JsonFeld& feld) {
+        const std::size_t frueher = fall_->positionVon(adresse.feldkennung, adresse.instanz, adresse.zeile);
+        if (frueher != quor::data::QuorSteuerFallBase::keinFeld) return doppelt(name, adresse, frueher);
+        switch (feld.art) {
+            case Art::text:
+                try {
+                    return fuegeAn(name, adresse, utf8NachLatin1(feld.text));
+                } catch (const KodierungsFehler& e) {
+                    return fehler(name, kodierungsGrund(e));
+                }
+            case Art::ganzzahl: return fuegeAn(name, adresse, std::to_string(feld.ganzzahl));
+            case Art::grosseGanzzahl: return fuegeAn(name, adresse, std::to_string(feld.grosseGanzzahl));
+            case Art::kommazahl:
+                // an integer beyond 64 bits, as written
+                if (feld.text.find_first_of(".eE") == std::string_view::npos) return fuegeAn(name, adresse, feld.text);
+                [[fallthrough]];
+            default:
+                return fehler(name,
+                              std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(feld.art));
+        }
+    }
+
+    [[gnu::cold]] void doppelt(std::string_view name, const FeldAdresse& adresse, std::size_t frueher) {
+        fehler(name, "Feld " + feldAdresseText(adresse.feldkennung, adresse.zeile, adresse.instanz) +
+                         " doppelt (zuerst als " + zitiert(namen_[frueher]) + ")");
+    }
+
+    [[gnu::cold]] void fehler(std::string_view name, const std::string& grund) {
+        fehler_ = inhaltsFehler(quelle_, "felder." + zitiert(name), grund);
     }
 
     const std::string& quelle_;
     quor::data::QuorSteuerFallBase* fall_ = nullptr;
-    std::vector<FeldAdresse> adressen_;
+    // The name of each field stored, by its position in the case.
     std::vector<std::string_view> namen_;
-    FeldAdressmenge gesehen_;
     std::forward_list<std::string> kopien_;
     std::optional<EingabeFehler> fehler_;
 };
+
+// Where in the document a value stands, written out only for an error ("fall.angabeF",
+// "fall.datenLieferant[2]"): the document itself, a member of the object at oben, or an element of
+// the list at oben.
+struct Ort {
+    const Ort* oben = nullptr;
+    std::string_view name;
+    std::size_t element = SIZE_MAX;
+
+    std::string text() const {
+        if (!oben) return {};
+        if (element != SIZE_MAX) return oben->text() + "[" + std::to_string(element) + "]";
+        return pfad(oben->text(), name);
+    }
+};
+const Ort dokumentOrt;
 
 class Leser {
 public:
@@ -241,16 +259,16 @@ public:
     Leser(const std::string& quelle, const std::string& datei, std::size_t ersteZeile, const Grenzen& grenzen)
         : quelle_(quelle), datei_(datei), ersteZeile_(ersteZeile), grenzen_(grenzen) {}
 
-    [[noreturn]] void fehler(const std::string& ort, const std::string& grund) const {
-        throw inhaltsFehler(quelle_, ort, grund);
+    [[noreturn]] void fehler(const Ort& ort, const std::string& grund) const {
+        throw inhaltsFehler(quelle_, ort.text(), grund);
     }
 
-    void erwarte(const JsonWert& wert, Art art, const std::string& ort) const {
+    void erwarte(const JsonWert& wert, Art art, const Ort& ort) const {
         if (wert.art != art) fehler(ort, std::string("muss ") + artName(art) + " sein, ist aber " + artName(wert.art));
     }
 
     // Member names must be unique in every object of the document.
-    void pruefeEindeutig(const JsonWert& objekt, const std::string& ort) const {
+    void pruefeEindeutig(const JsonWert& objekt, const Ort& ort) const {
         // Header objects have a few members: comparing each with those before is cheapest.
         constexpr std::size_t wenige = 32;
         const auto& mitglieder = objekt.mitglieder;
@@ -258,30 +276,25 @@ public:
             for (std::size_t i = 1; i < mitglieder.size(); ++i)
                 for (std::size_t j = 0; j < i; ++j)
                     if (mitglieder[i].name == mitglieder[j].name)
-                        fehler(pfad(ort, mitglieder[i].name), "Mitglied doppelt");
+                        fehler(Ort{&ort, mitglieder[i].name}, "Mitglied doppelt");
             return;
         }
         std::set<std::string_view> namen;
         for (const auto& [name, wert] : mitglieder)
-            if (!namen.insert(name).second) fehler(pfad(ort, name), "Mitglied doppelt");
+            if (!namen.insert(name).second) fehler(Ort{&ort, name}, "Mitglied doppelt");
     }
 
-    std::string text(const JsonWert& wert, const std::string& ort) const {
+    std::string text(const JsonWert& wert, const Ort& ort) const {
         erwarte(wert, Art::text, ort);
-        return latin1(wert.text, [&ort] { return ort; });
-    }
-
-    // ortVon gives the place for the error message, built only when there is one.
-    template <typename OrtVon>
-    std::string latin1(std::string_view utf8, const OrtVon& ortVon) const {
+        if (acht_bytes::nurAscii(wert.text)) return wert.text;
         try {
-            return utf8NachLatin1(utf8);
+            return utf8NachLatin1(wert.text);
         } catch (const KodierungsFehler& e) {
-            fehler(ortVon(), kodierungsGrund(e));
+            fehler(ort, kodierungsGrund(e));
         }
     }
 
-    std::int64_t ganzzahl(const JsonWert& wert, const std::string& ort, std::int64_t kleinste,
+    std::int64_t ganzzahl(const JsonWert& wert, const Ort& ort, std::int64_t kleinste,
                           std::int64_t groesste) const {
         switch (wert.art) {
             case Art::ganzzahl:
@@ -299,7 +312,7 @@ public:
                         std::to_string(groesste));
     }
 
-    int intZahl(const JsonWert& wert, const std::string& ort) const {
+    int intZahl(const JsonWert& wert, const Ort& ort) const {
         return static_cast<int>(ganzzahl(wert, ort, INT_MIN, INT_MAX));
     }
 
@@ -340,7 +353,7 @@ private:
             const std::string grund = std::string("das Dokument muss ein Objekt sein, ist aber ") + artName(wurzel.art);
             throw EingabeFehler(EingabeFehler::Art::inhalt, quelle_ + ": " + grund, grund);
         }
-        pruefeEindeutig(wurzel, "");
+        pruefeEindeutig(wurzel, dokumentOrt);
         const JsonWert* unterfallart = nullptr;
         const JsonWert* zeitraum = nullptr;
         const JsonWert* format = nullptr;
@@ -361,10 +374,10 @@ private:
             else if (name == "id")
                 id = &wert;
             else
-                fehler(pfad("", name), unbekannt(name, oberste()));
+                fehler(Ort{&dokumentOrt, name}, unbekannt(name, oberste()));
         }
-        if (!unterfallart) fehler("unterfallart", "Pflichtmitglied fehlt");
-        if (!zeitraum) fehler("zeitraum", "Pflichtmitglied fehlt");
+        if (!unterfallart) fehler(Ort{&dokumentOrt, "unterfallart"}, "Pflichtmitglied fehlt");
+        if (!zeitraum) fehler(Ort{&dokumentOrt, "zeitraum"}, "Pflichtmitglied fehlt");
         std::optional<FallId> fallId;
         if (id) fallId = leseId(*id);
 
@@ -374,7 +387,7 @@ private:
         FallKopf kopf;
         if (fall) leseFallDaten(*fall, teile, kopf);
         if (felder) {
-            erwarte(*felder, Art::objekt, "felder");
+            erwarte(*felder, Art::objekt, Ort{&dokumentOrt, "felder"});
             felder_.meldeFehler();
         }
         steuerfall_->setFallkennung(quor::data::Fallkennung(std::move(teile), art, periode));
@@ -390,40 +403,45 @@ private:
             (wert.art == Art::kommazahl && wert.text.find_first_of(".eE") == std::string::npos))
             return FallId{wert.text, true};
         if (wert.art != Art::text)
-            fehler("id", std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(wert.art));
+            fehler(Ort{&dokumentOrt, "id"},
+                   std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(wert.art));
         if (gueltigesUtf8(wert.text) != wert.text)
-            fehler("id", "kein gültiges UTF-8; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)");
+            fehler(Ort{&dokumentOrt, "id"}, "kein gültiges UTF-8; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)");
         return FallId{wert.text, false};
     }
 
     quor::data::Unterfallart leseUnterfallart(const JsonWert& wert) const {
-        if (wert.art == Art::text) return quor::data::Unterfallart(text(wert, "unterfallart"));
+        const Ort ort{&dokumentOrt, "unterfallart"};
+        if (wert.art == Art::text) return quor::data::Unterfallart(text(wert, ort));
         if (wert.art == Art::ganzzahl || wert.art == Art::grosseGanzzahl || wert.art == Art::kommazahl)
-            return quor::data::Unterfallart(intZahl(wert, "unterfallart"));
-        fehler("unterfallart", std::string("muss eine ganze Zahl oder ein Text sein, ist aber ") + artName(wert.art));
+            return quor::data::Unterfallart(intZahl(wert, ort));
+        fehler(ort, std::string("muss eine ganze Zahl oder ein Text sein, ist aber ") + artName(wert.art));
     }
 
     quor::data::Veranlagungszeitraum leseZeitraum(const JsonWert& wert, const JsonWert* format) const {
-        const long nummer = static_cast<long>(ganzzahl(wert, "zeitraum", LONG_MIN, LONG_MAX));
-        const std::string formatText = format ? text(*format, "zeitraumFormat") : std::string("YYYY");
+        const Ort ort{&dokumentOrt, "zeitraum"};
+        const long nummer = static_cast<long>(ganzzahl(wert, ort, LONG_MIN, LONG_MAX));
+        const std::string formatText =
+            format ? text(*format, Ort{&dokumentOrt, "zeitraumFormat"}) : std::string("YYYY");
         quor::data::Veranlagungszeitraum periode(nummer, formatText);
         if (periode.hatFormatFehler())
-            fehler("zeitraum", wert.text + " passt nicht zum Format " + zitiert(latin1NachUtf8(formatText)));
+            fehler(ort, wert.text + " passt nicht zum Format " + zitiert(latin1NachUtf8(formatText)));
         return periode;
     }
 
     void leseFallDaten(const JsonWert& fall, OrdnungsbegriffTeile& teile, FallKopf& kopf) const {
-        erwarte(fall, Art::objekt, "fall");
-        pruefeEindeutig(fall, "fall");
+        const Ort fallOrt{&dokumentOrt, "fall"};
+        erwarte(fall, Art::objekt, fallOrt);
+        pruefeEindeutig(fall, fallOrt);
         for (const auto& [name, wert] : fall.mitglieder) {
-            const std::string ort = pfad("fall", name);
+            const Ort ort{&fallOrt, name};
             if (leseFallMitglied(name, wert, ort, teile, kopf)) continue;
             fehler(ort, unbekannt(name, fallMitglieder()));
         }
     }
 
-    bool leseFallMitglied(const std::string& name, const JsonWert& wert, const std::string& ort,
-                          OrdnungsbegriffTeile& teile, FallKopf& kopf) const {
+    bool leseFallMitglied(std::string_view name, const JsonWert& wert, const Ort& ort, OrdnungsbegriffTeile& teile,
+                          FallKopf& kopf) const {
         for (const auto& m : kennungsTeile)
             if (name == m.name) return (teile.*m.ziel = text(wert, ort), true);
         for (const auto& m : kopfTexte)
@@ -443,16 +461,16 @@ private:
         if (name == "datenLieferant") {
             if (wert.art != Art::liste || wert.elemente.size() != 4)
                 fehler(ort, "muss eine Liste von genau 4 Texten sein (Name, Straße, Postleitzahl, Ort)");
-            kopf.datenLieferant.name = text(wert.elemente[0], ort + "[0]");
-            kopf.datenLieferant.strasse = text(wert.elemente[1], ort + "[1]");
-            kopf.datenLieferant.plz = text(wert.elemente[2], ort + "[2]");
-            kopf.datenLieferant.ort = text(wert.elemente[3], ort + "[3]");
+            kopf.datenLieferant.name = text(wert.elemente[0], Ort{&ort, {}, 0});
+            kopf.datenLieferant.strasse = text(wert.elemente[1], Ort{&ort, {}, 1});
+            kopf.datenLieferant.plz = text(wert.elemente[2], Ort{&ort, {}, 2});
+            kopf.datenLieferant.ort = text(wert.elemente[3], Ort{&ort, {}, 3});
             return true;
         }
         if (name == "vordrucke") {
             erwarte(wert, Art::liste, ort);
             for (std::size_t i = 0; i < wert.elemente.size(); ++i)
-                kopf.vordrucke.emplace_back(text(wert.elemente[i], ort + "[" + std::to_string(i) + "]"));
+                kopf.vordrucke.emplace_back(text(wert.elemente[i], Ort{&ort, {}, i}));
             return true;
         }
         return false;

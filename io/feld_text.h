@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/acht_bytes.h"
+
 // Field keys as the command's files write them: "Feldkennung[/Zeile[/Instanz]]".
 namespace pluvik::io {
 
@@ -22,11 +24,9 @@ inline bool leseUeblicheAdresse(std::string_view text, FeldAdresse& adresse) {
     if (n != kennung + 4 && n != kennung + 5) return false;
     const char* z = text.data();
     const auto ziffer = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' < 10u; };
-    bool ziffern = true;
-    for (std::size_t i = 0; i < kennung; ++i) ziffern &= ziffer(z[i]);
     const bool zweistellig = n == kennung + 5;
-    if (!ziffern || z[kennung] != '/' || !ziffer(z[kennung + 1]) || z[n - 2] != '/' || !ziffer(z[n - 1]) ||
-        (zweistellig && !ziffer(z[kennung + 2])))
+    if (!acht_bytes::siebenZiffernUnd(acht_bytes::lade(z), '/') || !ziffer(z[kennung + 1]) || z[n - 2] != '/' ||
+        !ziffer(z[n - 1]) || (zweistellig && !ziffer(z[kennung + 2])))
         return false;
     adresse.feldkennung = text.substr(0, kennung);
     adresse.zeile = zweistellig ? (z[kennung + 1] - '0') * 10 + (z[kennung + 2] - '0') : z[kennung + 1] - '0';

@@ -104,9 +104,14 @@ private:
 DokumentAufbau::DokumentAufbau(const Grenzen& grenzen, FeldEmpfaenger* felder)
     : grenzen_(grenzen), empfaenger_(felder) {}
 
+bool DokumentAufbau::felderDerWurzel() const {
+    return offen_.size() == 1 && offen_[0]->art == JsonWert::Art::objekt && schluessel_ == "felder";
+}
+
 bool DokumentAufbau::objektAnfang() {
-    if (empfaenger_ && !imFeldObjekt_ && !felderGesehen_ && offen_.size() == 1 &&
-        offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder") {
+    if (empfaenger_ && !imFeldObjekt_ && !felderGesehen_ && felderDerWurzel()) {
+        // The member stands in the tree, empty, so that the case reader sees it.
+        neuerWert(JsonWert::Art::objekt);
         imFeldObjekt_ = true;
         felderGesehen_ = true;
         return true;
@@ -117,9 +122,7 @@ bool DokumentAufbau::objektAnfang() {
 bool DokumentAufbau::objektEnde() {
     if (direktImFeldObjekt()) {
         imFeldObjekt_ = false;
-        JsonWert w;
-        w.art = JsonWert::Art::objekt;
-        return fuegeAn(std::move(w));
+        return zaehleWert();
     }
     return schliesse();
 }
@@ -127,51 +130,69 @@ bool DokumentAufbau::objektEnde() {
 bool DokumentAufbau::listeAnfang() { return oeffne(JsonWert::Art::liste); }
 bool DokumentAufbau::listeEnde() { return schliesse(); }
 
+JsonWert& DokumentAufbau::neuerWert(JsonWert::Art art) {
+    JsonWert* w = &wurzel;
+    if (!offen_.empty()) {
+        JsonWert& oben = *offen_.back();
+        if (oben.art == JsonWert::Art::objekt)
+            w = &oben.mitglieder.emplace_back(JsonMitglied{std::move(schluessel_), JsonWert{}}).wert;
+        else
+            w = &oben.elemente.emplace_back();
+    }
+    w->art = art;
+    return *w;
+}
+
 bool DokumentAufbau::schluesselImBaum(std::string_view name) {
-    schluessel_.back().assign(name.data(), name.size());
+    schluessel_.assign(name.data(), name.size());
     return true;
 }
 
 bool DokumentAufbau::textImBaum(std::string_view text) {
-    JsonWert w;
-    w.art = JsonWert::Art::text;
-    w.text.assign(text.data(), text.size());
-    return fuegeAn(std::move(w));
+    if (!zaehleWert()) return false;
+    neuerWert(JsonWert::Art::text).text.assign(text.data(), text.size());
+    return true;
 }
 
 bool DokumentAufbau::ganzzahlImBaum(std::int64_t wert, std::string_view literal) {
-    JsonWert w;
-    w.art = JsonWert::Art::ganzzahl;
+    if (!zaehleWert()) return false;
+    JsonWert& w = neuerWert(JsonWert::Art::ganzzahl);
     w.text.assign(literal.data(), literal.size());
     w.ganzzahl = wert;
-    return fuegeAn(std::move(w));
+    return true;
 }
 
 bool DokumentAufbau::grosseGanzzahl(std::uint64_t wert, std::string_view literal) {
     if (!passt(literal, "Zahl")) return false;
-    JsonWert w;
-    w.art = JsonWert::Art::grosseGanzzahl;
+    if (direktImFeldObjekt()) return fuegeFeldAn(JsonWert::Art::grosseGanzzahl, literal, 0, wert);
+    if (!zaehleWert()) return false;
+    JsonWert& w = neuerWert(JsonWert::Art::grosseGanzzahl);
     w.text.assign(literal.data(), literal.size());
     w.grosseGanzzahl = wert;
-    return fuegeAn(std::move(w));
+    return true;
 }
 
 bool DokumentAufbau::kommazahl(std::string_view literal) {
     if (!passt(literal, "Zahl")) return false;
-    JsonWert w;
-    w.art = JsonWert::Art::kommazahl;
-    w.text.assign(literal.data(), literal.size());
-    return fuegeAn(std::move(w));
+    if (direktImFeldObjekt()) return fuegeFeldAn(JsonWert::Art::kommazahl, literal, 0, 0);
+    if (!zaehleWert()) return false;
+    neuerWert(JsonWert::Art::kommazahl).text.assign(literal.data(), literal.size());
+    return true;
 }
 
 bool DokumentAufbau::wahrheitswert(bool wert) {
-    JsonWert w;
-    w.art = JsonWert::Art::wahrheitswert;
-    w.wahrheitswert = wert;
-    return fuegeAn(std::move(w));
+    if (direktImFeldObjekt()) return fuegeFeldAn(JsonWert::Art::wahrheitswert, {}, 0, 0);
+    if (!zaehleWert()) return false;
+    neuerWert(JsonWert::Art::wahrheitswert).wahrheitswert = wert;
+    return true;
 }
 
-bool DokumentAufbau::null() { return fuegeAn(JsonWert{}); }
+bool DokumentAufbau::null() {
+    if (direktImFeldObjekt()) return fuegeFeldAn(JsonWert::Art::null, {}, 0, 0);
+    if (!zaehleWert()) return false;
+    neuerWert(JsonWert::Art::null);
+    return true;
+}
 
 bool DokumentAufbau::zuLang(const char* was) {
     grenzFehler = std::string(was) + " länger als " + std::to_string(grenzen_.maxWert) + " Bytes";
@@ -196,8 +217,8 @@ bool DokumentAufbau::zuViele(const std::string& was) {
 bool DokumentAufbau::imFeldObjekt() const {
     if (direktImFeldObjekt()) return true;
     if (!felderGesehen_) return false;
-    return offen_.size() == 2 && offen_[0].art == JsonWert::Art::objekt && schluessel_[0] == "felder" &&
-           offen_[1].art == JsonWert::Art::objekt;
+    return offen_.size() == 2 && offen_[0]->art == JsonWert::Art::objekt &&
+           offen_[0]->mitglieder.back().name == "felder" && offen_[1]->art == JsonWert::Art::objekt;
 }
 
 bool DokumentAufbau::oeffne(JsonWert::Art art) {
@@ -205,19 +226,29 @@ bool DokumentAufbau::oeffne(JsonWert::Art art) {
     // lists the first growths. Deeper values get none, so that many small ones cannot add up to
     // much memory.
     constexpr std::size_t einigeMitglieder = 16;
-    JsonWert w;
-    w.art = art;
-    if (art == JsonWert::Art::objekt && offen_.size() <= 1) w.mitglieder.reserve(einigeMitglieder);
-    offen_.push_back(std::move(w));
-    schluessel_.emplace_back();
+    // A field's value is no text or number, which the case reader refuses: it is gathered aside
+    // and handed over as what it is.
+    if (direktImFeldObjekt()) {
+        feldWert_ = JsonWert{};
+        feldWert_.art = art;
+        offen_.push_back(&feldWert_);
+        return true;
+    }
+    const bool oben = offen_.size() <= 1;
+    JsonWert& w = neuerWert(art);
+    if (art == JsonWert::Art::objekt && oben) w.mitglieder.reserve(einigeMitglieder);
+    offen_.push_back(&w);
     return true;
 }
 
 bool DokumentAufbau::schliesse() {
-    JsonWert w = std::move(offen_.back());
+    const JsonWert::Art art = offen_.back()->art;
     offen_.pop_back();
-    schluessel_.pop_back();
-    return fuegeAn(std::move(w));
+    if (!direktImFeldObjekt()) return zaehleWert(true);
+    if (!zaehleWert()) return false;
+    empfaenger_->feld(JsonFeld{feldName_, art, {}, 0, 0, feldNameBleibt_});
+    ++felder_;
+    return true;
 }
 
 bool DokumentAufbau::zuVieleFelder() {
@@ -225,27 +256,12 @@ bool DokumentAufbau::zuVieleFelder() {
     return zaehleWert();
 }
 
-bool DokumentAufbau::fuegeAn(JsonWert w) {
-    if (!zaehleWert()) return false;
-    if (direktImFeldObjekt()) {
-        empfaenger_->feld(JsonFeld{feldName_, w.art, w.text, w.ganzzahl, w.grosseGanzzahl, feldNameBleibt_});
-        ++felder_;
-    } else if (offen_.empty()) {
-        wurzel = std::move(w);
-    } else if (offen_.back().art == JsonWert::Art::objekt) {
-        offen_.back().mitglieder.push_back(JsonMitglied{schluessel_.back(), std::move(w)});
-    } else {
-        offen_.back().elemente.push_back(std::move(w));
-    }
-    return true;
-}
-
-// One more value, within the limits.
-bool DokumentAufbau::zaehleWert() {
+bool DokumentAufbau::zaehleWert(bool schonImObjekt) {
     if (++werte_ > grenzen_.maxWerte()) [[unlikely]]
         return zuViele("mehr als " + std::to_string(grenzen_.maxWerte()) + " JSON-Werte");
     if (!imFeldObjekt()) return true;
-    const std::size_t imObjekt = direktImFeldObjekt() ? felder_ : offen_.back().mitglieder.size();
+    const std::size_t imObjekt =
+        direktImFeldObjekt() ? felder_ : offen_.back()->mitglieder.size() - (schonImObjekt ? 1 : 0);
     if (imObjekt >= grenzen_.maxFelder) [[unlikely]]
         return zuViele("felder: mehr als " + std::to_string(grenzen_.maxFelder) + " Felder");
     return true;

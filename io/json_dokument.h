@@ -111,8 +111,13 @@ private:
     bool imFeldObjekt() const;
     // Reading the flat fields' own members (not inside one of their values).
     bool direktImFeldObjekt() const { return imFeldObjekt_ && offen_.size() == 1; }
+    // The root's member whose value is being read is named "felder".
+    bool felderDerWurzel() const;
     bool oeffne(JsonWert::Art art);
     bool schliesse();
+    // A new value in its place in the tree: the root, a member of the open object (named by the
+    // key read last) or an element of the open list.
+    JsonWert& neuerWert(JsonWert::Art art);
     bool schluesselImBaum(std::string_view name);
     bool textImBaum(std::string_view text);
     bool ganzzahlImBaum(std::int64_t wert, std::string_view literal);
@@ -125,8 +130,9 @@ private:
         return true;
     }
     [[gnu::cold, gnu::noinline]] bool zuVieleFelder();
-    bool fuegeAn(JsonWert w);
-    bool zaehleWert();
+    // One more value, within the limits; schonImObjekt: a container closing, which stands in its
+    // object since it was opened.
+    bool zaehleWert(bool schonImObjekt = false);
     [[gnu::cold, gnu::noinline]] bool zuViele(const std::string& was);
     bool passt(std::string_view s, const char* was) {
         if (s.size() <= grenzen_.maxWert) [[likely]]
@@ -134,9 +140,13 @@ private:
         return zuLang(was);
     }
 
-    // Open containers, innermost last, each with the name of its member being read.
-    std::vector<JsonWert> offen_;
-    std::vector<std::string> schluessel_;
+    // Open containers, innermost last, each where it stands in the tree: a container's parent gets
+    // no other value while it is open, so the places hold.
+    std::vector<JsonWert*> offen_;
+    // The name of the member whose value comes next.
+    std::string schluessel_;
+    // A list or object given as a field's value, while it is read.
+    JsonWert feldWert_;
     const Grenzen& grenzen_;
     FeldEmpfaenger* empfaenger_;
     std::size_t werte_ = 0;

@@ -199,8 +199,21 @@ void QuorSteuerFallBase::FeldAblage::reserviere(std::size_t felder) {
     zeilenBloecke_.reserve(ueblicheKennungen);
 }
 
-template <typename KennungsText, typename WertText>
-void QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int instanz, int zeile, WertText&& wert) {
+inline std::uint32_t QuorSteuerFallBase::FeldAblage::genau(std::uint32_t id, int instanz, int zeile) const {
+    // A query's coordinate of 0 matches any field; a key's 0 is a coordinate like any other.
+    if (instanz != 0 && zeile != 0) return suche(id, instanz, zeile);
+    const auto it = uebrige_.find(Koordinaten{id, instanz, zeile});
+    return it == uebrige_.end() ? kein : it->second;
+}
+
+std::uint32_t QuorSteuerFallBase::FeldAblage::genau(std::string_view feldkennung, int instanz, int zeile) const {
+    const std::uint32_t id = kennungId(feldkennung);
+    return id == kein ? kein : genau(id, instanz, zeile);
+}
+
+template <bool ueberschreiben, typename KennungsText, typename WertText>
+std::uint32_t QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int instanz, int zeile,
+                                                        WertText&& wert) {
     // The slot of a seven-character Feldkennung, for its row bits.
     std::size_t platz = 0;
     const bool kurz = std::string_view(feldkennung).size() == kurzeLaenge;
@@ -212,16 +225,9 @@ void QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int i
         id = langeKennungId(feldkennung);
     }
     if (id == kein) id = neueKennungId(feldkennung, platz);
-    // A query's coordinate of 0 matches any field; a key's 0 is a coordinate like any other.
-    std::uint32_t vorhanden = kein;
-    if (instanz != 0 && zeile != 0) {
-        vorhanden = suche(id, instanz, zeile);
-    } else if (auto it = uebrige_.find(Koordinaten{id, instanz, zeile}); it != uebrige_.end()) {
-        vorhanden = it->second;
-    }
-    if (vorhanden != kein) {
-        ueberschreibe(vorhanden, std::forward<WertText>(wert));
-        return;
+    if (const std::uint32_t vorhanden = genau(id, instanz, zeile); vorhanden != kein) {
+        if constexpr (ueberschreiben) ueberschreibe(vorhanden, std::forward<WertText>(wert));
+        return vorhanden;
     }
     const auto position = static_cast<std::uint32_t>(eintraege_.size());
     eintraege_.emplace_back(std::forward<KennungsText>(feldkennung), instanz, zeile, std::forward<WertText>(wert));
@@ -239,7 +245,7 @@ void QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int i
     }
     if (!direkt(instanz, zeile)) {
         uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
-        return;
+        return kein;
     }
     if (zeile == 1) {
         k.zeile1 = position;
@@ -250,6 +256,7 @@ void QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int i
         }
         zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)] = position;
     }
+    return kein;
 }
 
 template <typename WertText>
@@ -361,11 +368,22 @@ QuorSteuerFallBase::QuorSteuerFallBase(Fallkennung kennung, FallKopf kopf)
 QuorSteuerFallBase::~QuorSteuerFallBase() { FeldAblage::von(*this).~FeldAblage(); }
 
 void QuorSteuerFallBase::setWert(const FeldSchluessel& schluessel, const std::string& wert, bool) {
-    FeldAblage::von(*this).speichere(schluessel.feldkennung, schluessel.instanz, schluessel.zeile, wert);
+    FeldAblage::von(*this).speichere<true>(schluessel.feldkennung, schluessel.instanz, schluessel.zeile, wert);
 }
 
 void QuorSteuerFallBase::uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert) {
-    FeldAblage::von(*this).speichere(std::move(feldkennung), instanz, zeile, std::move(wert));
+    FeldAblage::von(*this).speichere<true>(std::move(feldkennung), instanz, zeile, std::move(wert));
+}
+
+std::size_t QuorSteuerFallBase::fuegeEingabeAn(std::string_view feldkennung, int instanz, int zeile,
+                                               std::string_view wert) {
+    const std::uint32_t position = FeldAblage::von(*this).speichere<false>(feldkennung, instanz, zeile, wert);
+    return position == FeldAblage::kein ? keinFeld : position;
+}
+
+std::size_t QuorSteuerFallBase::positionVon(std::string_view feldkennung, int instanz, int zeile) const {
+    const std::uint32_t position = FeldAblage::von(*this).genau(feldkennung, instanz, zeile);
+    return position == FeldAblage::kein ? keinFeld : position;
 }
 
 void QuorSteuerFallBase::reserviere(std::size_t felder) { FeldAblage::von(*this).reserviere(felder); }

@@ -31,9 +31,13 @@ public:
     }
 
     void reserviere(std::size_t felder);
-    // Copies or moves the texts as the caller hands them, the Feldkennung only for a new field.
-    template <typename KennungsText, typename WertText>
-    void speichere(KennungsText && feldkennung, int instanz, int zeile, WertText&& wert);
+    // Copies or moves the texts as the caller hands them, the Feldkennung only for a new field. A
+    // field that holds the key already gets the value when ueberschreiben is set, else keeps its
+    // own; the answer is its position, kein for a new field.
+    template <bool ueberschreiben, typename KennungsText, typename WertText>
+    std::uint32_t speichere(KennungsText && feldkennung, int instanz, int zeile, WertText&& wert);
+    // The position of the field at exactly this key, or kein.
+    std::uint32_t genau(std::string_view feldkennung, int instanz, int zeile) const;
     // Shaped like the case's members of the same name, so that the queries that need the
     // general search hand on to it with the case's own arguments.
     static const std::string& wert(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,
@@ -50,8 +54,9 @@ public:
     Herkunft herkunftAn(std::size_t position) const { return eintraege_[position].herkunft; }
     const std::string& eingabeWertAn(std::size_t position) const;
 
-private:
     static constexpr std::uint32_t kein = UINT32_MAX;
+
+private:
     struct Eintrag {
         FeldSchluessel schluessel;
         std::string wert;
@@ -131,6 +136,8 @@ private:
     // A block of zeilenBloecke_ for a new seven-character Feldkennung; the slots follow the blocks
     // when they move.
     std::uint32_t neuerZeilenblock();
+    // A key's 0 is a coordinate like any other.
+    std::uint32_t genau(std::uint32_t id, int instanz, int zeile) const;
     // Position of the field in insertion order, or kein; a coordinate of 0 matches any.
     std::uint32_t suche(std::string_view feldkennung, int instanz, int zeile) const;
     std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;

@@ -125,6 +125,14 @@ public:
     void reserviere(std::size_t felder);
     // setWert taking the Feldkennung and the value over instead of copying them.
     void uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert);
+    // A field of the input, its texts copied, for a reader that fills a new case: stored unless the
+    // case holds its key (Feldkennung, Instanz, Zeile) already; then nothing changes and the answer
+    // is the position of the field that holds it, else keinFeld.
+    static constexpr std::size_t keinFeld = SIZE_MAX;
+    std::size_t fuegeEingabeAn(std::string_view feldkennung, int instanz, int zeile, std::string_view wert);
+    // The position of the field at exactly this key (a 0 is a coordinate like any other here), or
+    // keinFeld.
+    std::size_t positionVon(std::string_view feldkennung, int instanz, int zeile) const;
     const std::string& getAngabeH() const { return angabeH_; }
     const FallKopf& kopf() const { return kopf_; }
     // The field values in insertion order.
