@@ -139,13 +139,27 @@ public:
     EingelesenerFall() : QuorErklSteuerFall(platzhalter(), FallKopf{}) {}
     void setzeKopf(FallKopf kopf) { kopf_ = std::move(kopf); }
 
+    // The case of this thread's read before, once its results are written, else a new one.
+    static std::unique_ptr<EingelesenerFall> neu() {
+        if (vorrat_) return std::move(vorrat_);
+        return std::make_unique<EingelesenerFall>();
+    }
+    static void behalte(std::unique_ptr<EingelesenerFall> fall) {
+        fall->leereFuerEingabe();
+        vorrat_ = std::move(fall);
+    }
+
 private:
     static const quor::data::Fallkennung& platzhalter() {
         static const quor::data::Fallkennung kennung(OrdnungsbegriffTeile{}, quor::data::Unterfallart(0),
                                                      quor::data::Veranlagungszeitraum(2000, "YYYY"));
         return kennung;
     }
+
+    static thread_local std::unique_ptr<EingelesenerFall> vorrat_;
 };
+
+thread_local std::unique_ptr<EingelesenerFall> EingelesenerFall::vorrat_;
 
 // The members of "felder" straight into the case's store, as the parser reads them: each key
 // read, its value copied from the document into the store (which answers a key it holds
@@ -344,7 +358,7 @@ private:
     // The case exists from the start, so that each field goes into its store as it is read; its
     // identity and header follow from the rest of the document at the end.
     void beginne(std::size_t erwarteteFelder) {
-        steuerfall_ = std::make_unique<EingelesenerFall>();
+        steuerfall_ = EingelesenerFall::neu();
         felder_.beginne(*steuerfall_, erwarteteFelder);
     }
 
@@ -494,6 +508,13 @@ GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, st
                             const Grenzen& grenzen) {
     const std::string quelle = datei + ":" + std::to_string(zeilenNummer);
     return Leser(quelle, datei, zeilenNummer, grenzen).lese(zeile);
+}
+
+void gibFallZurueck(std::unique_ptr<quor::data::QuorErklSteuerFall> fall) {
+    if (auto* eigener = dynamic_cast<EingelesenerFall*>(fall.get())) {
+        fall.release();
+        EingelesenerFall::behalte(std::unique_ptr<EingelesenerFall>(eigener));
+    }
 }
 
 GelesenerFall leseFallAus(const std::function<bool(DokumentAufbau&)>& liefere, const std::string& quelle,

@@ -37,6 +37,11 @@ GelesenerFall leseFall(std::string_view dokument, const std::string& quelle, con
 GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, std::size_t zeilenNummer,
                             const Grenzen& grenzen = {});
 
+// Hands a case these functions read back once nothing refers to it any more: the thread's next
+// read fills it again instead of a new one, so that its store keeps the room it took. Any other
+// case is simply deleted.
+void gibFallZurueck(std::unique_ptr<quor::data::QuorErklSteuerFall> fall);
+
 // Reads a case document from the events of a walk over values already in memory (Python's dicts
 // and lists): liefere(aufbau) hands aufbau every event of the document in order and answers false
 // as soon as one of them does (a limit; the error then names quelle without a position). Every

@@ -105,6 +105,7 @@ void pruefe(const std::string& quelle, const io::EingabeOrt& ort, bool fehlerAls
         if (rahmen.csv) erledigt.csv = io::csvZeilen(ergebnis);
         for (const quor::data::Meldung& m : pruefErgebnis.meldungen())
             erledigt.fehlernummern.push_back(m.fehlernummer.nummer);
+        io::gibFallZurueck(std::move(gelesen.fall));
     } catch (const io::EingabeFehler& e) {
         eingabeFehler(quelle, istZeile, fehlerAlsJson, rahmen, vervollstaendigt(e, text, ort), erledigt);
     }

@@ -211,6 +211,28 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::genau(std::string_view feldkennung
     return id == kein ? kein : genau(id, instanz, zeile);
 }
 
+void QuorSteuerFallBase::FeldAblage::leere() {
+    // A case far larger than a declaration gives its room back instead of keeping it for the next.
+    constexpr std::size_t behalteneFelder = 4096;
+    constexpr std::size_t behaltenePlaetze = 1024;
+    if (eintraege_.capacity() > behalteneFelder || kurzeIds_.size() > behaltenePlaetze) {
+        FeldAblage& ablage = *this;
+        ablage.~FeldAblage();
+        new (&ablage) FeldAblage();
+        return;
+    }
+    for (KurzeKennung& k : kurzeIds_)
+        if (k.id != kein) k = KurzeKennung{};
+    eintraege_.clear();
+    kennungen_.clear();
+    textIds_.clear();
+    zeilenBloecke_.clear();
+    zeilen_.clear();
+    uebrige_.clear();
+    eingabeWerte_.clear();
+    eingabeOffen_ = true;
+}
+
 template <bool ueberschreiben, typename KennungsText, typename WertText>
 std::uint32_t QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int instanz, int zeile,
                                                         WertText&& wert) {
@@ -387,6 +409,11 @@ std::size_t QuorSteuerFallBase::positionVon(std::string_view feldkennung, int in
 }
 
 void QuorSteuerFallBase::reserviere(std::size_t felder) { FeldAblage::von(*this).reserviere(felder); }
+
+void QuorSteuerFallBase::leereFuerEingabe() {
+    FeldAblage::von(*this).leere();
+    angabeH_.clear();
+}
 
 const std::string& QuorSteuerFallBase::getWert(bool*, std::string_view feldkennung, int instanz, int zeile) const {
     return FeldAblage::wert(*this, feldkennung, instanz, zeile);

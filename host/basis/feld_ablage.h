@@ -31,6 +31,7 @@ public:
     }
 
     void reserviere(std::size_t felder);
+    void leere();
     // Copies or moves the texts as the caller hands them, the Feldkennung only for a new field. A
     // field that holds the key already gets the value when ueberschreiben is set, else keeps its
     // own; the answer is its position, kein for a new field.

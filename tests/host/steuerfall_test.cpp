@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -212,6 +213,97 @@ TEST(HostSteuerfall, EinLeererFallKenntDieFelderAndererFaelleNicht) {
         // After the full case is gone, a new one is as empty.
         QuorErklSteuerFall danach(kennung(), test::basisKopf());
         EXPECT_FALSE(danach.istFeldVorhanden(0, "4003701", 1, 1));
+    }
+}
+
+// A reader's writes: a key the case holds already is answered with the position of its field,
+// whose value stays; a key's 0 is a coordinate like any other.
+TEST(HostSteuerfall, EingabeAnEinemGehaltenenSchluesselAendertNichts) {
+    constexpr std::size_t neu = quor::data::QuorSteuerFallBase::keinFeld;
+    QuorErklSteuerFall fall(kennung(), test::basisKopf());
+    const struct {
+        Feld feld;
+        std::size_t antwort;
+    } schritte[] = {
+        {{"4003701", 1, 1, "a"}, neu}, {{"4003701", 1, 2, "b"}, neu},    {{"4003701", 1, 1, "c"}, 0},
+        {{"4003701", 0, 0, "d"}, neu}, {{"4003701", 0, 0, "e"}, 2},      {{"4003701", 0, 1, "f"}, neu},
+        {{"40037011", 2, 1, "g"}, neu}, {{"40037011", 2, 1, "h"}, 4},   {{"4003701", 1, 100, "i"}, neu},
+        {{"4003701", 1, 2, "j"}, 1},   {{"4003701", 1, 100, "k"}, 5},
+    };
+    for (const auto& s : schritte) {
+        SCOPED_TRACE(s.feld.kennung + "/" + std::to_string(s.feld.zeile) + "/" + std::to_string(s.feld.instanz));
+        EXPECT_EQ(fall.positionVon(s.feld.kennung, s.feld.instanz, s.feld.zeile), s.antwort);
+        EXPECT_EQ(fall.fuegeEingabeAn(s.feld.kennung, s.feld.instanz, s.feld.zeile, s.feld.wert), s.antwort);
+    }
+    const char* werte[] = {"a", "b", "d", "f", "g", "i"};
+    ASSERT_EQ(fall.anzahlFelder(), std::size(werte));
+    for (std::size_t i = 0; i < std::size(werte); ++i) EXPECT_EQ(fall.wertAn(i), werte[i]);
+    EXPECT_EQ(fall.positionVon("4003701", 2, 1), neu);
+    EXPECT_EQ(fall.positionVon("9999999", 1, 1), neu);
+}
+
+// A case emptied for the next input answers as a new one, whatever the case before held (a few
+// fields, or so many that its store gives its room back), and fills again as a new one does.
+TEST(HostSteuerfall, FuerDieEingabeGeleertWieNeu) {
+    std::vector<std::string> kennungen = sonderKennungen;
+    for (int n = 0; n < 400; ++n) kennungen.push_back(std::to_string(4000000 + 37 * n));
+    const std::vector<int> fragen = {0, 1, 2, 12, 99, 100, -1, INT_MAX};
+    std::uint32_t zustand = 5;
+    QuorErklSteuerFall fall(kennung(), test::basisKopf());
+    for (const int schritte : {40, 2500, 40, 300, 0, 60}) {
+        SCOPED_TRACE("davor " + std::to_string(schritte) + " Schritte");
+        std::vector<Feld> vorher;
+        for (int schritt = 0; schritt < schritte; ++schritt) {
+            const std::string& k = kennungen[naechsteZahl(zustand) % kennungen.size()];
+            const int instanz = naechsteZahl(zustand) % 4 ? 1 : koordinaten[naechsteZahl(zustand) % koordinaten.size()];
+            const int zeile = 1 + static_cast<int>(naechsteZahl(zustand) % 120);
+            fall.fuegeEingabeAn(k, instanz, zeile, "v");
+            vorher.push_back(Feld{k, instanz, zeile, "v"});
+        }
+        fall.schliesseEingabeAb();
+        fall.setWert(FeldSchluessel("4003702", 1, 1), "lauf", true);
+        fall.setAngabeH("04");
+        fall.leereFuerEingabe();
+
+        EXPECT_EQ(fall.anzahlFelder(), 0u);
+        EXPECT_EQ(fall.getAngabeH(), "");
+        EXPECT_FALSE(fall.getFeldIterator()->istGueltig());
+        for (const Feld& f : vorher) {
+            ASSERT_FALSE(fall.istFeldVorhanden(0, f.kennung, f.instanz, f.zeile));
+            ASSERT_FALSE(fall.istFeldVorhanden(0, f.kennung, 1, 0));
+            ASSERT_EQ(fall.positionVon(f.kennung, f.instanz, f.zeile), quor::data::QuorSteuerFallBase::keinFeld);
+        }
+
+        std::vector<Feld> felder;
+        for (int schritt = 0; schritt < 200; ++schritt) {
+            const std::string& k = kennungen[naechsteZahl(zustand) % kennungen.size()];
+            const int instanz = naechsteZahl(zustand) % 4 ? 1 : koordinaten[naechsteZahl(zustand) % koordinaten.size()];
+            const int zeile = 1 + static_cast<int>(naechsteZahl(zustand) % 99);
+            const Feld neu{k, instanz, zeile, "n" + std::to_string(schritt)};
+            // A key held already keeps its first value.
+            const bool gehalten = std::any_of(felder.begin(), felder.end(), [&neu](const Feld& f) {
+                return f.kennung == neu.kennung && f.instanz == neu.instanz && f.zeile == neu.zeile;
+            });
+            if (!gehalten) felder.push_back(neu);
+            fall.fuegeEingabeAn(neu.kennung, neu.instanz, neu.zeile, neu.wert);
+        }
+        fall.schliesseEingabeAb();
+        ASSERT_EQ(fall.anzahlFelder(), felder.size());
+        for (std::size_t i = 0; i < felder.size(); ++i) {
+            EXPECT_EQ(fall.schluesselAn(i).feldkennung, felder[i].kennung);
+            EXPECT_EQ(fall.wertAn(i), felder[i].wert);
+            EXPECT_EQ(fall.herkunftAn(i), quor::data::QuorSteuerFallBase::Herkunft::eingabe);
+        }
+        for (std::size_t i = 0; i < kennungen.size(); i += 7)
+            for (int instanz : fragen)
+                for (int zeile : fragen) {
+                    const Feld* erwartet = gesucht(felder, kennungen[i], instanz, zeile);
+                    SCOPED_TRACE(kennungen[i] + "/" + std::to_string(zeile) + "/" + std::to_string(instanz));
+                    ASSERT_EQ(fall.istFeldVorhanden(0, kennungen[i], instanz, zeile), erwartet != nullptr);
+                    bool flag = false;
+                    ASSERT_EQ(fall.getWert(&flag, kennungen[i], instanz, zeile), erwartet ? erwartet->wert : "");
+                }
+        fall.leereFuerEingabe();
     }
 }
 

@@ -116,6 +116,40 @@ TEST(FallLeser, FehlendeAngabenHabenIhreVorgaben) {
     EXPECT_EQ(f.getAngabeH(), "");
 }
 
+// A case handed back is filled again by the thread's next read, which leaves nothing of the case
+// before in it: header, fields, the run's writes and Angabe H.
+TEST(FallLeser, EinZurueckgegebenerFallWirdWieNeuGelesen) {
+    GelesenerFall erster = lies(R"({"unterfallart": 20, "zeitraum": 2008,
+      "fall": {"vorsatzCode": "1", "angabeF": 3, "angabeL": "ja", "vordrucke": ["GewSt1A"],
+               "ersterZeitpunkt": "2009-05-04T10:20:30", "datenLieferant": ["N", "S", "P", "O"]},
+      "felder": {"4000101": "Holzbau GmbH", "4003701/3": "100", "4003701/4": "200", "0200003/12/2": "abc"}})");
+    erster.fall->setWert(quor::data::FeldSchluessel("4003702", 1, 1), "300", true);
+    erster.fall->setAngabeH("04");
+    const QuorErklSteuerFall* frueher = erster.fall.get();
+    gibFallZurueck(std::move(erster.fall));
+
+    const GelesenerFall zweiter = lies(mitFeldern(R"("4003701/4": "7", "4000201": "Hauptstr. 1")"));
+    ASSERT_EQ(zweiter.fall.get(), frueher);
+    const QuorErklSteuerFall& f = *zweiter.fall;
+    EXPECT_EQ(felderVon(f), (std::vector<std::string>{"4003701/4/1=7", "4000201/1/1=Hauptstr. 1"}));
+    for (const char* weg : {"4000101", "4003702", "0200003"}) EXPECT_FALSE(f.istFeldVorhanden(0, weg, 0, 0)) << weg;
+    EXPECT_FALSE(f.istFeldVorhanden(0, "4003701", 1, 3));
+    EXPECT_EQ(f.herkunftAn(0), quor::data::QuorSteuerFallBase::Herkunft::eingabe);
+    EXPECT_EQ(f.getAngabeH(), "");
+    EXPECT_EQ(f.getVorsatzCode(), "");
+    EXPECT_EQ(f.getAngabeF(), 0);
+    EXPECT_EQ(f.getAngabeL(), "");
+    EXPECT_FALSE(f.hatVordruck(quor::data::VordruckId("GewSt1A"), 0));
+    EXPECT_EQ(f.getDatenLieferant().name, "");
+    quor::common::QuorDate* zeitpunkt = nullptr;
+    EXPECT_FALSE(f.getErsterZeitpunkt(&zeitpunkt));
+
+    // The store of the case handed back finds a repeated key as a new one does.
+    gibFallZurueck(lies(mitFeldern(R"("4003701/4": "7")")).fall);
+    EXPECT_EQ(fehlerVon(mitFeldern(R"("4003701/4": "1", "4003701/4/1": "2")")),
+              "f.json: felder.\"4003701/4/1\": Feld 4003701/4/1 doppelt (zuerst als \"4003701/4\")");
+}
+
 TEST(FallLeser, UnterfallartAlsZahlOderText) {
     struct Fall {
         const char* wert;

@@ -123,6 +123,10 @@ public:
     // Host side.
     // Room for this many field values, so that filling a case of known size allocates once.
     void reserviere(std::size_t felder);
+    // Empties the case for a reader that fills it anew: no field, no Angabe H, every write input
+    // again; the store keeps the room a case of some size took. Header and identity are the
+    // reader's to set.
+    void leereFuerEingabe();
     // setWert taking the Feldkennung and the value over instead of copying them.
     void uebernimmWert(std::string&& feldkennung, int instanz, int zeile, std::string&& wert);
     // A field of the input, its texts copied, for a reader that fills a new case: stored unless the
