@@ -216,9 +216,7 @@ private:
         const std::size_t frueher = fall_->positionVon(adresse.feldkennung, adresse.instanz, adresse.zeile);
         if (frueher != quor::data::QuorSteuerFallBase::keinFeld) return doppelt(name, adresse, frueher);
         switch (feld.art) {
-            case Art::text:
-                try {
-                    return fuegeAn(name, adresse, utf8NachLatin1(feld.text));
+            case Art::text: try { return fuegeAn(name, adresse, utf8NachLatin1(feld.text));
                 } catch (const KodierungsFehler& e) {
                     return fehler(name, kodierungsGrund(e));
                 }
@@ -308,8 +306,7 @@ public:
         }
     }
 
-    std::int64_t ganzzahl(const JsonWert& wert, const Ort& ort, std::int64_t kleinste,
-                          std::int64_t groesste) const {
+    std::int64_t ganzzahl(const JsonWert& wert, const Ort& ort, std::int64_t kleinste, std::int64_t groesste) const {
         switch (wert.art) {
             case Art::ganzzahl:
                 if (wert.ganzzahl >= kleinste && wert.ganzzahl <= groesste) return wert.ganzzahl;
@@ -420,7 +417,8 @@ private:
             fehler(Ort{&dokumentOrt, "id"},
                    std::string("muss ein Text oder eine ganze Zahl sein, ist aber ") + artName(wert.art));
         if (gueltigesUtf8(wert.text) != wert.text)
-            fehler(Ort{&dokumentOrt, "id"}, "kein gültiges UTF-8; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)");
+            fehler(Ort{&dokumentOrt, "id"},
+                   "kein gültiges UTF-8; die Datei ist nicht in UTF-8 gespeichert (als UTF-8 speichern)");
         return FallId{wert.text, false};
     }
 
