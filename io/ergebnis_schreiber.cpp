@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
+#include "io/acht_bytes.h"
 #include "io/anzeige.h"
 #include "io/bericht_woerter.h"
 #include "io/ergebnis_band.h"
@@ -30,57 +34,77 @@ const char* artText(MeldungsArt art) {
 // The writing of a result goes to a JsonZeile (the line) or to an ErgebnisBand (its pieces, for
 // front ends that build their own objects): both take the same calls.
 
-// One line of JSON written straight into one buffer, escaped as io/json_text.h says.
-// Each piece first makes room for its longest form, so the bytes go in without further checks.
+// Copies n bytes the way short texts (most values of a case) want it: a few loads and stores
+// instead of a call.
+inline void kopiere(char* ziel, const char* quelle, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(ziel, quelle, n);
+    } else if (n >= 8) {
+        const std::uint64_t vorne = acht_bytes::lade(quelle);
+        const std::uint64_t hinten = acht_bytes::lade(quelle + n - 8);
+        std::memcpy(ziel, &vorne, 8);
+        std::memcpy(ziel + n - 8, &hinten, 8);
+    } else if (n >= 4) {
+        std::uint32_t vorne = 0;
+        std::uint32_t hinten = 0;
+        std::memcpy(&vorne, quelle, 4);
+        std::memcpy(&hinten, quelle + n - 4, 4);
+        std::memcpy(ziel, &vorne, 4);
+        std::memcpy(ziel + n - 4, &hinten, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) ziel[i] = quelle[i];
+    }
+}
+
+// A Feldkennung of seven decimal digits, the key nearly every field has.
+inline bool siebenZiffern(std::string_view text) {
+    if (text.size() != 7) return false;
+    std::uint32_t vorne = 0;
+    std::uint32_t hinten = 0;
+    std::memcpy(&vorne, text.data(), 4);
+    std::memcpy(&hinten, text.data() + 3, 4);
+    const auto ziffern = [](std::uint32_t v) {
+        return (v & 0xF0F0F0F0u) == 0x30303030u && ((v + 0x06060606u) & 0xF0F0F0F0u) == 0x30303030u;
+    };
+    return ziffern(vorne) && ziffern(hinten);
+}
+
+// One line of JSON written straight into one buffer (a std::string, or a Textpuffer whose room is
+// not written before it is filled), escaped as io/json_text.h says. Each piece first makes room
+// for its longest form, so the bytes go in without further checks.
+template <typename Puffer>
 class JsonZeile {
 public:
-    // Writes from position ab on; aus beyond it is room.
-    explicit JsonZeile(std::string& aus, std::size_t ab = 0) : aus_(aus), laenge_(ab) {}
-    ~JsonZeile() { aus_.resize(laenge_); }
+    // Appends to aus; erwartet: the room to make at once.
+    JsonZeile(Puffer& aus, std::size_t erwartet) : aus_(aus) {
+        if constexpr (std::is_same_v<Puffer, std::string>) {
+            const std::size_t ab = aus_.size();
+            aus_.resize(ab + erwartet);
+            z_ = aus_.data() + ab;
+            ende_ = aus_.data() + aus_.size();
+        } else {
+            nimmRaum(erwartet);
+        }
+    }
+    ~JsonZeile() {
+        if constexpr (std::is_same_v<Puffer, std::string>)
+            aus_.resize(static_cast<std::size_t>(z_ - aus_.data()));
+        else
+            aus_.uebernimm(static_cast<std::size_t>(z_ - anfang_));
+    }
     JsonZeile(const JsonZeile&) = delete;
     JsonZeile& operator=(const JsonZeile&) = delete;
 
     // A text already in UTF-8.
-    void text(std::string_view utf8) {
-        platzFuer(2 + maskiertHoechstens * utf8.size());
-        setze('"');
-        std::size_t frei = 0;
-        for (std::size_t i = 0; i < utf8.size(); ++i) {
-            const auto b = static_cast<unsigned char>(utf8[i]);
-            if (b >= 0x20 && b != '"' && b != '\\') continue;
-            setze(utf8.substr(frei, i - frei));
-            maskiere(b);
-            frei = i + 1;
-        }
-        setze(utf8.substr(frei));
-        setze('"');
-    }
+    void text(std::string_view utf8) { maskiert<false>(utf8); }
 
     // A Latin-1 text, turned into UTF-8 on the way; ASCII runs are copied in one piece.
-    void latin1Text(std::string_view latin1) {
-        platzFuer(2 + maskiertHoechstens * latin1.size());
-        setze('"');
-        std::size_t frei = 0;
-        for (std::size_t i = 0; i < latin1.size(); ++i) {
-            const auto b = static_cast<unsigned char>(latin1[i]);
-            if (b >= 0x20 && b < 0x80 && b != '"' && b != '\\') continue;
-            setze(latin1.substr(frei, i - frei));
-            if (b >= 0x80) {
-                setze(static_cast<char>(0xC0 | (b >> 6)));
-                setze(static_cast<char>(0x80 | (b & 0x3F)));
-            } else {
-                maskiere(b);
-            }
-            frei = i + 1;
-        }
-        setze(latin1.substr(frei));
-        setze('"');
-    }
+    void latin1Text(std::string_view latin1) { maskiert<true>(latin1); }
 
     // "Feldkennung/Zeile/Instanz" as a text.
     void feldAdresse(std::string_view feldkennung, int zeile, int instanz) {
         // The key is Latin-1 like every text; digits need no more work.
-        if (!nurDruckbaresAscii(feldkennung)) {
+        if (!siebenZiffern(feldkennung) && acht_bytes::ersterBesonderer<true>(feldkennung) != feldkennung.size()) {
             latin1Text(feldAdresseText(feldkennung, zeile, instanz));
             return;
         }
@@ -88,9 +112,9 @@ public:
         setze('"');
         setze(feldkennung);
         setze('/');
-        setzeZahl(zeile);
+        setzeKleineZahl(zeile);
         setze('/');
-        setzeZahl(instanz);
+        setzeKleineZahl(instanz);
         setze('"');
     }
 
@@ -119,40 +143,82 @@ public:
     }
     // A member after the first: the comma, then its name.
     void naechstes(std::string_view glied) {
-        zeichen(',');
-        name(glied);
+        platzFuer(glied.size() + 4);
+        setze(',');
+        setze('"');
+        setze(glied);
+        setze('"');
+        setze(':');
     }
 
 private:
     static constexpr std::size_t maskiertHoechstens = 6;  // \u00xx
     static constexpr std::size_t zahlHoechstens = 20;     // -9223372036854775808
 
-    static bool nurDruckbaresAscii(std::string_view text) {
-        for (const char c : text) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') return false;
+    template <bool latin1>
+    void maskiert(std::string_view text) {
+        platzFuer(2 + maskiertHoechstens * text.size());
+        setze('"');
+        std::size_t frei = 0;
+        while (true) {
+            const std::size_t i = acht_bytes::ersterBesonderer<latin1>(text, frei);
+            setze(text.substr(frei, i - frei));
+            if (i == text.size()) break;
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (latin1 && b >= 0x80) {
+                setze(static_cast<char>(0xC0 | (b >> 6)));
+                setze(static_cast<char>(0x80 | (b & 0x3F)));
+            } else {
+                setze(jsonMaske(b));
+            }
+            frei = i + 1;
         }
-        return true;
+        setze('"');
     }
 
     void platzFuer(std::size_t bytes) {
-        if (aus_.size() - laenge_ < bytes) aus_.resize(std::max(2 * aus_.size(), laenge_ + bytes));
+        if (static_cast<std::size_t>(ende_ - z_) < bytes) [[unlikely]]
+            wachse(bytes);
     }
-    void setze(char c) { aus_[laenge_++] = c; }
+    [[gnu::noinline]] void wachse(std::size_t bytes) {
+        if constexpr (std::is_same_v<Puffer, std::string>) {
+            const auto laenge = static_cast<std::size_t>(z_ - aus_.data());
+            aus_.resize(std::max(2 * aus_.size(), laenge + bytes));
+            z_ = aus_.data() + laenge;
+            ende_ = aus_.data() + aus_.size();
+        } else {
+            aus_.uebernimm(static_cast<std::size_t>(z_ - anfang_));
+            nimmRaum(std::max(bytes, aus_.capacity()));
+        }
+    }
+    void nimmRaum(std::size_t bytes) {
+        z_ = anfang_ = aus_.raumFuer(bytes);
+        ende_ = z_ + (aus_.capacity() - aus_.size());
+    }
+    void setze(char c) { *z_++ = c; }
     void setze(std::string_view text) {
-        text.copy(aus_.data() + laenge_, text.size());
-        laenge_ += text.size();
+        kopiere(z_, text.data(), text.size());
+        z_ += text.size();
     }
-    void setzeZahl(long long wert) {
-        char* const anfang = aus_.data() + laenge_;
-        laenge_ += static_cast<std::size_t>(std::to_chars(anfang, anfang + zahlHoechstens, wert).ptr - anfang);
+    void setzeZahl(long long wert) { z_ = std::to_chars(z_, z_ + zahlHoechstens, wert).ptr; }
+    // Zeile and Instanz: nearly always one or two digits.
+    void setzeKleineZahl(int wert) {
+        if (static_cast<unsigned>(wert) < 10) {
+            setze(static_cast<char>('0' + wert));
+        } else if (static_cast<unsigned>(wert) < 100) {
+            setze(static_cast<char>('0' + wert / 10));
+            setze(static_cast<char>('0' + wert % 10));
+        } else {
+            setzeZahl(wert);
+        }
     }
 
-    void maskiere(unsigned char b) { setze(jsonMaske(b)); }
-
-    std::string& aus_;
-    // Bytes written; aus_ beyond them is room.
-    std::size_t laenge_ = 0;
+    Puffer& aus_;
+    // Where the next byte goes, and the end of the room.
+    char* z_ = nullptr;
+    char* ende_ = nullptr;
+    // A Textpuffer: where the bytes not yet taken into its text begin.
+    char* anfang_ = nullptr;
 };
 
 const std::vector<MeldungsWert>* werteVon(const FallZusatz* zusatz, std::size_t meldung) {
@@ -354,10 +420,18 @@ std::string ergebnisAlsJson(const FallErgebnis& e) {
     return aus;
 }
 
+namespace {
+// Room for a result line at once: its members and 32 bytes a field.
+std::size_t erwarteteLaenge(const FallErgebnis& e) { return 256 + 32 * e.fall.anzahlFelder(); }
+}  // namespace
+
 void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& e) {
-    const std::size_t ab = aus.size();
-    aus.resize(ab + 256 + 32 * e.fall.anzahlFelder());
-    JsonZeile z(aus, ab);
+    JsonZeile<std::string> z(aus, erwarteteLaenge(e));
+    schreibeErgebnis(z, e);
+}
+
+void haengeErgebnisAlsJsonAn(Textpuffer& aus, const FallErgebnis& e) {
+    JsonZeile<Textpuffer> z(aus, erwarteteLaenge(e));
     schreibeErgebnis(z, e);
 }
 

@@ -5,6 +5,7 @@
 
 #include "io/befund.h"
 #include "io/feldnamen.h"
+#include "io/textpuffer.h"
 #include "quor/data/pruef_ergebnis.h"
 #include "quor/data/steuerfall.h"
 
@@ -52,6 +53,7 @@ std::string_view meldungsText(const FallErgebnis& ergebnis, std::size_t i);
 std::string ergebnisAlsJson(const FallErgebnis& ergebnis);
 // The same line appended to aus, in the room aus already has where it suffices.
 void haengeErgebnisAlsJsonAn(std::string& aus, const FallErgebnis& ergebnis);
+void haengeErgebnisAlsJsonAn(Textpuffer& aus, const FallErgebnis& ergebnis);
 
 // "FILE: bestanden" or "FILE: nicht bestanden (N Meldungen, M Hinweise)" (with "(id X)" behind the
 // name, the reason when the case's type or year is not registered, and why under --streng), then

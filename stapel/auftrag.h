@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/eingabe_fehler.h"
+#include "io/textpuffer.h"
 
 // One unit of a batch: a case to check (a whole file or one line of JSON Lines) or an input that
 // could not be read, and what checking it left behind. A batch fills both in place job after job,
@@ -23,6 +24,12 @@ inline std::size_t gibGrossenPlatzFrei(std::string& text) {
     const std::size_t platz = text.capacity();
     if (platz <= behaltenerPlatz) return 0;
     std::string().swap(text);
+    return platz;
+}
+inline std::size_t gibGrossenPlatzFrei(io::Textpuffer& text) {
+    const std::size_t platz = text.capacity();
+    if (platz <= behaltenerPlatz) return 0;
+    text.gibFrei();
     return platz;
 }
 
@@ -59,7 +66,7 @@ struct Auftrag {
 struct Erledigt {
     enum class Ausgang { bestanden, nichtBestanden, eingabeFehler };
     Ausgang ausgang = Ausgang::eingabeFehler;
-    std::string aus;                                 // complete lines for standard output
+    io::Textpuffer aus;                              // complete lines for standard output
     std::string fehler;                              // a line for stderr (without "pluvik: "), empty when there is none
     bool fehlerImErgebnis = false;                   // the error is also a result line in aus
     std::vector<int> fehlernummern;                  // every report, in order

@@ -30,7 +30,7 @@ constexpr std::size_t heapZurueckAb = std::size_t{16} << 20;
 
 void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt) {
     erledigt.leeren();
-    if (erledigt.aus.capacity() > behaltenerPlatz) std::string().swap(erledigt.aus);
+    if (erledigt.aus.capacity() > behaltenerPlatz) erledigt.aus.gibFrei();
     try {
         bearbeite(auftrag, erledigt);
     } catch (const std::exception& e) {

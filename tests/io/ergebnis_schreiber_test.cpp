@@ -124,6 +124,50 @@ TEST(ErgebnisSchreiber, JsonZeileWieBoostJsonSieSchreibt) {
     }
 }
 
+// The writer looks at eight bytes at a time: a byte to escape or to widen at every place of texts
+// of every length around those blocks is found, as boost::json writes it, and a Textpuffer gets
+// the same line as a std::string (also behind text it holds, and past the room made at first).
+TEST(ErgebnisSchreiber, BesondereBytesAnJederStelle) {
+    const std::string besondere[] = {"\"", "\\", std::string(1, '\0'), "\x1F", "\x7F", "\x80", "\xE4", "\xFF"};
+    for (std::size_t laenge = 0; laenge <= 25; ++laenge)
+        for (std::size_t stelle = 0; stelle <= laenge; ++stelle)
+            for (const std::string& b : besondere) {
+                std::string text(laenge, 'a');
+                if (stelle < laenge) text[stelle] = b[0];
+                SCOPED_TRACE(testing::PrintToString(text));
+                QuorErklSteuerFall fall(Fallkennung(OrdnungsbegriffTeile{text, "", ""}, Unterfallart(20),
+                                                    Veranlagungszeitraum(2008, "YYYY")),
+                                        FallKopf{});
+                fall.setWert(FeldSchluessel("4000101", 1, 1), text, true);
+                fall.setWert(FeldSchluessel(text.substr(0, 7), 1, 1), text, true);
+                PruefErgebnis pruef;
+                const std::string datei = "d/" + text;
+                const FallErgebnis ergebnis{datei, 1, fall, pruef};
+                const std::string zeile = ergebnisAlsJson(ergebnis);
+                boost::json::error_code fehler;
+                const boost::json::value wert = boost::json::parse(zeile, fehler);
+                ASSERT_FALSE(fehler) << zeile;
+                ASSERT_EQ(zeile, boost::json::serialize(wert));
+                ASSERT_EQ(std::string(wert.at("felder").at("4000101/1/1").as_string()), latin1NachUtf8(text));
+
+                Textpuffer puffer("davor\n");
+                haengeErgebnisAlsJsonAn(puffer, ergebnis);
+                ASSERT_EQ(std::string_view(puffer), "davor\n" + zeile);
+            }
+    // Far past the first room: 2,000 fields of 100 bytes.
+    QuorErklSteuerFall gross(Fallkennung(OrdnungsbegriffTeile{}, Unterfallart(20), Veranlagungszeitraum(2008, "YYYY")),
+                             FallKopf{});
+    for (int i = 0; i < 2000; ++i)
+        gross.setWert(FeldSchluessel(std::to_string(4000000 + i), 1, 1 + i % 99), std::string(100, 'x'), true);
+    PruefErgebnis pruef;
+    const std::string datei = "gross.json";
+    const FallErgebnis ergebnis{datei, 1, gross, pruef};
+    Textpuffer puffer;
+    haengeErgebnisAlsJsonAn(puffer, ergebnis);
+    EXPECT_EQ(std::string_view(puffer), ergebnisAlsJson(ergebnis));
+    EXPECT_GT(puffer.size(), 2000u * 100u);
+}
+
 // geaendert: the fields the run added or whose value it changed, against the case as read; a field
 // rewritten with its own value, or back to it, is no change.
 TEST(ErgebnisSchreiber, FelderAlleGeaendertKeine) {

@@ -27,7 +27,8 @@ TEST(AuftragPruefung, DokumentImSpeicherWieEineDatei) {
     const PruefRahmen rahmen{plugin(), true};
     const Erledigt erledigt = pruefeDokument(sauber, "antrag.json", rahmen);
     EXPECT_EQ(erledigt.ausgang, Erledigt::Ausgang::bestanden);
-    EXPECT_EQ(erledigt.aus.rfind(R"({"datei":"antrag.json","ergebnis":0,"meldungen":[])", 0), 0u) << erledigt.aus;
+    EXPECT_EQ(std::string_view(erledigt.aus).rfind(R"({"datei":"antrag.json","ergebnis":0,"meldungen":[])", 0), 0u)
+        << erledigt.aus;
     EXPECT_EQ(erledigt.aus.back(), '\n');
     EXPECT_FALSE(erledigt.eingabefehler);
 }
