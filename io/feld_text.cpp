@@ -1,5 +1,6 @@
 #include "io/feld_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -40,13 +41,39 @@ std::optional<FeldAdresse> leseAndereAdresse(std::string_view text) {
     return adresse;
 }
 
+namespace {
+
+// An int in decimal at z, at most 11 bytes; answers the end.
+char* schreibeZahl(char* z, int wert) {
+    unsigned rest = wert < 0 ? 0u - static_cast<unsigned>(wert) : static_cast<unsigned>(wert);
+    char ziffern[10];
+    std::size_t n = 0;
+    do {
+        ziffern[n++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0 && n < sizeof ziffern);
+    if (wert < 0) *z++ = '-';
+    while (n > 0) *z++ = ziffern[--n];
+    return z;
+}
+
+}  // namespace
+
 std::string feldAdresseText(std::string_view feldkennung, int zeile, int instanz) {
-    std::string text(feldkennung);
-    text += '/';
-    text += std::to_string(zeile);
-    text += '/';
-    text += std::to_string(instanz);
-    return text;
+    // Built in place and made a text once: nearly every address is short enough for that.
+    char text[64];
+    constexpr std::size_t zahlen = 2 * 12;
+    const std::string_view kennung = feldkennung.substr(0, sizeof text - zahlen);
+    std::copy(kennung.begin(), kennung.end(), text);
+    char* z = text + kennung.size();
+    *z++ = '/';
+    z = schreibeZahl(z, zeile);
+    *z++ = '/';
+    z = schreibeZahl(z, instanz);
+    std::string aus(text, z);
+    // A Feldkennung longer than any real one: the rest of it in place.
+    if (kennung.size() < feldkennung.size()) aus.insert(kennung.size(), feldkennung.substr(kennung.size()));
+    return aus;
 }
 
 }  // namespace pluvik::io

@@ -104,11 +104,14 @@ public:
         }
     }
 
-    // feldkennung is a std::string's text: its terminating NUL may be read along.
-    char buchstabe(const quor::data::FeldformatTabelle& tabelle, std::size_t position, const std::string& feldkennung) {
+    char buchstabe(const quor::data::FeldformatTabelle& tabelle, std::size_t position, std::string_view feldkennung) {
         if (feldkennung.size() != 7) return ausTabelle(tabelle, feldkennung);
-        std::uint64_t schluessel = 0;
-        std::memcpy(&schluessel, feldkennung.c_str(), 8);
+        // The seven bytes as one number: two overlapping four-byte reads.
+        std::uint32_t vorne = 0;
+        std::uint32_t hinten = 0;
+        std::memcpy(&vorne, feldkennung.data(), 4);
+        std::memcpy(&hinten, feldkennung.data() + 3, 4);
+        std::uint64_t schluessel = vorne | (static_cast<std::uint64_t>(hinten) << 24);
         schluessel |= std::uint64_t{1} << 63;  // never 0, the mark of an empty slot
         if (position < folge_.size()) [[likely]] {
             const Platz& p = folge_[position];
@@ -189,7 +192,7 @@ char Feldformate::buchstabe(std::string_view feldkennung) const {
     BuchstabenSpeicher& speicher = speicherDesThreads();
     speicher.beginne(nummer_);
     // Not at a position of a case: the hash alone.
-    return speicher.buchstabe(*tabelle_, SIZE_MAX, std::string(feldkennung));
+    return speicher.buchstabe(*tabelle_, SIZE_MAX, feldkennung);
 }
 
 bool gibtEsDatum(std::string_view text) {

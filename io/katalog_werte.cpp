@@ -13,17 +13,39 @@ namespace {
 
 constexpr std::string_view kopfVorsilbe = "fall.";
 
-// A row with its description, worked out once per process: reports only ask.
+void dazu(std::vector<GelesenesFeld>& felder, const GelesenesFeld& feld) {
+    // The numbers first: most entries differ there already.
+    const bool schon = std::any_of(felder.begin(), felder.end(), [&feld](const GelesenesFeld& f) {
+        return f.zeileVon == feld.zeileVon && f.zeileBis == feld.zeileBis && f.instanz == feld.instanz &&
+               f.feldkennung == feld.feldkennung && f.kopfMitglied == feld.kopfMitglied;
+    });
+    if (!schon) felder.push_back(feld);
+}
+
+// A row with its description, worked out once per process: reports only ask. gelesen: what the
+// row reads, each once, header members by name.
 struct BeschriebeneZeile {
     const Regel* regel;
     Beschreibung beschreibung;
+    std::vector<GelesenesFeld> gelesen;
 };
+
+BeschriebeneZeile beschriebeneZeile(const Regel& regel) {
+    BeschriebeneZeile z{&regel, beschreibe(regel), {}};
+    for (const Feldstelle& s : z.beschreibung.liest) {
+        if (s.istKopfangabe())
+            dazu(z.gelesen, {{}, 1, 1, 1, s.name.substr(kopfVorsilbe.size())});
+        else
+            dazu(z.gelesen, {s.name, s.zeileVon, s.zeileBis, 1, {}});
+    }
+    return z;
+}
 
 const std::vector<BeschriebeneZeile>& zeilenDer(int fehlernummer) {
     static const std::unordered_map<int, std::vector<BeschriebeneZeile>> alle = [] {
         std::unordered_map<int, std::vector<BeschriebeneZeile>> zeilen;
         for (const Strecke& s : katalog())
-            for (const Regel& r : s.regeln) zeilen[r.fehler].push_back({&r, beschreibe(r)});
+            for (const Regel& r : s.regeln) zeilen[r.fehler].push_back(beschriebeneZeile(r));
         return zeilen;
     }();
     static const std::vector<BeschriebeneZeile> keine;
@@ -67,14 +89,6 @@ bool anJederStelleGelesen(const std::vector<const BeschriebeneZeile*>& zeilen, s
     });
 }
 
-void dazu(std::vector<GelesenesFeld>& felder, const GelesenesFeld& feld) {
-    const bool schon = std::any_of(felder.begin(), felder.end(), [&feld](const GelesenesFeld& f) {
-        return f.feldkennung == feld.feldkennung && f.zeileVon == feld.zeileVon && f.zeileBis == feld.zeileBis &&
-               f.instanz == feld.instanz && f.kopfMitglied == feld.kopfMitglied;
-    });
-    if (!schon) felder.push_back(feld);
-}
-
 }  // namespace
 
 std::vector<const Regel*> regelnDerMeldung(const quor::data::Meldung& meldung, int jahr) {
@@ -92,6 +106,9 @@ const Regel* ersteRegelDerMeldung(const quor::data::Meldung& meldung, int jahr) 
 std::vector<GelesenesFeld> geleseneFelder(const quor::data::Meldung& meldung, int jahr) {
     std::vector<GelesenesFeld> felder;
     const std::vector<const BeschriebeneZeile*> zeilen = zeilenDerMeldung(meldung, jahr);
+    std::size_t hoechstens = meldung.felder.size();
+    for (const BeschriebeneZeile* z : zeilen) hoechstens += z->gelesen.size();
+    felder.reserve(hoechstens);
     for (const quor::data::GemeldetesFeld& f : meldung.felder) {
         if (istErklaerung(f.feldkennung)) continue;
         if (anJederStelleGelesen(zeilen, f.feldkennung))
@@ -99,14 +116,16 @@ std::vector<GelesenesFeld> geleseneFelder(const quor::data::Meldung& meldung, in
         else
             dazu(felder, {f.feldkennung, f.zeile, f.zeile, f.instanz, {}});
     }
-    for (const BeschriebeneZeile* z : zeilen) {
-        for (const Feldstelle& s : z->beschreibung.liest) {
-            if (s.istKopfangabe())
-                dazu(felder, {{}, 1, 1, 1, s.name.substr(kopfVorsilbe.size())});
-            else if (!gemeldet(meldung, s.name))
-                dazu(felder, {s.name, s.zeileVon, s.zeileBis, 1, {}});
+    // A row's fields are each once already, and none is a reported one (those are left out): only
+    // the fields of several rows need comparing.
+    for (const BeschriebeneZeile* z : zeilen)
+        for (const GelesenesFeld& g : z->gelesen) {
+            if (g.kopfMitglied.empty() && gemeldet(meldung, g.feldkennung)) continue;
+            if (zeilen.size() == 1)
+                felder.push_back(g);
+            else
+                dazu(felder, g);
         }
-    }
     return felder;
 }
 

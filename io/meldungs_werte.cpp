@@ -60,46 +60,39 @@ Herkunft herkunft(quor::data::QuorSteuerFallBase::Herkunft h) {
 }  // namespace
 
 std::span<const std::uint32_t> FeldSuche::positionen(std::string_view feldkennung) {
-    const auto kleiner = [this](std::uint32_t a, std::uint32_t b) {
+    treffer_.clear();
+    for (std::size_t p = fall_.erstePositionDer(feldkennung); p != quor::data::QuorSteuerFallBase::keinFeld;
+         p = fall_.naechstePositionDerselben(p))
+        treffer_.push_back(static_cast<std::uint32_t>(p));
+    // Insertion order, which is row order nearly always.
+    const auto vor = [this](std::uint32_t a, std::uint32_t b) {
         const quor::data::FeldSchluessel& x = fall_.schluesselAn(a);
         const quor::data::FeldSchluessel& y = fall_.schluesselAn(b);
-        if (const int c = x.feldkennung.compare(y.feldkennung); c != 0) return c < 0;
         return x.zeile != y.zeile ? x.zeile < y.zeile : x.instanz < y.instanz;
     };
-    // A case with few reports asks a few times: a walk over its fields costs less than ordering
-    // them (bench/README.md, values behind reports).
-    if (!gebaut_ && ++fragen_ <= fragenOhneIndex) {
-        treffer_.clear();
-        for (std::size_t i = 0; i < fall_.anzahlFelder(); ++i)
-            if (fall_.schluesselAn(i).feldkennung == feldkennung) treffer_.push_back(static_cast<std::uint32_t>(i));
-        std::sort(treffer_.begin(), treffer_.end(), kleiner);
-        return treffer_;
-    }
-    if (!gebaut_) {
-        geordnet_.resize(fall_.anzahlFelder());
-        for (std::size_t i = 0; i < geordnet_.size(); ++i) geordnet_[i] = static_cast<std::uint32_t>(i);
-        std::sort(geordnet_.begin(), geordnet_.end(), kleiner);
-        gebaut_ = true;
-    }
-    const auto erste = std::partition_point(geordnet_.begin(), geordnet_.end(), [&](std::uint32_t i) {
-        return fall_.schluesselAn(i).feldkennung < feldkennung;
-    });
-    auto ende = erste;
-    while (ende != geordnet_.end() && fall_.schluesselAn(*ende).feldkennung == feldkennung) ++ende;
-    return {geordnet_.data() + (erste - geordnet_.begin()), static_cast<std::size_t>(ende - erste)};
+    if (!std::is_sorted(treffer_.begin(), treffer_.end(), vor)) std::sort(treffer_.begin(), treffer_.end(), vor);
+    return treffer_;
 }
 
 std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felder, FeldSuche& suche,
                                          const Feldformate& formate) {
     std::vector<MeldungsWert> werte;
-    const auto dazu = [&werte](MeldungsWert wert) {
-        for (const MeldungsWert& w : werte)
-            if (w.feld == wert.feld) return;
+    werte.reserve(felder.size() + 4);
+    // Each address once: a field of the case by its position (one address, one position); an
+    // absent field or a header member, which no position has, by its text.
+    std::vector<std::uint32_t> stellen;
+    stellen.reserve(felder.size() + 4);
+    constexpr std::uint32_t ohneStelle = UINT32_MAX;
+    const auto dazu = [&werte, &stellen](MeldungsWert wert, std::uint32_t stelle) {
+        for (std::size_t i = 0; i < werte.size(); ++i)
+            if (stelle != ohneStelle ? stellen[i] == stelle : stellen[i] == ohneStelle && werte[i].feld == wert.feld)
+                return;
         werte.push_back(std::move(wert));
+        stellen.push_back(stelle);
     };
     for (const GelesenesFeld& feld : felder) {
         if (!feld.kopfMitglied.empty()) {
-            dazu(kopfWert(suche.fall(), std::string(feld.kopfMitglied)));
+            dazu(kopfWert(suche.fall(), std::string(feld.kopfMitglied)), ohneStelle);
             continue;
         }
         bool eines = false;
@@ -110,13 +103,15 @@ std::vector<MeldungsWert> werteDerFelder(const std::vector<GelesenesFeld>& felde
             const std::string& wert = suche.fall().wertAn(position);
             const char format = formate.buchstabe(s.feldkennung);
             dazu(MeldungsWert{feldAdresseText(s.feldkennung, s.zeile, s.instanz), wert,
-                              herkunft(suche.fall().herkunftAn(position)), format, gelesenAlsZahl(wert, format)});
+                              herkunft(suche.fall().herkunftAn(position)), format, gelesenAlsZahl(wert, format)},
+                 position);
             eines = true;
         }
         if (!eines)
             dazu(MeldungsWert{feldAdresseText(feld.feldkennung, feld.jedeStelle() ? 1 : feld.zeileVon,
                                               feld.jedeStelle() ? 1 : feld.instanz),
-                              std::nullopt, Herkunft::fehlt, formate.buchstabe(feld.feldkennung)});
+                              std::nullopt, Herkunft::fehlt, formate.buchstabe(feld.feldkennung)},
+                 ohneStelle);
     }
     return werte;
 }

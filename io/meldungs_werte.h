@@ -36,8 +36,7 @@ struct GelesenesFeld {
 using WerteQuelle = std::function<std::vector<GelesenesFeld>(const quor::data::Meldung& meldung,
                                                              const quor::data::QuorSteuerFallBase& fall)>;
 
-// Finds a case's fields by key. The index is built on first use, so that a case whose reports read
-// nothing costs nothing.
+// Finds a case's fields by Feldkennung, through the store's own index.
 class FeldSuche {
 public:
     explicit FeldSuche(const quor::data::QuorSteuerFallBase& fall) : fall_(fall) {}
@@ -47,15 +46,8 @@ public:
     const quor::data::QuorSteuerFallBase& fall() const { return fall_; }
 
 private:
-    // Lookups answered by walking the fields before the index is built.
-    static constexpr std::size_t fragenOhneIndex = 8;
-
     const quor::data::QuorSteuerFallBase& fall_;
-    std::size_t fragen_ = 0;
     std::vector<std::uint32_t> treffer_;
-    bool gebaut_ = false;
-    // Every position, ordered by Feldkennung, Zeile and Instanz.
-    std::vector<std::uint32_t> geordnet_;
 };
 
 // The values of the fields, in their order, each address once (the first mention counts). A range

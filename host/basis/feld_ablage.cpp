@@ -78,6 +78,7 @@ std::size_t kurzerPlatz(std::uint64_t text, int verschiebung) {
 }  // namespace
 
 const QuorSteuerFallBase::FeldAblage::Zeilenblock QuorSteuerFallBase::FeldAblage::keineZeilen{};
+const QuorSteuerFallBase::FeldAblage::Zeilenblock QuorSteuerFallBase::FeldAblage::nurZeile1{{true, true}};
 const QuorSteuerFallBase::FeldAblage::KurzeKennung QuorSteuerFallBase::FeldAblage::keinePlaetze[2]{};
 
 namespace {
@@ -101,14 +102,29 @@ inline std::size_t QuorSteuerFallBase::FeldAblage::kurzerPlatzVon(std::uint64_t 
     return kurzePlaetze_[platz].zeilen[zeile];
 }
 
-std::uint32_t QuorSteuerFallBase::FeldAblage::neuerZeilenblock() {
-    const auto block = static_cast<std::uint32_t>(zeilenBloecke_.size());
-    const Zeilenblock* vorher = zeilenBloecke_.data();
-    zeilenBloecke_.emplace_back();
-    if (zeilenBloecke_.data() != vorher)
-        for (KurzeKennung& k : kurzeIds_)
-            if (k.block != kein) k.zeilen = zeilenBloecke_[k.block].vorhanden;
-    return block;
+void QuorSteuerFallBase::FeldAblage::markiereZeile(std::size_t platz, int zeile) {
+    KurzeKennung& slot = kurzeIds_[platz];
+    const bool direkteZeile = direkt(1, zeile);
+    if (slot.block == kein) {
+        // Still on a shared block: Zeile 1 first keeps it shared; a Zeile 0 or beyond 99 only
+        // marks [0], which nurZeile1 has as well once Zeile 1 is there.
+        if (slot.zeilen == nurZeile1.vorhanden && (zeile == 1 || !direkteZeile)) return;
+        if (slot.zeilen == keineZeilen.vorhanden && zeile == 1) {
+            slot.zeilen = nurZeile1.vorhanden;
+            return;
+        }
+        const auto block = static_cast<std::uint32_t>(zeilenBloecke_.size());
+        const Zeilenblock* vorher = zeilenBloecke_.data();
+        zeilenBloecke_.push_back(slot.zeilen == nurZeile1.vorhanden ? nurZeile1 : keineZeilen);
+        if (zeilenBloecke_.data() != vorher)
+            for (KurzeKennung& k : kurzeIds_)
+                if (k.block != kein) k.zeilen = zeilenBloecke_[k.block].vorhanden;
+        slot.block = block;
+        slot.zeilen = zeilenBloecke_[block].vorhanden;
+    }
+    bool* zeilen = zeilenBloecke_[slot.block].vorhanden;
+    zeilen[0] = true;
+    if (direkteZeile) zeilen[zeile] = true;
 }
 
 inline std::uint32_t QuorSteuerFallBase::FeldAblage::kennungId(std::string_view feldkennung) const {
@@ -131,8 +147,7 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::neueKennungId(std::string_view fel
     // At most a quarter full, so that nearly every query decides at its first slot.
     if (kennungen_.size() * 4 > kurzeIds_.size())
         vergroessereKurzeTabelle(std::max<std::size_t>(128, kurzeIds_.size() * 2));
-    const std::uint32_t block = neuerZeilenblock();
-    platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), zeilenBloecke_[block].vorhanden, id, block});
+    platz = fuegeKurzEin(KurzeKennung{kurzerText(feldkennung), keineZeilen.vorhanden, id, kein});
     return id;
 }
 
@@ -196,7 +211,7 @@ void QuorSteuerFallBase::FeldAblage::reserviere(std::size_t felder) {
     constexpr std::size_t ueblicheZeilenbloecke = 8;
     if (kurzeIds_.size() < 4 * ueblicheKennungen) vergroessereKurzeTabelle(4 * ueblicheKennungen);
     zeilen_.reserve(ueblicheZeilenbloecke * positionenJeBlock);
-    zeilenBloecke_.reserve(ueblicheKennungen);
+    zeilenBloecke_.reserve(ueblicheZeilenbloecke);
 }
 
 inline std::uint32_t QuorSteuerFallBase::FeldAblage::genau(std::uint32_t id, int instanz, int zeile) const {
@@ -233,6 +248,11 @@ void QuorSteuerFallBase::FeldAblage::leere() {
     eingabeOffen_ = true;
 }
 
+std::uint32_t QuorSteuerFallBase::FeldAblage::erste(std::string_view feldkennung) const {
+    const std::uint32_t id = kennungId(feldkennung);
+    return id == kein ? kein : kennungen_[id].erste;
+}
+
 template <bool ueberschreiben, typename KennungsText, typename WertText>
 std::uint32_t QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int instanz, int zeile,
                                                         WertText&& wert) {
@@ -260,11 +280,7 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennu
     else
         eintraege_[k.letzte].naechsteGleicheKennung = position;
     k.letzte = position;
-    if (kurz && instanz == 1) {
-        bool* zeilen = zeilenBloecke_[kurzeIds_[platz].block].vorhanden;
-        zeilen[0] = true;
-        if (direkt(instanz, zeile)) zeilen[zeile] = true;
-    }
+    if (kurz && instanz == 1) markiereZeile(platz, zeile);
     if (!direkt(instanz, zeile)) {
         uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
         return kein;
@@ -406,6 +422,16 @@ std::size_t QuorSteuerFallBase::fuegeEingabeAn(std::string_view feldkennung, int
 std::size_t QuorSteuerFallBase::positionVon(std::string_view feldkennung, int instanz, int zeile) const {
     const std::uint32_t position = FeldAblage::von(*this).genau(feldkennung, instanz, zeile);
     return position == FeldAblage::kein ? keinFeld : position;
+}
+
+std::size_t QuorSteuerFallBase::erstePositionDer(std::string_view feldkennung) const {
+    const std::uint32_t position = FeldAblage::von(*this).erste(feldkennung);
+    return position == FeldAblage::kein ? keinFeld : position;
+}
+
+std::size_t QuorSteuerFallBase::naechstePositionDerselben(std::size_t position) const {
+    const std::uint32_t naechste = FeldAblage::von(*this).naechsteGleiche(position);
+    return naechste == FeldAblage::kein ? keinFeld : naechste;
 }
 
 void QuorSteuerFallBase::reserviere(std::size_t felder) { FeldAblage::von(*this).reserviere(felder); }

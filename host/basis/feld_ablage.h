@@ -39,6 +39,9 @@ public:
     std::uint32_t speichere(KennungsText && feldkennung, int instanz, int zeile, WertText&& wert);
     // The position of the field at exactly this key, or kein.
     std::uint32_t genau(std::string_view feldkennung, int instanz, int zeile) const;
+    // The first field of the Feldkennung, and the next of the same after a position; kein after the last.
+    std::uint32_t erste(std::string_view feldkennung) const;
+    std::uint32_t naechsteGleiche(std::size_t position) const { return eintraege_[position].naechsteGleicheKennung; }
     // Shaped like the case's members of the same name, so that the queries that need the
     // general search hand on to it with the case's own arguments.
     static const std::string& wert(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,
@@ -65,11 +68,14 @@ private:
         std::uint32_t naechsteGleicheKennung = kein;
         Herkunft herkunft = Herkunft::eingabe;
 
-        // The texts copied or moved as given.
+        // The texts copied or moved as given; the key filled in place, without a text of its own
+        // first.
         template <typename KennungsText, typename WertText>
-        Eintrag(KennungsText&& feldkennung, int instanz, int zeile, WertText&& w)
-            : schluessel(std::string(std::forward<KennungsText>(feldkennung)), instanz, zeile),
-              wert(std::forward<WertText>(w)) {}
+        Eintrag(KennungsText&& feldkennung, int instanz, int zeile, WertText&& w) : wert(std::forward<WertText>(w)) {
+            schluessel.feldkennung = std::forward<KennungsText>(feldkennung);
+            schluessel.instanz = instanz;
+            schluessel.zeile = zeile;
+        }
         // FeldSchluessel can only be copied; moving its text keeps a growing case from copying
         // every value again.
         Eintrag(Eintrag&& anderer) noexcept
@@ -114,10 +120,13 @@ private:
         bool vorhanden[100];
     };
     static const Zeilenblock keineZeilen;
+    // The rows of a Feldkennung with a field at Zeile 1 alone, as nearly every one has: shared,
+    // until another Zeile at Instanz 1 gives it a block of its own.
+    static const Zeilenblock nurZeile1;
     struct alignas(32) KurzeKennung {
         std::uint64_t text = keinText;
-        // The Feldkennung's block in zeilenBloecke_, so that the presence query nearly every rule
-        // makes ends at one bool; an empty slot's are all false.
+        // The Feldkennung's block in zeilenBloecke_ (or a shared one, block kein), so that the
+        // presence query nearly every rule makes ends at one bool; an empty slot's are all false.
         const bool* zeilen = keineZeilen.vorhanden;
         std::uint32_t id = kein;
         std::uint32_t block = kein;
@@ -134,9 +143,10 @@ private:
     std::size_t kurzerPlatzVon(std::uint64_t text) const;
     // The presence query's answer when the first slot its hash picks holds another text.
     bool vorhandenAbZweitemPlatz(std::size_t erster, std::uint64_t text, int zeile) const;
-    // A block of zeilenBloecke_ for a new seven-character Feldkennung; the slots follow the blocks
+    // Marks the Zeile of a new field at Instanz 1 in the row bits of the slot, which gets a block
+    // of its own in zeilenBloecke_ where the shared ones do not say it; the slots follow the blocks
     // when they move.
-    std::uint32_t neuerZeilenblock();
+    void markiereZeile(std::size_t platz, int zeile);
     // A key's 0 is a coordinate like any other.
     std::uint32_t genau(std::uint32_t id, int instanz, int zeile) const;
     // Position of the field in insertion order, or kein; a coordinate of 0 matches any.

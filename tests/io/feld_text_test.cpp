@@ -66,6 +66,14 @@ TEST(FeldText, SchreibtOhneFuehrendeNullen) {
     const std::optional<FeldAdresse> a = leseFeldAdresse("4003701/03/00002");
     ASSERT_TRUE(a);
     EXPECT_EQ(feldAdresseText(a->feldkennung, a->zeile, a->instanz), "4003701/3/2");
+    // The numbers' ends of their range, and Feldkennungen of every length around the room the text
+    // is built in.
+    EXPECT_EQ(feldAdresseText("4003701", 2147483647, -2147483647 - 1), "4003701/2147483647/-2147483648");
+    for (std::size_t laenge : {0, 1, 39, 40, 41, 64, 200}) {
+        std::string kennung;
+        for (std::size_t i = 0; i < laenge; ++i) kennung += static_cast<char>('0' + i % 10);
+        EXPECT_EQ(feldAdresseText(kennung, 99, 100000), kennung + "/99/100000") << laenge;
+    }
 }
 
 }  // namespace

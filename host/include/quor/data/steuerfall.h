@@ -137,6 +137,10 @@ public:
     // The position of the field at exactly this key (a 0 is a coordinate like any other here), or
     // keinFeld.
     std::size_t positionVon(std::string_view feldkennung, int instanz, int zeile) const;
+    // The fields of one Feldkennung in insertion order, through the store's index: the first one's
+    // position, then the next after each; keinFeld after the last.
+    std::size_t erstePositionDer(std::string_view feldkennung) const;
+    std::size_t naechstePositionDerselben(std::size_t position) const;
     const std::string& getAngabeH() const { return angabeH_; }
     const FallKopf& kopf() const { return kopf_; }
     // The field values in insertion order.
