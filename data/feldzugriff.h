@@ -46,6 +46,8 @@ inline bool feldVorhandenAn(const Feldzugriff& lauf, std::string_view feld, int 
     return lauf.fall.istFeldVorhanden(0, feld, instanz, zeile);
 }
 namespace feldzugriff_intern {
+// A value text read as string2Int64 reads it; 0 for the empty text.
+std::int64_t ganzzahlDesTexts(std::string_view text);
 // The number in the value of a field the caller has found present.
 std::int64_t ganzzahlDesVorhandenen(const Feldzugriff& lauf, std::string_view feld, int zeile, int instanz);
 }  // namespace feldzugriff_intern
