@@ -306,8 +306,9 @@ inline const std::string& QuorSteuerFallBase::FeldAblage::wert(const QuorSteuerF
     const Kennung& kennung = ablage.kennungen_[k.id];
     std::uint32_t position = kennung.zeile1;
     if (zeile != 1)
-        position = kennung.zeilenblock == kein ? kein
-                                               : ablage.zeilen_[kennung.zeilenblock + static_cast<std::size_t>(zeile - 2)];
+        position = kennung.zeilenblock == kein
+                       ? kein
+                       : ablage.zeilen_[kennung.zeilenblock + static_cast<std::size_t>(zeile - 2)];
     return position == kein ? leer : ablage.eintraege_[position].wert;
 }
 

@@ -101,11 +101,41 @@ TEST(FeldzugriffKoordinate, WieString2LongInnerhalbVonInt) {
 // number is string2Int64's in every case.
 TEST(FeldzugriffGanzzahl, WieString2Int64) {
     const std::string texte[] = {
-        "", "0", "7", "30100", "00042", "000000000000000000", "999999999999999999",  // up to 18 digits
-        "1000000000000000000", "9223372036854775807", "9223372036854775808",          // 19 digits
-        "99999999999999999999999", "-9223372036854775808", "-9223372036854775809", "-12", "+12",
-        " 12", "\t12", "12 ", "12a", "a12", "1.5", "1,5", "-", "+", " ", "/", ":", "\xB2", "1\xFF",
-        std::string("12\0" "3", 4), std::string(1, '\0'),
+        // Plain digits, up to 18 of them.
+        "",
+        "0",
+        "7",
+        "30100",
+        "00042",
+        "000000000000000000",
+        "999999999999999999",
+        // More digits, signs, blanks and other characters: the host's conversion.
+        "1000000000000000000",
+        "9223372036854775807",
+        "9223372036854775808",
+        "99999999999999999999999",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "-12",
+        "+12",
+        " 12",
+        "\t12",
+        "12 ",
+        "12a",
+        "a12",
+        "1.5",
+        "1,5",
+        "-",
+        "+",
+        " ",
+        "/",
+        ":",
+        "\xB2",
+        "1\xFF",
+        std::string("12\0"
+                    "3",
+                    4),
+        std::string(1, '\0'),
     };
     for (const std::string& text : texte)
         EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(text), quor::common::string2Int64(text)) << '"' << text << '"';

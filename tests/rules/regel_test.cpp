@@ -70,8 +70,8 @@ TEST(Regel, DerPlanRuftInJedemJahrWasDieZeilenRufen) {
     EXPECT_EQ(pruefe(2001, Weg::plan).meldungen,
               (std::vector<std::string>{"1 4000101/1/1", "6 4000101/1/1", "6 4000301/1/1"}));
     // Years beyond every bound of the rows, down to the ends of int, as the row at the bound's side.
-    for (int jahr : {Jahre::offenUnten + 1, -1, 0, 1000, 1999, 2000, 2001, 2002, 2003, 2004, 2005, 3000,
-                     Jahre::offenOben}) {
+    for (int jahr :
+         {Jahre::offenUnten + 1, -1, 0, 1000, 1999, 2000, 2001, 2002, 2003, 2004, 2005, 3000, Jahre::offenOben}) {
         const Lauf zeilen = pruefe(jahr);
         const Lauf plan = pruefe(jahr, Weg::plan);
         EXPECT_EQ(plan.aufrufe, zeilen.aufrufe) << jahr;
