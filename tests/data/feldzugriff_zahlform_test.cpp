@@ -139,6 +139,22 @@ TEST(FeldzugriffGanzzahl, WieString2Int64) {
     };
     for (const std::string& text : texte)
         EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(text), quor::common::string2Int64(text)) << '"' << text << '"';
+    // Every length up to past 64 bits, all digits and with one other character at each place (the
+    // bytes just outside '0' to '9' among them).
+    const std::string ziffern = "98765432109876543210987";
+    for (std::size_t laenge = 1; laenge <= ziffern.size(); ++laenge) {
+        const std::string text = ziffern.substr(0, laenge);
+        EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(text), quor::common::string2Int64(text)) << text;
+        for (std::size_t stelle = 0; stelle < laenge; ++stelle)
+            for (const char anderes : {'/', ':', ' ', '-', 'a', '\0', '\xFF', '\x80'}) {
+                std::string mit = text;
+                mit[stelle] = anderes;
+                EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(mit), quor::common::string2Int64(mit))
+                    << text << " mit " << static_cast<int>(anderes) << " an " << stelle;
+            }
+    }
+    for (const std::string text : {"0000", "9999", "00000000", "99999999", "10000000", "00000001", "1000", "0001"})
+        EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(text), std::stoll(text)) << text;
     EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts("999999999999999999"), 999999999999999999);
     EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts("9223372036854775808"), INT64_MAX);
 }
