@@ -93,12 +93,16 @@ Regelplan::Regelplan(Regeln regeln) {
         grenze(regel.jahre.bis);
         for (std::size_t i = 0; i < regel.jahre.anzahlAusnahmen; ++i) grenze(regel.jahre.ausnahmen[i]);
     }
+    // The plan holds the steps of every year between the bounds; the catalogue's span a dozen years.
+    constexpr int weitesteSpanne = 1000;
+    if (static_cast<long long>(letztesJahr_) - erstesJahr_ > weitesteSpanne)
+        throw std::length_error("the rows' years lie too far apart for a plan");
     // One year below and above every bound stands for all years out there.
     --erstesJahr_;
     ++letztesJahr_;
-    for (int jahr = erstesJahr_; jahr <= letztesJahr_; ++jahr) {
+    for (int j = 0; j <= letztesJahr_ - erstesJahr_; ++j) {
         anfang_.push_back(static_cast<std::uint32_t>(schritte_.size()));
-        schritteIn(regeln, jahr, [&](const Schritt& schritt) { schritte_.push_back(schritt); });
+        schritteIn(regeln, erstesJahr_ + j, [&](const Schritt& schritt) { schritte_.push_back(schritt); });
     }
     anfang_.push_back(static_cast<std::uint32_t>(schritte_.size()));
 }

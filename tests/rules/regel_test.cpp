@@ -99,6 +99,28 @@ TEST(Regel, DerPlanOhneJahresgrenzenUndMitAusnahme) {
     }
 }
 
+// Bounds at the ends of int, and a table no plan holds.
+TEST(Regel, DerPlanAnDenGrenzenVonInt) {
+    constexpr Regel oben[] = {{8, nur(Jahre::offenOben - 1), Ausschluss{"4000101", "4000301"}}};
+    constexpr Regel unten[] = {{9, nur(Jahre::offenUnten + 1), Ausschluss{"4000101", "4000301"}}};
+    const Regelplan planOben(oben);
+    const Regelplan planUnten(unten);
+    for (int jahr : {Jahre::offenUnten, Jahre::offenUnten + 1, Jahre::offenUnten + 2, 2008, Jahre::offenOben - 2,
+                     Jahre::offenOben - 1, Jahre::offenOben}) {
+        auto fall = test::baueFall(2008, {{"4000101", "1"}, {"4000301", "1"}});
+        test::TestLauf t(*fall, 2008);
+        RegelKontext k{t.lauf, jahr};
+        planOben.pruefe(k);
+        planUnten.pruefe(k);
+        std::vector<std::string> erwartet;
+        if (jahr == Jahre::offenOben - 1) erwartet = {"8 4000101/1/1", "8 4000301/1/1"};
+        if (jahr == Jahre::offenUnten + 1) erwartet = {"9 4000101/1/1", "9 4000301/1/1"};
+        EXPECT_EQ(test::meldungen(t.ergebnis), erwartet) << jahr;
+    }
+    constexpr Regel weit[] = {oben[0], unten[0]};
+    EXPECT_THROW(Regelplan{weit}, std::length_error);
+}
+
 TEST(Regel, SchrittAbUndRegelMit) {
     const Regeln alle = tabelle;
     EXPECT_EQ(schrittAb(alle).size(), 1u);
