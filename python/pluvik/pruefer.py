@@ -263,13 +263,14 @@ class Pruefer:
         if self._lib is None:
             kern = self._beginne()
             try:
-                ergebnisse = [_kern_ergebnis(code, objekt) for code, objekt in kern.pruefe_viele(faelle, jobs, raw)]
+                ergebnisse, fehler = kern.pruefe_viele(faelle, jobs, raw)
             finally:
                 self._ende()
-            if errors == "raise":
-                for e in ergebnisse:
-                    if isinstance(e, Eingabefehler):
-                        raise e
+            # Only the cases without a result pass through Python here.
+            for i, code, objekt in fehler:
+                ergebnisse[i] = _kern_ergebnis(code, objekt)
+            if errors == "raise" and fehler:
+                raise ergebnisse[fehler[0][0]]
             return ergebnisse
         ergebnisse = []
 
