@@ -8,10 +8,8 @@ namespace pluvik::kern {
 
 namespace {
 
-constexpr std::size_t keinWert = static_cast<std::size_t>(-1);
-// How far ahead of the last echoed field the next one is looked for among the case's fields: the
-// store keeps them in the case's order, so they come one after the other, the computed ones after
-// all of them.
+// How far ahead of the last own field found the next one is looked for: the store keeps the
+// fields in the case's order, the computed ones after them, so they come one after the other.
 constexpr std::size_t vorausHoechstens = 16;
 
 bool istAscii(std::string_view t) {
@@ -26,50 +24,44 @@ bool istAscii(std::string_view t) {
     return true;
 }
 
+bool gleich(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 }  // namespace
 
-void Bauplan::plane(const io::ErgebnisBand& band, const Abbild* abbild) {
+void Bauplan::plane(const io::ErgebnisBand& band, const EigeneFelder* eigene) {
     teile_.clear();
     puffer_.clear();
     offen_.clear();
-    eigene_.clear();
     nameDa_ = false;
     letzterName_ = {};
-    abbild_ = abbild;
-    naechstesEigenes_ = 0;
-    eigenerWert_ = nullptr;
-    // The views into puffer_ stay valid: nothing in it is longer than its piece of the band, and
-    // the room for all of them is made first.
-    std::size_t bytes = 0;
-    for (const io::ErgebnisBand::Stueck& s : band.stuecke()) bytes += s.laenge + 1;
-    puffer_.reserve(bytes);
-    teile_.reserve(band.stuecke().size());
-    if (abbild != nullptr) sammleEigeneFelder(*abbild);
+    eigene_ = eigene != nullptr && eigene->da() ? eigene : nullptr;
+    felderTeil_ = 0;
+    felderGesehen_ = false;
+    eigenerWert_ = keins;
+    // The views into puffer_ stay valid: nothing in it is longer than its piece of the band (and
+    // a NUL), and the room for all of them is made first.
+    puffer_.reserve(band.textBytes() + band.stuecke().size());
+    teile_.reserve(band.stuecke().size() + 8);
 
     using Art = io::ErgebnisBand::Art;
     for (const io::ErgebnisBand::Stueck& s : band.stuecke()) {
         const std::string_view t = band.textVon(s);
-        // A text where an object expects a name is the name.
-        const bool alsName = !offen_.empty() && offen_.back().objekt && !nameDa_;
         switch (s.art) {
             case Art::objektAnfang: oeffne(Bauteil::Art::objekt); break;
             case Art::listeAnfang: oeffne(Bauteil::Art::liste); break;
             case Art::objektEnde:
-            case Art::listeEnde:
-                teile_.push_back(Bauteil{Bauteil::Art::ende});
-                offen_.pop_back();
-                nameDa_ = false;
-                break;
+            case Art::listeEnde: schliesse(); break;
             case Art::name: name(t, false); break;
-            case Art::text: alsName ? name(t, false) : wert(t, false); break;
-            case Art::latin1Text: alsName ? name(t, true) : wert(t, true); break;
-            case Art::zahl: {
+            // A text where an object expects a name is the name.
+            case Art::text: imObjekt() && !nameDa_ ? name(t, false) : wert(t, false); break;
+            case Art::latin1Text: imObjekt() && !nameDa_ ? name(t, true) : wert(t, true); break;
+            case Art::zahl:
                 zaehle();
-                Bauteil b{Bauteil::Art::zahl};
-                b.zahl = s.zahl;
-                teile_.push_back(b);
+                if (inFeldern()) inFolge_ = false;
+                neu(Bauteil::Art::zahl).zahl = s.zahl;
                 break;
-            }
             case Art::roh: roh(t); break;
         }
     }
@@ -78,78 +70,134 @@ void Bauplan::plane(const io::ErgebnisBand& band, const Abbild* abbild) {
 void Bauplan::zaehle() {
     if (!offen_.empty()) ++teile_[offen_.back().teil].laenge;
     nameDa_ = false;
-    eigenerWert_ = nullptr;
 }
 
 void Bauplan::oeffne(Bauteil::Art art) {
     zaehle();
+    // A field's value is a text; a container there is taken as it is.
+    if (inFeldern()) inFolge_ = false;
     const bool objekt = art == Bauteil::Art::objekt;
-    const bool felder = objekt && offen_.size() == 1 && letzterName_ == "felder";
-    offen_.push_back(Offen{teile_.size(), objekt, felder});
-    teile_.push_back(Bauteil{art});
+    const bool felder = objekt && offen_.size() == 1 && !felderGesehen_ && gleich(letzterName_, "felder");
+    offen_.push_back(Offen{teile_.size(), objekt});
+    neu(art);
+    if (!felder) return;
+    felderGesehen_ = true;
+    felderTeil_ = teile_.size() - 1;
+    andereWerte_.clear();
+    inFolgeTeile_ = 0;
+    naechstesEigenes_ = 0;
+    eigenerWert_ = keins;
+    inFolge_ = eigene_ != nullptr && eigene_->kopierbar();
+}
+
+void Bauplan::schliesse() {
+    if (inFeldern()) schliesseFelder();
+    neu(Bauteil::Art::ende);
+    offen_.pop_back();
+    nameDa_ = false;
+}
+
+// With all of the case's own fields first, in its order, each key its own str, the result's
+// "felder" starts as a copy of the case's: the steps of those fields are left out then, and those
+// whose value differs are set again after the others.
+void Bauplan::schliesseFelder() {
+    const std::size_t felder = felderTeil_;
+    felderTeil_ = 0;
+    if (!inFolge_ || naechstesEigenes_ != eigene_->felder().size()) return;
+    teile_[felder].art = Bauteil::Art::kopie;
+    teile_[felder].index = static_cast<std::uint32_t>(inFolgeTeile_);
+    neu(Bauteil::Art::flicken).laenge = static_cast<std::uint32_t>(2 * andereWerte_.size());
+    for (const std::size_t w : andereWerte_) {
+        const Bauteil schluessel = teile_[w - 1];
+        const Bauteil wert = teile_[w];
+        teile_.push_back(schluessel);
+        teile_.push_back(wert);
+    }
+}
+
+std::size_t Bauplan::eigenesFeld(std::string_view t) {
+    const std::vector<EigeneFelder::Feld>& felder = eigene_->felder();
+    const std::size_t bis = std::min(felder.size(), naechstesEigenes_ + vorausHoechstens);
+    for (std::size_t i = naechstesEigenes_; i < bis; ++i) {
+        if (!felder[i].schluesselEinByte || !gleich(eigene_->schluesselVon(felder[i]), t)) continue;
+        if (i > naechstesEigenes_) inFolge_ = false;
+        naechstesEigenes_ = i + 1;
+        eigenerWert_ = i;
+        return i;
+    }
+    return keins;
 }
 
 void Bauplan::name(std::string_view t, bool ausLatin1) {
     nameDa_ = true;
-    eigenerWert_ = nullptr;
+    eigenerWert_ = keins;
     if (offen_.size() == 1) letzterName_ = t;
-    if (ausLatin1 && !offen_.empty() && offen_.back().felder) {
-        if (const Knoten* k = eigenerSchluessel(t); k != nullptr && k->wiederverwendbar) {
-            Bauteil b{Bauteil::Art::vorhandenerName};
-            b.objekt = k->objekt;
-            teile_.push_back(b);
-            return;
-        }
-    }
-    Bauteil b = text(t, ausLatin1);
+    Bauteil& b = neu(Bauteil::Art::name);
+    text(b, t, ausLatin1);
     if (b.art == Bauteil::Art::utf8Text) {
         b.art = Bauteil::Art::utf8Name;
-    } else {
-        b.art = Bauteil::Art::name;
-        b.hash = namensHash(b.zeichen());
+        return;
     }
-    teile_.push_back(b);
+    b.art = Bauteil::Art::name;
+    b.hash = namensHash(b.zeichen());
+    if (!inFeldern() || eigene_ == nullptr || !ausLatin1) return;
+    const std::size_t eigenes = eigenesFeld(t);
+    if (eigenes == keins) {
+        // A field the case did not have: after all of its own, as computed fields come.
+        if (naechstesEigenes_ != eigene_->felder().size()) inFolge_ = false;
+    } else if (eigene_->felder()[eigenes].schluessel == nullptr) {
+        inFolge_ = false;
+    } else {
+        if (inFolge_) inFolgeTeile_ += 2;
+        // Its hash goes: the characters are the case's key's, whose str has its own.
+        b.art = Bauteil::Art::eigenerName;
+        b.index = static_cast<std::uint32_t>(eigenes);
+    }
 }
 
 void Bauplan::wert(std::string_view t, bool ausLatin1) {
-    const Knoten* eigener = eigenerWert_;
+    const std::size_t eigenes = eigenerWert_;
+    eigenerWert_ = keins;
     zaehle();
-    if (ausLatin1 && eigener != nullptr && eigener->wiederverwendbar && eigener->bytes() == t) {
-        Bauteil b{Bauteil::Art::vorhandenerText};
-        b.objekt = eigener->objekt;
-        teile_.push_back(b);
-        return;
+    Bauteil& b = neu(Bauteil::Art::text);
+    text(b, t, ausLatin1);
+    if (eigenes == keins) return;
+    const EigeneFelder::Feld& f = eigene_->felder()[eigenes];
+    if (ausLatin1 && f.wert != nullptr && gleich(eigene_->wertVon(f), t)) {
+        b.art = Bauteil::Art::eigenerText;
+        b.index = static_cast<std::uint32_t>(eigenes);
+    } else if (inFolge_ && teile_[teile_.size() - 2].art == Bauteil::Art::eigenerName) {
+        // A value of the copied fields that is not the case's own is set again after the copy.
+        andereWerte_.push_back(teile_.size() - 1);
     }
-    teile_.push_back(text(t, ausLatin1));
 }
 
 void Bauplan::roh(std::string_view t) {
     zaehle();
-    if (t == "null") return teile_.push_back(Bauteil{Bauteil::Art::null});
-    if (t == "true") return teile_.push_back(Bauteil{Bauteil::Art::wahr});
-    if (t == "false") return teile_.push_back(Bauteil{Bauteil::Art::falsch});
+    if (inFeldern()) inFolge_ = false;
+    if (t == "null") return static_cast<void>(neu(Bauteil::Art::null));
+    if (t == "true") return static_cast<void>(neu(Bauteil::Art::wahr));
+    if (t == "false") return static_cast<void>(neu(Bauteil::Art::falsch));
     long long zahl = 0;
     const auto [ende, fehler] = std::from_chars(t.data(), t.data() + t.size(), zahl);
     if (fehler == std::errc() && ende == t.data() + t.size()) {
-        Bauteil b{Bauteil::Art::zahl};
-        b.zahl = zahl;
-        return teile_.push_back(b);
+        neu(Bauteil::Art::zahl).zahl = zahl;
+        return;
     }
-    Bauteil b{Bauteil::Art::grosseZahl};
+    Bauteil& b = neu(Bauteil::Art::grosseZahl);
     b.daten = puffer_.data() + puffer_.size();
-    b.laenge = t.size();
+    b.laenge = static_cast<std::uint32_t>(t.size());
     puffer_.append(t);
     puffer_ += '\0';
-    teile_.push_back(b);
 }
 
-Bauteil Bauplan::text(std::string_view t, bool ausLatin1) {
-    Bauteil b{Bauteil::Art::text};
+void Bauplan::text(Bauteil& b, std::string_view t, bool ausLatin1) {
+    b.art = Bauteil::Art::text;
     b.daten = t.data();
-    b.laenge = t.size();
-    if (istAscii(t)) return b;
+    b.laenge = static_cast<std::uint32_t>(t.size());
+    if (istAscii(t)) return;
     b.latin1 = true;
-    if (ausLatin1) return b;
+    if (ausLatin1) return;
     // UTF-8 beyond ASCII: Latin-1 when every character is, so one byte a character does.
     const std::size_t anfang = puffer_.size();
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -163,58 +211,13 @@ Bauteil Bauplan::text(std::string_view t, bool ausLatin1) {
             puffer_.resize(anfang);
             b.art = Bauteil::Art::utf8Text;
             b.latin1 = false;
-            return b;
+            return;
         }
         puffer_ += static_cast<char>(((c & 0x1F) << 6) | (folge & 0x3F));
         ++i;
     }
     b.daten = puffer_.data() + anfang;
-    b.laenge = puffer_.size() - anfang;
-    return b;
-}
-
-void Bauplan::sammleEigeneFelder(const Abbild& abbild) {
-    const std::vector<Knoten>& k = abbild.knoten();
-    std::size_t tiefe = 0;
-    for (std::size_t i = 0; i < k.size(); ++i) {
-        switch (k[i].art) {
-            case Knoten::Art::objektAnfang:
-            case Knoten::Art::listeAnfang: ++tiefe; continue;
-            case Knoten::Art::objektEnde:
-            case Knoten::Art::listeEnde: --tiefe; continue;
-            default: break;
-        }
-        if (tiefe != 1 || k[i].art != Knoten::Art::schluessel || k[i].bytes() != "felder" || i + 1 >= k.size() ||
-            k[i + 1].art != Knoten::Art::objektAnfang)
-            continue;
-        // The members of "felder", up to its end; values that are no text (an error) are skipped.
-        std::size_t innen = 0;
-        for (std::size_t j = i + 2; j < k.size(); ++j) {
-            const Knoten::Art art = k[j].art;
-            if (art == Knoten::Art::objektAnfang || art == Knoten::Art::listeAnfang) {
-                ++innen;
-            } else if (art == Knoten::Art::objektEnde || art == Knoten::Art::listeEnde) {
-                if (innen-- == 0) return;
-            } else if (innen == 0 && art == Knoten::Art::schluessel && k[j].einByte) {
-                const bool text = j + 1 < k.size() && k[j + 1].art == Knoten::Art::text;
-                eigene_.push_back(EigenesFeld{j, text ? j + 1 : keinWert});
-            }
-        }
-        return;
-    }
-}
-
-const Knoten* Bauplan::eigenerSchluessel(std::string_view t) {
-    const std::vector<Knoten>& k = abbild_->knoten();
-    const std::size_t bis = std::min(eigene_.size(), naechstesEigenes_ + vorausHoechstens);
-    for (std::size_t i = naechstesEigenes_; i < bis; ++i) {
-        const Knoten& schluessel = k[eigene_[i].schluessel];
-        if (schluessel.bytes() != t) continue;
-        naechstesEigenes_ = i + 1;
-        eigenerWert_ = eigene_[i].wert == keinWert ? nullptr : &k[eigene_[i].wert];
-        return &schluessel;
-    }
-    return nullptr;
+    b.laenge = static_cast<std::uint32_t>(puffer_.size() - anfang);
 }
 
 namespace {
@@ -227,56 +230,80 @@ PyObject* neuesDict(std::size_t mitglieder) {
     return PyDict_New();
 }
 
+PyObject* nameAus(Namensvorrat& namen, std::string_view zeichen, bool latin1, bool& eigen) {
+    return namen.name(zeichen, latin1, namensHash(zeichen), eigen);
+}
+
 }  // namespace
 
 PyObject* Bauplan::baue(Namensvorrat& namen) const {
     struct Ebene {
         PyObject* behaelter;  // borrowed: held by its parent, the first by wurzel
         bool dict;
+        bool kopiert;
         Py_ssize_t gefuellt;
     };
-    std::vector<Ebene> ebenen;
-    ebenen.reserve(8);
+    Ebene ebenenFeld[8];
+    std::vector<Ebene> ebenenMehr;
+    std::size_t tiefe = 0;
+    const auto oben = [&]() -> Ebene& { return tiefe <= 8 ? ebenenFeld[tiefe - 1] : ebenenMehr[tiefe - 9]; };
+    // The case's own strs only while its "felder" holds them as they were read.
+    const bool eigene = eigene_ != nullptr && eigene_->unveraendert();
     PyObject* wurzel = nullptr;
     PyObject* name = nullptr;
     bool nameEigen = false;
-    const auto fehlschlag = [&]() -> PyObject* {
+    const auto fehlschlag = [&](const char* grund = nullptr) -> PyObject* {
+        if (grund != nullptr) PyErr_Format(PyExc_SystemError, "pluvik._kern: %s", grund);
         if (nameEigen) Py_XDECREF(name);
         Py_XDECREF(wurzel);
         return nullptr;
     };
-    for (const Bauteil& b : teile_) {
+    for (std::size_t i = 0; i < teile_.size(); ++i) {
+        const Bauteil& b = teile_[i];
         PyObject* wert = nullptr;
         bool geliehen = false;
+        bool kopiert = false;
         switch (b.art) {
             case Bauteil::Art::objekt: wert = neuesDict(b.laenge); break;
+            case Bauteil::Art::kopie:
+                kopiert = eigene && eigene_->kopierbar();
+                wert = kopiert ? PyDict_Copy(eigene_->dict()) : neuesDict(b.laenge);
+                break;
+            case Bauteil::Art::flicken:
+                if (tiefe == 0) return fehlschlag("ein Flicken ohne Objekt im Ergebnis");
+                if (!oben().kopiert) i += b.laenge;
+                continue;
             case Bauteil::Art::liste: wert = PyList_New(static_cast<Py_ssize_t>(b.laenge)); break;
             case Bauteil::Art::ende:
-                if (!ebenen.back().dict && ebenen.back().gefuellt != PyList_GET_SIZE(ebenen.back().behaelter)) {
-                    PyErr_SetString(PyExc_SystemError, "pluvik._kern: eine Liste des Ergebnisses ist nicht voll");
-                    return fehlschlag();
-                }
-                ebenen.pop_back();
+                if (tiefe == 0) return fehlschlag("ein Ende ohne Anfang im Ergebnis");
+                if (!oben().dict && oben().gefuellt != PyList_GET_SIZE(oben().behaelter))
+                    return fehlschlag("eine Liste des Ergebnisses ist nicht voll");
+                if (--tiefe >= 8) ebenenMehr.pop_back();
                 continue;
             case Bauteil::Art::name:
-                if (nameEigen) Py_XDECREF(name);
-                name = namen.name(b.zeichen(), b.latin1, b.hash, nameEigen);
-                if (name == nullptr) return fehlschlag();
-                continue;
             case Bauteil::Art::utf8Name:
-            case Bauteil::Art::vorhandenerName:
+            case Bauteil::Art::eigenerName:
                 if (nameEigen) Py_XDECREF(name);
-                nameEigen = b.art == Bauteil::Art::utf8Name;
-                name = nameEigen ? PyUnicode_DecodeUTF8(b.daten, static_cast<Py_ssize_t>(b.laenge), nullptr) : b.objekt;
+                nameEigen = false;
+                if (b.art == Bauteil::Art::eigenerName && eigene) {
+                    name = eigene_->felder()[b.index].schluessel;
+                } else if (b.art == Bauteil::Art::utf8Name) {
+                    name = PyUnicode_DecodeUTF8(b.daten, static_cast<Py_ssize_t>(b.laenge), nullptr);
+                    nameEigen = true;
+                } else if (b.art == Bauteil::Art::name) {
+                    name = namen.name(b.zeichen(), b.latin1, b.hash, nameEigen);
+                } else {
+                    name = nameAus(namen, b.zeichen(), b.latin1, nameEigen);
+                }
                 if (name == nullptr) return fehlschlag();
                 continue;
             case Bauteil::Art::text: wert = neuerText(b.zeichen(), b.latin1); break;
             case Bauteil::Art::utf8Text:
                 wert = PyUnicode_DecodeUTF8(b.daten, static_cast<Py_ssize_t>(b.laenge), nullptr);
                 break;
-            case Bauteil::Art::vorhandenerText:
-                wert = b.objekt;
-                geliehen = true;
+            case Bauteil::Art::eigenerText:
+                geliehen = eigene;
+                wert = eigene ? eigene_->felder()[b.index].wert : neuerText(b.zeichen(), b.latin1);
                 break;
             case Bauteil::Art::zahl: wert = PyLong_FromLongLong(b.zahl); break;
             case Bauteil::Art::grosseZahl: wert = PyLong_FromString(b.daten, nullptr, 10); break;
@@ -291,31 +318,41 @@ PyObject* Bauplan::baue(Namensvorrat& namen) const {
                 break;
         }
         if (wert == nullptr) return fehlschlag();
-        if (ebenen.empty()) {
+        if (tiefe == 0) {
+            if (wurzel != nullptr) {
+                if (!geliehen) Py_DECREF(wert);
+                return fehlschlag("mehr als ein Wert an der Wurzel des Ergebnisses");
+            }
             if (geliehen) Py_INCREF(wert);
             wurzel = wert;
-        } else if (Ebene& oben = ebenen.back(); oben.dict) {
-            const int rc = name == nullptr ? -1 : PyDict_SetItem(oben.behaelter, name, wert);
+        } else if (Ebene& e = oben(); e.dict) {
+            if (name == nullptr) {
+                if (!geliehen) Py_DECREF(wert);
+                return fehlschlag("ein Wert des Ergebnisses ohne Namen");
+            }
+            const int rc = PyDict_SetItem(e.behaelter, name, wert);
             if (nameEigen) Py_DECREF(name);
             name = nullptr;
             nameEigen = false;
             if (!geliehen) Py_DECREF(wert);
-            if (rc != 0) {
-                if (!PyErr_Occurred())
-                    PyErr_SetString(PyExc_SystemError, "pluvik._kern: ein Wert des Ergebnisses ohne Namen");
-                return fehlschlag();
-            }
+            if (rc != 0) return fehlschlag();
         } else {
-            if (oben.gefuellt >= PyList_GET_SIZE(oben.behaelter)) {
+            if (e.gefuellt >= PyList_GET_SIZE(e.behaelter)) {
                 if (!geliehen) Py_DECREF(wert);
-                PyErr_SetString(PyExc_SystemError, "pluvik._kern: eine Liste des Ergebnisses läuft über");
-                return fehlschlag();
+                return fehlschlag("eine Liste des Ergebnisses läuft über");
             }
             if (geliehen) Py_INCREF(wert);
-            PyList_SET_ITEM(oben.behaelter, oben.gefuellt++, wert);
+            PyList_SET_ITEM(e.behaelter, e.gefuellt++, wert);
         }
-        if (b.art == Bauteil::Art::objekt || b.art == Bauteil::Art::liste)
-            ebenen.push_back(Ebene{wert, b.art == Bauteil::Art::objekt, 0});
+        if (b.art == Bauteil::Art::objekt || b.art == Bauteil::Art::kopie || b.art == Bauteil::Art::liste) {
+            const Ebene neu{wert, b.art != Bauteil::Art::liste, kopiert, 0};
+            if (tiefe < 8)
+                ebenenFeld[tiefe] = neu;
+            else
+                ebenenMehr.push_back(neu);
+            ++tiefe;
+        }
+        if (kopiert) i += b.index;
     }
     if (nameEigen) Py_XDECREF(name);
     return wurzel;

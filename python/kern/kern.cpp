@@ -76,7 +76,8 @@ PyObject* kernPruefe(KernObjekt* self, PyObject* args) {
     const Pruefer* p = offenerPruefer(self);
     if (p == nullptr) return nullptr;
     kern::Fall fall;
-    if (!fall.bereite(eingabe, *p)) return nullptr;
+    if (!fall.bereite(eingabe)) return nullptr;
+    if (fall.istDict() && fall.lies(*p, true) == kern::Fall::Gelesen::pythonFehler) return nullptr;
     Py_BEGIN_ALLOW_THREADS fall.pruefe(*p, roh != 0);
     Py_END_ALLOW_THREADS PyObject* objekt = fall.ergebnis(roh != 0);
     if (objekt == nullptr) return nullptr;
@@ -122,22 +123,29 @@ PyObject* kernPruefeViele(KernObjekt* self, PyObject* args) {
             Py_DECREF(eintrag);
             return rc == 0;
         };
+        // A block to read once there is room for it and the cases on their way run short, or the
+        // next result is not there yet (this thread would only wait).
+        const auto n = static_cast<std::size_t>(anzahl);
         std::size_t abgeholt = 0;
         std::size_t uebergeben = 0;
-        for (; gut && uebergeben < static_cast<std::size_t>(anzahl); ++uebergeben) {
-            while (gut && uebergeben - abgeholt >= lauf.fenster()) gut = hole(abgeholt++);
+        while (gut && abgeholt < n) {
+            const bool platz = uebergeben < n && uebergeben + lauf.block() <= abgeholt + lauf.fenster();
+            if (!platz || (uebergeben - abgeholt >= lauf.block() && lauf.istFertig(abgeholt))) {
+                gut = hole(abgeholt++);
+                continue;
+            }
             // Only a caller of the core itself can change the list while the GIL is let go.
-            if (gut && PySequence_Fast_GET_SIZE(faelle) != anzahl) {
+            if (PySequence_Fast_GET_SIZE(faelle) != anzahl) {
                 PyErr_SetString(PyExc_RuntimeError, "die Folge der Fälle hat sich während der Prüfung geändert");
                 gut = false;
+                break;
             }
-            if (!gut) break;
-            gut = lauf.fall(uebergeben)
-                      .bereite(PySequence_Fast_GET_ITEM(faelle, static_cast<Py_ssize_t>(uebergeben)), *p);
-            if (!gut) break;
-            lauf.bereit(uebergeben);
+            const std::size_t bis = std::min(n, uebergeben + lauf.block());
+            for (std::size_t i = uebergeben; gut && i < bis; ++i)
+                gut = lauf.fall(i).bereite(PySequence_Fast_GET_ITEM(faelle, static_cast<Py_ssize_t>(i)));
+            if (gut) gut = lauf.lies(uebergeben, bis);
+            uebergeben = bis;
         }
-        while (gut && abgeholt < uebergeben) gut = hole(abgeholt++);
         lauf.beende();
     }
     Py_DECREF(faelle);

@@ -4,6 +4,17 @@
 
 namespace pluvik::kern {
 
+namespace {
+
+// A few bytes compared without a call.
+bool gleicheZeichen(const char* a, std::string_view b) {
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 PyObject* neuerText(std::string_view zeichen, bool latin1) {
     // CPython keeps the empty str and those of one character once: take them from there.
     if (zeichen.size() <= 1)
@@ -31,8 +42,7 @@ PyObject* Namensvorrat::name(std::string_view zeichen, bool latin1, std::uint64_
         for (;; i = (i + 1) & (plaetze - 1)) {
             const Platz& p = plaetze_[i];
             if (p.name == nullptr) break;
-            if (p.hash == hash && p.laenge == zeichen.size() && std::memcmp(p.zeichen, zeichen.data(), p.laenge) == 0)
-                return p.name;
+            if (p.hash == hash && p.laenge == zeichen.size() && gleicheZeichen(p.zeichen, zeichen)) return p.name;
         }
         if (belegt_ < hoechstens) {
             PyObject* name = neuerText(zeichen, latin1);
