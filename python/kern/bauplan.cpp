@@ -28,6 +28,17 @@ bool gleich(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// The case's key names the result's field "Feldkennung/Zeile/Instanz": the same, or written short
+// (without the line and the instance 1, or without the instance 1).
+bool nenntDasFeld(std::string_view eigener, std::string_view adresse) {
+    if (eigener.size() > adresse.size() || std::memcmp(eigener.data(), adresse.data(), eigener.size()) != 0)
+        return false;
+    const std::string_view rest = adresse.substr(eigener.size());
+    if (rest.empty()) return true;
+    const bool ohneZeile = eigener.find('/') == std::string_view::npos;
+    return rest == (ohneZeile ? "/1/1" : "/1");
+}
+
 }  // namespace
 
 void Bauplan::plane(const io::ErgebnisBand& band, const EigeneFelder* eigene) {
@@ -119,7 +130,7 @@ std::size_t Bauplan::eigenesFeld(std::string_view t) {
     const std::vector<EigeneFelder::Feld>& felder = eigene_->felder();
     const std::size_t bis = std::min(felder.size(), naechstesEigenes_ + vorausHoechstens);
     for (std::size_t i = naechstesEigenes_; i < bis; ++i) {
-        if (!felder[i].schluesselEinByte || !gleich(eigene_->schluesselVon(felder[i]), t)) continue;
+        if (!felder[i].schluesselEinByte || !nenntDasFeld(eigene_->schluesselVon(felder[i]), t)) continue;
         if (i > naechstesEigenes_) inFolge_ = false;
         naechstesEigenes_ = i + 1;
         eigenerWert_ = i;
@@ -145,7 +156,9 @@ void Bauplan::name(std::string_view t, bool ausLatin1) {
     if (eigenes == keins) {
         // A field the case did not have: after all of its own, as computed fields come.
         if (naechstesEigenes_ != eigene_->felder().size()) inFolge_ = false;
-    } else if (eigene_->felder()[eigenes].schluessel == nullptr) {
+    } else if (eigene_->felder()[eigenes].schluessel == nullptr ||
+               !gleich(eigene_->schluesselVon(eigene_->felder()[eigenes]), t)) {
+        // The value may still be the case's own.
         inFolge_ = false;
     } else {
         if (inFolge_) inFolgeTeile_ += 2;
@@ -247,8 +260,11 @@ PyObject* Bauplan::baue(Namensvorrat& namen) const {
     std::vector<Ebene> ebenenMehr;
     std::size_t tiefe = 0;
     const auto oben = [&]() -> Ebene& { return tiefe <= 8 ? ebenenFeld[tiefe - 1] : ebenenMehr[tiefe - 9]; };
-    // The case's own strs only while its "felder" holds them as they were read.
-    const bool eigene = eigene_ != nullptr && eigene_->unveraendert();
+    // The case's own strs only while its "felder" holds them as they were read. Making a dict or a
+    // list may start the garbage collector, which may run any code, which may change the case: after
+    // each the case is looked at again.
+    bool eigene = eigene_ != nullptr && eigene_->unveraendert();
+    const auto nochEigene = [&] { eigene = eigene && eigene_->unveraendert(); };
     PyObject* wurzel = nullptr;
     PyObject* name = nullptr;
     bool nameEigen = false;
@@ -264,16 +280,32 @@ PyObject* Bauplan::baue(Namensvorrat& namen) const {
         bool geliehen = false;
         bool kopiert = false;
         switch (b.art) {
-            case Bauteil::Art::objekt: wert = neuesDict(b.laenge); break;
+            case Bauteil::Art::objekt:
+                wert = neuesDict(b.laenge);
+                nochEigene();
+                break;
             case Bauteil::Art::kopie:
-                kopiert = eigene && eigene_->kopierbar();
-                wert = kopiert ? PyDict_Copy(eigene_->dict()) : neuesDict(b.laenge);
+                if (eigene && eigene_->kopierbar()) {
+                    wert = PyDict_Copy(eigene_->dict());
+                    if (wert == nullptr) return fehlschlag();
+                    // Changed while it was copied: the copy may be of neither state.
+                    nochEigene();
+                    kopiert = eigene;
+                    if (!kopiert) Py_CLEAR(wert);
+                }
+                if (!kopiert) {
+                    wert = neuesDict(b.laenge);
+                    nochEigene();
+                }
                 break;
             case Bauteil::Art::flicken:
                 if (tiefe == 0) return fehlschlag("ein Flicken ohne Objekt im Ergebnis");
                 if (!oben().kopiert) i += b.laenge;
                 continue;
-            case Bauteil::Art::liste: wert = PyList_New(static_cast<Py_ssize_t>(b.laenge)); break;
+            case Bauteil::Art::liste:
+                wert = PyList_New(static_cast<Py_ssize_t>(b.laenge));
+                nochEigene();
+                break;
             case Bauteil::Art::ende:
                 if (tiefe == 0) return fehlschlag("ein Ende ohne Anfang im Ergebnis");
                 if (!oben().dict && oben().gefuellt != PyList_GET_SIZE(oben().behaelter))

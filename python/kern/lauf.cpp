@@ -10,6 +10,7 @@ namespace {
 // results, few enough that the GIL is kept only briefly while they read.
 constexpr std::size_t blockJeThread = 16;
 constexpr std::size_t blockMindestens = 32;
+constexpr std::size_t blockHoechstens = 1024;
 // The calling thread, once it has to wait, sleeps until so many more are done: it then builds
 // their results in one go instead of waking for each.
 constexpr std::size_t wartenAuf = 16;
@@ -22,7 +23,7 @@ Lauf::Lauf(const Pruefer& p, unsigned threads, bool roh)
     : p_(p),
       roh_(roh),
       hauptLiest_(threads == 1),
-      faelle_(2 * std::max(blockMindestens, blockJeThread * threads)),
+      faelle_(2 * std::clamp(blockJeThread * threads, blockMindestens, blockHoechstens)),
       zustaende_(faelle_.size()) {
     weckenBeiGelesen_.wert = nie;
     weckenBeiFertig_.wert = nie;
@@ -37,13 +38,10 @@ bool Lauf::hatArbeit() const {
     return j < bis && zustand(j).load(std::memory_order_seq_cst) == gelesen;
 }
 
-void Lauf::weckeSchlafende(bool alle) {
+void Lauf::weckeSchlafende() {
     if (schlafend_.wert.load(std::memory_order_seq_cst) == 0) return;
     const std::lock_guard<std::mutex> sperre(sperre_);
-    if (alle)
-        arbeit_.notify_all();
-    else
-        arbeit_.notify_one();
+    arbeit_.notify_all();
 }
 
 bool Lauf::liesEinen(std::deque<std::size_t>& meine) {
@@ -51,8 +49,6 @@ bool Lauf::liesEinen(std::deque<std::size_t>& meine) {
     do {
         if (i >= uebergeben_.wert.load(std::memory_order_acquire)) return false;
     } while (!naechsterLeser_.wert.compare_exchange_weak(i, i + 1, std::memory_order_acq_rel));
-    // One wakes the next while there is more to read: the calling thread wakes only the first.
-    if (i + 1 < uebergeben_.wert.load(std::memory_order_relaxed)) weckeSchlafende(false);
     Fall& f = fall(i);
     const bool zurueck = f.istDict() && f.lies(p_, false) == Fall::Gelesen::zurueckgestellt;
     zustand(i).store(zurueck ? zurueckgestellt : gelesen, std::memory_order_seq_cst);
@@ -78,7 +74,8 @@ bool Lauf::lies(std::size_t von, std::size_t bis) {
         }
         return true;
     }
-    weckeSchlafende(false);
+    // All at once: waking one after the other would add up their latencies while this thread waits.
+    weckeSchlafende();
     // This thread builds the results: it leaves the reading to the threads and only waits.
     if (gelesene_.wert.load(std::memory_order_seq_cst) < bis) {
         std::unique_lock<std::mutex> sperre(sperre_);

@@ -65,8 +65,7 @@ private:
     bool liesEinen(std::deque<std::size_t>& gelesen);
     void arbeite();
     bool hatArbeit() const;
-    // All, or one of them.
-    void weckeSchlafende(bool alle = true);
+    void weckeSchlafende();
 
     const Pruefer& p_;
     const bool roh_;

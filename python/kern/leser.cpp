@@ -142,9 +142,10 @@ bool PythonLeser::wert(PyObject* o, std::size_t tiefe) {
     if (PyFloat_Check(o)) return kommazahl(o);
     if (PyList_Check(o) || PyTuple_Check(o)) return liste(o, tiefe);
     if (!mitGil_) return nichtOhneGil();
-    PyErr_Format(PyExc_TypeError,
-                 "ein Wert vom Typ %s gehört in keinen Fall (erlaubt: dict, list, tuple, str, int, float, bool, None)",
-                 Py_TYPE(o)->tp_name);
+    // PyErr_Format takes ASCII only: the text goes in as UTF-8.
+    const std::string text = std::string("ein Wert vom Typ ") + Py_TYPE(o)->tp_name +
+                             " gehört in keinen Fall (erlaubt: dict, list, tuple, str, int, float, bool, None)";
+    PyErr_SetString(PyExc_TypeError, text.c_str());
     pythonFehler_ = true;
     return false;
 }
