@@ -228,7 +228,8 @@ PyModuleDef modul = {PyModuleDef_HEAD_INIT,
 
 }  // namespace
 
-PyMODINIT_FUNC PyInit__kern() {
+// The name CPython looks for in a module _kern.
+PyMODINIT_FUNC PyInit__kern() {  // NOLINT(bugprone-reserved-identifier)
     PyObject* m = PyModule_Create(&modul);
     if (m == nullptr) return nullptr;
     PyObject* typ = PyType_FromSpec(&kernArt);

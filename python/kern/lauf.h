@@ -22,7 +22,8 @@ namespace pluvik::kern {
 // lie, in parallel, without a copy and without a reference each. Then it builds the results in
 // order, letting go of the GIL whenever it waits; the threads meanwhile check the cases read,
 // each those it read itself (the case's memory stays with one thread), reading the next block
-// first whenever there is one.
+// first whenever there is one. With one checking thread the calling thread, which then has the
+// time, reads the dicts itself, and that thread only checks.
 class Lauf {
 public:
     Lauf(const Pruefer& p, unsigned threads, bool roh);
@@ -61,8 +62,8 @@ private:
     std::atomic<std::uint8_t>& zustand(std::size_t i) { return zustaende_[i % zustaende_.size()].wert; }
     const std::atomic<std::uint8_t>& zustand(std::size_t i) const { return zustaende_[i % zustaende_.size()].wert; }
     // Claims the next case to read (false: none is left) and reads it without the GIL; a checking
-    // thread keeps it in gelesen, to check it itself.
-    bool liesEinen(std::deque<std::size_t>& gelesen);
+    // thread keeps it in meine, to check it itself.
+    bool liesEinen(std::deque<std::size_t>& meine);
     void arbeite();
     bool hatArbeit() const;
     void weckeSchlafende();

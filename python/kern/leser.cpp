@@ -67,7 +67,7 @@ void EigeneFelder::fuegeAn(PyObject* schluessel, std::string_view schluesselZeic
 
 std::uint32_t EigeneFelder::lege(std::string_view zeichen) {
     if (belegt_ + zeichen.size() > bytes_.size()) bytes_.resize(2 * (belegt_ + zeichen.size()));
-    std::memcpy(bytes_.data() + belegt_, zeichen.data(), zeichen.size());
+    if (!zeichen.empty()) std::memcpy(bytes_.data() + belegt_, zeichen.data(), zeichen.size());
     const auto anfang = static_cast<std::uint32_t>(belegt_);
     belegt_ += zeichen.size();
     return anfang;

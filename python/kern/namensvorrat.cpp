@@ -56,7 +56,7 @@ PyObject* Namensvorrat::name(std::string_view zeichen, bool latin1, std::uint64_
             p.hash = hash;
             p.name = name;
             p.laenge = static_cast<std::uint8_t>(zeichen.size());
-            std::memcpy(p.zeichen, zeichen.data(), zeichen.size());
+            if (!zeichen.empty()) std::memcpy(p.zeichen, zeichen.data(), zeichen.size());
             ++belegt_;
             return name;
         }
