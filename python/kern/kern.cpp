@@ -84,6 +84,12 @@ PyObject* kernPruefe(KernObjekt* self, PyObject* args) {
     return Py_BuildValue("(iN)", fall.code(), objekt);
 }
 
+// Lets go of the GIL for a moment: a thread waiting for it takes it first.
+void lassAndereVor() {
+    PyThreadState* zustand = PyEval_SaveThread();
+    PyEval_RestoreThread(zustand);
+}
+
 // pruefe_viele(faelle, jobs, roh) -> (ergebnisse, fehler): ergebnisse in the order of the cases,
 // None where a case has none; fehler the others as (index, code, objekt), in order.
 PyObject* kernPruefeViele(KernObjekt* self, PyObject* args) {
@@ -133,6 +139,14 @@ PyObject* kernPruefeViele(KernObjekt* self, PyObject* args) {
             if (!platz || (uebergeben - abgeholt >= lauf.block() && lauf.istFertig(abgeholt))) {
                 gut = hole(abgeholt++);
                 continue;
+            }
+            // Between blocks the caller's other threads get the GIL (they wait for it otherwise
+            // until this thread waits for a result), and signals their handlers: a long run need
+            // not be waited for.
+            lassAndereVor();
+            if (PyErr_CheckSignals() != 0) {
+                gut = false;
+                break;
             }
             // Only a caller of the core itself can change the list while the GIL is let go.
             if (PySequence_Fast_GET_SIZE(faelle) != anzahl) {

@@ -251,9 +251,11 @@ class Pruefer:
         all are checked; errors="return" puts it into the list in the case's place. raw=True gives
         each result as the bytes of check_json instead of a dict.
 
-        The cases go to the C library in blocks, each checked on one of jobs threads in one call
-        of pluvik_pruefen_viele, which runs without the GIL; this thread meanwhile prepares the next
-        blocks and reads the results in order. At most a few blocks per thread are in flight."""
+        With the compiled core the threads read the dicts themselves and this thread builds the
+        results from what they wrote. Over ctypes the cases go to the C library in blocks, each
+        checked on one of jobs threads in one call of pluvik_pruefen_viele, which runs without the
+        GIL; this thread meanwhile prepares the next blocks and reads the results in order. At most
+        a few blocks per thread are in flight."""
         if errors not in ("raise", "return"):
             raise ValueError('errors ist "raise" oder "return"')
         jobs = _kerne() if jobs is None else jobs

@@ -186,3 +186,33 @@ def test_was_nur_python_liest_wirft_was_python_wirft(wert, fehler, nennt, jobs):
             p.check_many(faelle[:60] + [schlecht] + faelle[60:], jobs=jobs, errors="return")
         # The checker stays usable.
         assert p.check_many(faelle, jobs=jobs, errors="return") == p.check_many(faelle, jobs=2, errors="return")
+
+
+@pytest.mark.parametrize("jobs", [1, 4])
+def test_ein_signal_unterbricht_check_many(jobs):
+    # A signal's handler runs between two blocks of cases and its exception ends the run.
+    import signal
+    import threading
+
+    class Unterbrochen(Exception):
+        pass
+
+    def handler(nummer, rahmen):
+        raise Unterbrochen()
+
+    # The last case stops a run that goes on to it, so the signal's exception would come second.
+    faelle = _faelle(500) * 100 + [object()]
+    vorher = signal.signal(signal.SIGUSR1, handler)
+    zeitgeber = threading.Timer(0.05, signal.raise_signal, (signal.SIGUSR1,))
+    try:
+        with pluvik.Pruefer(ignore_registration=True) as p:
+            zeitgeber.start()
+            with pytest.raises(Unterbrochen) as e:
+                p.check_many(faelle, jobs=jobs, errors="return")
+            assert e.value.__context__ is None
+            # The checker stays usable.
+            assert len(p.check_many(faelle[:50], jobs=jobs, errors="return")) == 50
+    finally:
+        zeitgeber.cancel()
+        zeitgeber.join(timeout=10)
+        signal.signal(signal.SIGUSR1, vorher)
