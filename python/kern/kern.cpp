@@ -129,14 +129,13 @@ PyObject* kernPruefeViele(KernObjekt* self, PyObject* args) {
             Py_DECREF(eintrag);
             return rc == 0;
         };
-        // A block to read once there is room for it and the cases on their way run short, or the
-        // next result is not there yet (this thread would only wait).
+        // A block to read as soon as there is room for it: the threads then always have cases to
+        // check while this thread builds results.
         const auto n = static_cast<std::size_t>(anzahl);
         std::size_t abgeholt = 0;
         std::size_t uebergeben = 0;
         while (gut && abgeholt < n) {
-            const bool platz = uebergeben < n && uebergeben + lauf.block() <= abgeholt + lauf.fenster();
-            if (!platz || (uebergeben - abgeholt >= lauf.block() && lauf.istFertig(abgeholt))) {
+            if (uebergeben == n || uebergeben + lauf.block() > abgeholt + lauf.fenster()) {
                 gut = hole(abgeholt++);
                 continue;
             }
