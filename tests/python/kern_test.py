@@ -190,9 +190,10 @@ def test_was_nur_python_liest_wirft_was_python_wirft(wert, fehler, nennt, jobs):
 
 @pytest.mark.parametrize("jobs", [1, 4])
 def test_ein_signal_unterbricht_check_many(jobs):
-    # A signal's handler runs between two blocks of cases and its exception ends the run.
+    # A signal's handler runs between two blocks of cases and its exception ends the run. The
+    # kernel sends the signal (an interval timer), whoever holds the GIL; raw results make no
+    # dicts, so that no garbage collection runs code of its own that would take the signal first.
     import signal
-    import threading
 
     class Unterbrochen(Exception):
         pass
@@ -202,17 +203,15 @@ def test_ein_signal_unterbricht_check_many(jobs):
 
     # The last case stops a run that goes on to it, so the signal's exception would come second.
     faelle = _faelle(500) * 100 + [object()]
-    vorher = signal.signal(signal.SIGUSR1, handler)
-    zeitgeber = threading.Timer(0.05, signal.raise_signal, (signal.SIGUSR1,))
+    vorher = signal.signal(signal.SIGALRM, handler)
     try:
         with pluvik.Pruefer(ignore_registration=True) as p:
-            zeitgeber.start()
+            signal.setitimer(signal.ITIMER_REAL, 0.02)
             with pytest.raises(Unterbrochen) as e:
-                p.check_many(faelle, jobs=jobs, errors="return")
+                p.check_many(faelle, jobs=jobs, errors="return", raw=True)
             assert e.value.__context__ is None
             # The checker stays usable.
             assert len(p.check_many(faelle[:50], jobs=jobs, errors="return")) == 50
     finally:
-        zeitgeber.cancel()
-        zeitgeber.join(timeout=10)
-        signal.signal(signal.SIGUSR1, vorher)
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, vorher)
