@@ -20,6 +20,9 @@ std::uint64_t versionVon([[maybe_unused]] PyObject* dict) {
 // How many fields ahead their strs are asked for from memory.
 constexpr std::size_t vorab = 8;
 
+// The longest name or value of the case's own fields a result may take (their offsets have 32 bits).
+constexpr std::size_t langHoechstens = 4096;
+
 // A small str spans at most two cache lines.
 void holeVorab(const PyObject* o) {
     __builtin_prefetch(o);
@@ -253,17 +256,21 @@ bool PythonLeser::felderDict(PyObject* o) {
         if (!name(schluessel, n)) return false;
         const std::string_view utf8 = n.latin1 ? alsUtf8(n, namensPuffer_) : n.zeichen;
         if (!aufbau_->schluessel(utf8, !n.latin1 && utf8.data() != namensPuffer_.data())) return false;
-        PyObject* eigenerSchluessel = PyUnicode_CheckExact(schluessel) && n.einByte ? schluessel : nullptr;
+        // A name or value longer than any field's is not kept (the reader refuses it, or it is
+        // too rare to matter).
+        const bool nameKurz = n.zeichen.size() <= langHoechstens;
+        const std::string_view name = nameKurz ? n.zeichen : std::string_view();
+        PyObject* eigenerSchluessel = nameKurz && PyUnicode_CheckExact(schluessel) && n.einByte ? schluessel : nullptr;
         if (PyUnicode_Check(inhalt)) {
             Text w;
             if (!text(inhalt, w)) return false;
-            const bool eigen = w.einByte && PyUnicode_CheckExact(inhalt);
-            eigene_.fuegeAn(eigenerSchluessel, n.zeichen, n.einByte, eigen ? inhalt : nullptr,
+            const bool eigen = w.einByte && PyUnicode_CheckExact(inhalt) && w.zeichen.size() <= langHoechstens;
+            eigene_.fuegeAn(eigenerSchluessel, name, n.einByte && nameKurz, eigen ? inhalt : nullptr,
                             eigen ? w.zeichen : std::string_view());
             if (!aufbau_->text(alsUtf8(w, wertPuffer_))) return false;
             continue;
         }
-        eigene_.fuegeAn(eigenerSchluessel, n.zeichen, n.einByte, nullptr, {});
+        eigene_.fuegeAn(eigenerSchluessel, name, n.einByte && nameKurz, nullptr, {});
         if (!wert(inhalt, 3)) return false;
     }
     return aufbau_->objektEnde();
