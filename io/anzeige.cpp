@@ -34,11 +34,14 @@ struct KopfWort {
     std::string_view name;
 };
 constexpr KopfWort kopfWoerter[] = {
-    {"vorsatzCode", "Vorsatzkennung"}, {"ordnungsbegriffArt", "Art des Ordnungsbegriffs"},
-    {"vordrucke", "Vordrucke"},        {"angabeA", "Angabe A"}, {"angabeB", "Angabe B"},
-    {"angabeC", "Angabe C"},           {"angabeD", "Angabe D"},    {"angabeE", "Angabe E"}, {"angabeF", "Angabe F"},
-    {"angabeG", "Angabe G"},           {"angabeH", "Angabe H"},    {"angabeI", "Angabe I"}, {"angabeJ", "Angabe J"},
-    {"angabeK", "Angabe K"},           {"angabeL", "Angabe L"},    {"angabeM", "Angabe M"},
+    {"vorsatzCode", "Vorsatzkennung"}, {"vordrucke", "Vordrucke"},
+    {"angabeA", "Angabe A"},           {"angabeB", "Angabe B"},
+    {"angabeC", "Angabe C"},           {"angabeD", "Angabe D"},
+    {"angabeE", "Angabe E"},           {"angabeF", "Angabe F"},
+    {"angabeG", "Angabe G"},           {"angabeH", "Angabe H"},
+    {"angabeI", "Angabe I"},           {"angabeJ", "Angabe J"},
+    {"angabeK", "Angabe K"},           {"angabeL", "Angabe L"},
+    {"angabeM", "Angabe M"},           {"ordnungsbegriffArt", "Art des Ordnungsbegriffs"},
 };
 
 constexpr Vergleich alleVergleiche[] = {Vergleich::gleich, Vergleich::mindestens, Vergleich::hoechstens,

@@ -6,7 +6,8 @@ namespace pluvik::io {
 
 std::string anzahlText(std::size_t meldungen, std::size_t hinweise) {
     std::string text;
-    if (meldungen > 0) text = std::to_string(meldungen) + ' ' + std::string(meldungen == 1 ? wort::meldung : wort::meldungen);
+    if (meldungen > 0)
+        text = std::to_string(meldungen) + ' ' + std::string(meldungen == 1 ? wort::meldung : wort::meldungen);
     if (hinweise > 0)
         text += (text.empty() ? "" : ", ") + std::to_string(hinweise) + ' ' +
                 std::string(hinweise == 1 ? wort::hinweis : wort::hinweise);

@@ -504,7 +504,8 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
     }
     if (hinweise > 0) {
         html += "<h3>" + std::string(berichtsWort::hinweise) + "</h3>\n<table class=\"hinweise\"><thead><tr>";
-        for (const std::string_view spalte : berichtsWort::hinweisSpalten) html += "<th>" + std::string(spalte) + "</th>";
+        for (const std::string_view spalte : berichtsWort::hinweisSpalten)
+            html += "<th>" + std::string(spalte) + "</th>";
         html += "</tr></thead><tbody>\n";
         for (const Hinweis& h : zusatz->hinweise)
             html += "<tr><td>" + feldMitName(adressAnzeige(h.feld), kennungVon(h.feld), namen) + "</td><td>" +
@@ -520,8 +521,8 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
 
 std::string htmlEingabeFehlerTeil(std::string_view quelle, std::string_view fehler) {
     return "<p class=\"quelle nur-bildschirm\">" + std::string(berichtsWort::quelle) + ": " +
-           htmlText(gueltigesUtf8(quelle)) +
-           "</p>\n<h2><span class=\"status\">" + std::string(ausgangText(BerichtsAusgang::eingabeFehler)) +
+           htmlText(gueltigesUtf8(quelle)) + "</p>\n<h2><span class=\"status\">" +
+           std::string(ausgangText(BerichtsAusgang::eingabeFehler)) +
            "</span></h2>\n<p>Die Erklärung konnte nicht geprüft werden:</p>\n<p>" + htmlText(gueltigesUtf8(fehler)) +
            "</p>\n";
 }

@@ -110,8 +110,9 @@ TEST(CsvBericht, FelderUndTextWieInDerTextausgabe) {
     }
     EXPECT_EQ(zellen[0][4], "4002802 Zeile 05, 4002803 Zeile 05");
     EXPECT_EQ(zellen[1][7], "Pflichtfeld 4000402 fehlt");
-    EXPECT_EQ(zellen[2][7],
-              "4000601 und 4000602 sind nur zusammen zulässig; eines der beiden Felder fehlt (4000601: 1, 4000602 fehlt)");
+    EXPECT_EQ(
+        zellen[2][7],
+        "4000601 und 4000602 sind nur zusammen zulässig; eines der beiden Felder fehlt (4000601: 1, 4000602 fehlt)");
 }
 
 }  // namespace
