@@ -243,6 +243,51 @@ class Seite(SeitenFall):
         self.assertEqual(self.browser.find_elements(By.CSS_SELECTOR, "#bericht b"), [])
         self.bild("werte_hinweise")
 
+    def test_felder_und_werte_wie_io_sie_schreibt(self):
+        # The page writes fields and values from the service's words as io/anzeige.h does (the same
+        # cases as tests/io/anzeige_test.cpp): rows where they say something, what the rule read
+        # beside what was entered, what it compared with.
+        werte = [  # (value in the result, as the page and the HTML report write it)
+            ({"feld": "4003601/1/1", "wert": "30.000", "herkunft": "eingabe", "gelesen": "30"},
+             '4003601: eingetragen "30.000", gelesen als 30 eingegeben'),
+            ({"feld": "4005201/1/1", "wert": "12.50", "herkunft": "geaendert", "gelesen": "12"},
+             '4005201: "12.50", gelesen als 12 geändert'),
+            ({"feld": "4003702/1/1", "wert": "50000", "herkunft": "berechnet"}, "4003702: 50.000 berechnet"),
+            ({"feld": "4003701/1/1", "wert": None, "herkunft": "fehlt"}, "4003701 Zeile 01: – fehlt"),
+            ({"feld": "4003701/3/1", "wert": "25565", "herkunft": "erwartet", "vergleich": "mindestens"},
+             "4003701 Zeile 03: mindestens 25.565 erwartet"),
+            ({"feld": "4004411/1/1", "wert": "-5", "herkunft": "erwartet", "vergleich": "hoechstens"},
+             "4004411: höchstens -5 erwartet"),
+            ({"feld": "4002807/1/1", "wert": "1400.5", "herkunft": "erwartet", "vergleich": "gleich"},
+             "4002807: 1.400,5 erwartet"),
+            ({"feld": "4002807/1/1", "wert": "1234567.125", "herkunft": "erwartet", "vergleich": "gleich"},
+             "4002807: 1.234.567,125 erwartet"),
+            ({"feld": "4001103/1/1", "wert": "2003", "herkunft": "erwartet", "vergleich": "endetAuf"},
+             "4001103: endet auf 2003 erwartet"),
+            ({"feld": "4001504/1/1", "wert": "2801112345678", "herkunft": "eingabe"}, "4001504: 2801112345678 eingegeben"),
+            ({"feld": "0200003/12/2", "wert": "abc", "herkunft": "eingabe"}, '0200003 Zeile 12 Instanz 2: "abc" eingegeben'),
+            ({"feld": "fall.vorsatzCode", "wert": "3", "herkunft": "eingabe"}, "Vorsatzkennung: 3 eingegeben"),
+        ]
+        felder = [  # (a reported field, as every output names it)
+            ({"feldkennung": "4003701", "zeile": 3, "instanz": 1}, "4003701 Zeile 03"),
+            ({"feldkennung": "4002801", "zeile": 1, "instanz": 1}, "4002801 Zeile 01"),
+            ({"feldkennung": "4003501", "zeile": 1, "instanz": 1}, "4003501"),
+            ({"feldkennung": "4009201", "zeile": 1, "instanz": 3}, "4009201 Instanz 3"),
+            ({"feldkennung": "4003701", "zeile": -1, "instanz": -1}, "4003701 jede Zeile jede Instanz"),
+            ({"feldkennung": "???????", "zeile": -1, "instanz": -1}, "(Erklärung)"),
+        ]
+        ergebnis = {"datei": "w.json", "ergebnis": 1, "felder": {},
+                    "meldungen": [{"art": "feld", "fehlerart": 1, "fehlernummer": 40191, "text": "Text",
+                                   "felder": [f for f, _ in felder], "werte": [w for w, _ in werte]}]}
+        self.browser.execute_script("window.pluvikSeite.zeigeErgebnis(arguments[0]);", ergebnis)
+        zeile = self.browser.find_element(By.CSS_SELECTOR, "#bericht tr.meldung")
+        self.assertEqual([d.text for d in zeile.find_elements(By.CSS_SELECTOR, "div.feld")], [t for _, t in felder])
+        self.assertEqual([d.text for d in zeile.find_elements(By.CSS_SELECTOR, "div.wert")], [t for _, t in werte])
+        self.assertEqual(self.browser.find_element(By.ID, "legende").text,
+                         "Herkunft der Werte: eingegeben = wie in der Erklärung angegeben; geändert = angegeben und bei "
+                         "der Prüfung umgeschrieben; berechnet = nicht angegeben, bei der Prüfung berechnet; fehlt = in "
+                         "der Erklärung nicht angegeben; erwartet = womit die Regel den Wert verglichen hat.")
+
 
 def befunde_je_zeile(ergebnis):
     """What the rows of a result's own fields must carry: {"F/Z/I": "NUMBER ..."}."""
