@@ -47,7 +47,8 @@ bool Fall::bereite(PyObject* fall) {
         dokument_ = std::string_view(kopie_.c_str(), kopie_.size());
         return true;
     }
-    PyErr_Format(PyExc_TypeError, "ein Fall ist ein dict, ein JSON-Text oder bytes, nicht '%s'", Py_TYPE(fall)->tp_name);
+    PyErr_Format(PyExc_TypeError, "ein Fall ist ein dict, ein JSON-Text oder bytes, nicht '%s'",
+                 Py_TYPE(fall)->tp_name);
     return false;
 }
 
@@ -84,8 +85,8 @@ void Fall::pruefe(const Pruefer& p, bool roh) noexcept {
             if (dokument_.size() > p.rahmen.grenzen.maxEingabe) io::zuGross(datei, p.rahmen.grenzen.maxEingabe);
             return io::leseFall(dokument_, datei, p.rahmen.grenzen);
         };
-        stapel::Erledigt erledigt =
-            stapel::pruefeGelesen(lies, istDict() ? std::string_view() : dokument_, datei, p.rahmen, roh ? nullptr : &band_);
+        stapel::Erledigt erledigt = stapel::pruefeGelesen(lies, istDict() ? std::string_view() : dokument_, datei,
+                                                          p.rahmen, roh ? nullptr : &band_);
         if (erledigt.eingabefehler) {
             code_ = eingabeFehler;
             text_ = capi::eingabeFehlerObjekt(*erledigt.eingabefehler, p.optionen.tuer);
