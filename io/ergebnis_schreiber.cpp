@@ -343,13 +343,13 @@ void schreibeFelder(Zeile& z, const quor::data::QuorSteuerFallBase& fall, Felder
     const std::size_t anzahl = auswahl == FelderAuswahl::keine ? 0 : fall.anzahlFelder();
     bool erstes = true;
     for (std::size_t i = 0; i < anzahl; ++i) {
-        if (auswahl == FelderAuswahl::geaendert && fall.herkunftAn(i) == Herkunft::eingabe) continue;
+        const quor::data::QuorSteuerFallBase::FeldAnStelle feld = fall.feldAn(i);
+        if (auswahl == FelderAuswahl::geaendert && feld.herkunft == Herkunft::eingabe) continue;
         if (!erstes) z.zeichen(',');
         erstes = false;
-        const quor::data::FeldSchluessel& s = fall.schluesselAn(i);
-        z.feldAdresse(s.feldkennung, s.zeile, s.instanz);
+        z.feldAdresse(feld.schluessel.feldkennung, feld.schluessel.zeile, feld.schluessel.instanz);
         z.zeichen(':');
-        z.latin1Text(fall.wertAn(i));
+        z.latin1Text(feld.wert);
     }
     z.zeichen('}');
 }

@@ -91,14 +91,13 @@ public:
         using Herkunft = quor::data::QuorSteuerFallBase::Herkunft;
         const std::size_t felder = fall.anzahlFelder();
         for (std::size_t i = 0; i < felder; ++i) {
-            const Herkunft herkunft = fall.herkunftAn(i);
-            if (herkunft == Herkunft::berechnet) continue;
-            const char buchstabe = this->buchstabe(tabelle, i, fall.schluesselAn(i).feldkennung);
+            const quor::data::QuorSteuerFallBase::FeldAnStelle feld = fall.feldAn(i);
+            if (feld.herkunft == Herkunft::berechnet) continue;
+            const char buchstabe = this->buchstabe(tabelle, i, feld.schluessel.feldkennung);
             const Formatart art = arten.art[static_cast<unsigned char>(buchstabe)];
             if (art == Formatart::text) continue;
-            if (herkunft == Herkunft::eingabe) [[likely]] {
-                const std::string& wert = fall.wertAn(i);
-                if (nurZiffern(wert) || passt(art, wert)) continue;
+            if (feld.herkunft == Herkunft::eingabe) [[likely]] {
+                if (nurZiffern(feld.wert) || passt(art, feld.wert)) continue;
             }
             pruefeSelten(hinweise, fall, i, buchstabe, art);
         }

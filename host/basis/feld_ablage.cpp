@@ -462,5 +462,9 @@ QuorSteuerFallBase::Herkunft QuorSteuerFallBase::herkunftAn(std::size_t position
 const std::string& QuorSteuerFallBase::eingabeWertAn(std::size_t position) const {
     return FeldAblage::von(*this).eingabeWertAn(position);
 }
+QuorSteuerFallBase::FeldAnStelle QuorSteuerFallBase::feldAn(std::size_t position) const {
+    const FeldAblage& ablage = FeldAblage::von(*this);
+    return FeldAnStelle{ablage.schluesselAn(position), ablage.wertAn(position), ablage.herkunftAn(position)};
+}
 
 }  // namespace quor::data

@@ -156,6 +156,13 @@ public:
     Herkunft herkunftAn(std::size_t position) const;
     // The value as given; for a berechnet field the empty text.
     const std::string& eingabeWertAn(std::size_t position) const;
+    // Key, value and origin of the field at a position in one call, for hosts that walk every field.
+    struct FeldAnStelle {
+        const FeldSchluessel& schluessel;
+        const std::string& wert;
+        Herkunft herkunft;
+    };
+    FeldAnStelle feldAn(std::size_t position) const;
 
 protected:
     FallKopf kopf_;
