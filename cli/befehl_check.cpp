@@ -85,7 +85,7 @@ public:
         : puffer_(puffer), kanal_(kanal), leise_(leise), quelle_(quelle), fortschritt_(fortschritt), uhr_(uhr) {}
 
     void abgeben(const stapel::Erledigt& erledigt) override {
-        puffer_.schreibe(erledigt.aus);
+        puffer_.schreibe(erledigt.aus.text());
         if (!erledigt.fehler.empty()) {
             if (!erledigt.fehlerImErgebnis) ++ohneErgebnis_;
             if (!(leise_ && erledigt.fehlerImErgebnis)) kanal_.zeile("pluvik: " + erledigt.fehler);
