@@ -35,6 +35,16 @@ constexpr std::uint64_t besondere(std::uint64_t v) {
     return m;
 }
 
+// Four to seven bytes in one word, for a single test of every byte: those in the middle come
+// twice. Most values of a case are shorter than eight bytes.
+inline std::uint64_t vierBisSieben(const char* z, std::size_t n) {
+    std::uint32_t vorne = 0;
+    std::uint32_t hinten = 0;
+    std::memcpy(&vorne, z, 4);
+    std::memcpy(&hinten, z + n - 4, 4);
+    return vorne | (std::uint64_t{hinten} << 32);
+}
+
 // The position of the first byte of text that a JSON text must escape (besondere), or text.size().
 template <bool latin1>
 inline std::size_t ersterBesonderer(std::string_view text, std::size_t ab = 0) {
@@ -43,6 +53,7 @@ inline std::size_t ersterBesonderer(std::string_view text, std::size_t ab = 0) {
     for (; i + 8 <= text.size(); i += 8)
         if (const std::uint64_t m = besondere<latin1>(lade(z + i)); m != 0)
             return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
+    if (text.size() - i >= 4 && besondere<latin1>(vierBisSieben(z + i, text.size() - i)) == 0) return text.size();
     for (; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(z[i]);
         if (b < 0x20 || b == '"' || b == '\\' || (latin1 && b >= 0x80)) return i;
@@ -56,6 +67,10 @@ inline bool nurAscii(std::string_view text) {
     std::size_t i = 0;
     std::uint64_t oder = 0;
     for (; i + 8 <= text.size(); i += 8) oder |= lade(z + i);
+    if (text.size() - i >= 4) {
+        oder |= vierBisSieben(z + i, text.size() - i);
+        i = text.size();
+    }
     for (; i < text.size(); ++i) oder |= static_cast<unsigned char>(z[i]);
     return (oder & hoheBits) == 0;
 }
