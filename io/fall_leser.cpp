@@ -509,10 +509,8 @@ GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, st
 }
 
 void gibFallZurueck(std::unique_ptr<quor::data::QuorErklSteuerFall> fall) {
-    if (auto* eigener = dynamic_cast<EingelesenerFall*>(fall.get())) {
-        fall.release();
-        EingelesenerFall::behalte(std::unique_ptr<EingelesenerFall>(eigener));
-    }
+    if (dynamic_cast<EingelesenerFall*>(fall.get()) != nullptr)
+        EingelesenerFall::behalte(std::unique_ptr<EingelesenerFall>(static_cast<EingelesenerFall*>(fall.release())));
 }
 
 GelesenerFall leseFallAus(const std::function<bool(DokumentAufbau&)>& liefere, const std::string& quelle,

@@ -62,7 +62,7 @@ char* schreibeZahl(char* z, int wert) {
 std::string feldAdresseText(std::string_view feldkennung, int zeile, int instanz) {
     // Built in place and made a text once: nearly every address is short enough for that.
     char text[64];
-    constexpr std::size_t zahlen = 2 * 12;
+    constexpr std::size_t zahlen = std::size_t{2} * 12;
     const std::string_view kennung = feldkennung.substr(0, sizeof text - zahlen);
     std::copy(kennung.begin(), kennung.end(), text);
     char* z = text + kennung.size();
