@@ -19,8 +19,12 @@ public:
     Textpuffer() = default;
     Textpuffer(std::string_view text) { *this += text; }                  // NOLINT(google-explicit-constructor)
     Textpuffer(const char* text) : Textpuffer(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
-    Textpuffer(std::string&& text) noexcept
-        : raum_(std::move(text)), groesse_(raum_.size()) {}  // NOLINT(google-explicit-constructor)
+    // A string's whole capacity becomes room, so that a last answer's memory is filled again
+    // without growing.
+    Textpuffer(std::string&& text) noexcept  // NOLINT(google-explicit-constructor)
+        : raum_(std::move(text)), groesse_(raum_.size()) {
+        raum_.resize(raum_.capacity());
+    }
     Textpuffer(const Textpuffer& anderer) : Textpuffer(anderer.text()) {}
     Textpuffer(Textpuffer&& anderer) noexcept : raum_(std::move(anderer.raum_)), groesse_(anderer.groesse_) {
         anderer.raum_.clear();
@@ -42,6 +46,7 @@ public:
     Textpuffer& operator=(std::string&& text) noexcept {
         raum_ = std::move(text);
         groesse_ = raum_.size();
+        raum_.resize(raum_.capacity());
         return *this;
     }
     Textpuffer& operator=(std::string_view text) {

@@ -42,6 +42,17 @@ TEST(Textpuffer, EinStdStringNimmtSeinenSpeicherMit) {
     EXPECT_EQ(wieder.data(), speicher);
     EXPECT_EQ(wieder.text(), "kurz\n");
 
+    // All of a string's capacity is room: a longer text fits where a shorter one was.
+    std::string reserviert = "alt";
+    reserviert.reserve(10000);
+    const char* const reservierterSpeicher = reserviert.data();
+    Textpuffer neuer(std::move(reserviert));
+    EXPECT_EQ(neuer.text(), "alt");
+    neuer.clear();
+    neuer.assign(9000, 'y');
+    EXPECT_EQ(neuer.data(), reservierterSpeicher);
+    EXPECT_EQ(neuer.text(), std::string(9000, 'y'));
+
     // A copy is a copy, and the original keeps its text.
     const std::string kopie = wieder;
     EXPECT_NE(kopie.data(), wieder.data());
