@@ -40,7 +40,8 @@ void statusZeile(std::string& aus, unsigned version, unsigned status) {
     const auto ende = std::to_chars(ziffern.data(), ziffern.data() + ziffern.size(), status).ptr;
     aus.append(ziffern.data(), ende);
     aus += ' ';
-    const boost::beast::string_view grund = boost::beast::http::obsolete_reason(boost::beast::http::int_to_status(status));
+    const boost::beast::string_view grund =
+        boost::beast::http::obsolete_reason(boost::beast::http::int_to_status(status));
     aus.append(grund.data(), grund.size());
     aus += "\r\n";
 }

@@ -95,8 +95,9 @@ TEST(AntwortKopf, WieBeastsSerialisierer) {
 TEST(AntwortKopf, HaengtAnUndLaesstDasVorigeStehen) {
     std::string aus = "vorher";
     schreibeAntwortKopf(aus, antwort(200, "{}", "application/json"), 11, false, 2);
-    EXPECT_EQ(aus, "vorherHTTP/1.1 200 OK\r\nServer: pluvik/" PLUVIK_PROJEKT_VERSION
-                   "\r\nContent-Type: application/json\r\nX-Content-Type-Options: nosniff\r\nContent-Length: 2\r\n\r\n");
+    EXPECT_EQ(aus,
+              "vorherHTTP/1.1 200 OK\r\nServer: pluvik/" PLUVIK_PROJEKT_VERSION
+              "\r\nContent-Type: application/json\r\nX-Content-Type-Options: nosniff\r\nContent-Length: 2\r\n\r\n");
 }
 
 TEST(AntwortKopf, StatusOhneFelderWieBeast) {
