@@ -45,11 +45,24 @@ std::string_view wertWennVorhanden(const Feldzugriff& lauf, std::string_view fel
 
 }  // namespace
 
+// string2Int64's answer. An amount is a few digits and nothing else: those are read here, without
+// the host's call, its blanks, sign and limit; any other text goes to the host.
+std::int64_t feldzugriff_intern::ganzzahlDesTexts(std::string_view text) {
+    constexpr std::size_t sichereStellen = 18;
+    if (text.empty() || text.size() > sichereStellen) return text.empty() ? 0 : string2Int64(text);
+    std::int64_t wert = 0;
+    for (const char zeichen : text) {
+        const unsigned ziffer = static_cast<unsigned char>(zeichen) - unsigned{'0'};
+        if (ziffer > 9) return string2Int64(text);
+        wert = wert * 10 + ziffer;
+    }
+    return wert;
+}
+
 std::int64_t feldzugriff_intern::ganzzahlDesVorhandenen(const Feldzugriff& lauf, std::string_view feld, int zeile,
                                                         int instanz) {
     bool flag = false;
-    const std::string_view text = lauf.fall.getWert(&flag, feld, instanz, zeile);
-    return text.empty() ? 0 : string2Int64(text);
+    return ganzzahlDesTexts(lauf.fall.getWert(&flag, feld, instanz, zeile));
 }
 
 double feldWertDezimal(const Feldzugriff& lauf, std::string_view feld, std::string_view zeile,

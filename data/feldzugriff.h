@@ -42,10 +42,16 @@ inline int koordinate(std::string_view text) {
 
 // The questions below with Zeile and Instanz already turned into numbers (koordinate), so that a
 // loop over rows converts nothing; each asks the case exactly what its text form asks.
+inline bool feldVorhandenAn(const quor::data::QuorSteuerFallBase& fall, std::string_view feld, int zeile,
+                            int instanz = 1) {
+    return fall.istFeldVorhanden(0, feld, instanz, zeile);
+}
 inline bool feldVorhandenAn(const Feldzugriff& lauf, std::string_view feld, int zeile, int instanz = 1) {
-    return lauf.fall.istFeldVorhanden(0, feld, instanz, zeile);
+    return feldVorhandenAn(lauf.fall, feld, zeile, instanz);
 }
 namespace feldzugriff_intern {
+// A value text read as string2Int64 reads it; 0 for the empty text.
+std::int64_t ganzzahlDesTexts(std::string_view text);
 // The number in the value of a field the caller has found present.
 std::int64_t ganzzahlDesVorhandenen(const Feldzugriff& lauf, std::string_view feld, int zeile, int instanz);
 }  // namespace feldzugriff_intern

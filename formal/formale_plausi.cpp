@@ -62,9 +62,10 @@ bool formalePlausipruefung(const Validierungslauf& lauf) {
     // its first five characters, which the trace shows, are.
     const int jahr = lauf.jahrDesTexts;
     quor::data::FeldIterator* feld = fall.getFeldIterator();
+    // From 2008 on nothing is rewritten, so no data service is asked for.
     std::unique_ptr<quor::data::QuorUfaVzDatenService> dienst(
-        quor::data::getUfaVzDatenService(lauf.art, lauf.zeitraum));
-    if (jahr < 2008 && dienst != nullptr) {
+        jahr < 2008 ? quor::data::getUfaVzDatenService(lauf.art, lauf.zeitraum) : nullptr);
+    if (dienst != nullptr) {
         for (; feld->istGueltig(); feld->weiter()) {
             if (logger != nullptr && logger->isTraceEnabled())
                 logger->traceDetail("Zeitraum:" + lauf.zeitraum.getText().substr(0, 5) +

@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "io/anzeige.h"
-#include "io/befund.h"
+#include "io/bericht_woerter.h"
 #include "io/erklaerung.h"
 #include "io/hinweise.h"
+#include "io/katalog_werte.h"
 #include "io/kopf_mitglieder.h"
 #include "io/latin1.h"
 #include "laden/plugin_lader.h"
@@ -66,9 +67,6 @@ std::vector<KopfEingabe> kopfEingaben() {
     return aus;
 }
 
-constexpr io::Herkunft herkuenfte[] = {io::Herkunft::eingabe, io::Herkunft::geaendert, io::Herkunft::berechnet,
-                                       io::Herkunft::fehlt};
-
 json::array arten(const std::vector<RegistrierteArt>& liste) {
     json::array aus;
     for (const RegistrierteArt& art : liste) {
@@ -98,19 +96,13 @@ json::array kopf() {
     return aus;
 }
 
-json::object worte() {
-    json::object herkunft;
-    for (const io::Herkunft h : herkuenfte) herkunft[io::herkunftName(h)] = io::herkunftText(h);
-    // The header members the reports name by a word; angabeH is written by the run alone.
-    json::object kopfWorte;
-    for (const KopfEingabe& k : kopfEingaben())
-        if (const std::string wort = io::kopfName(k.name); wort != k.name) kopfWorte[k.name] = wort;
-    kopfWorte["angabeH"] = io::kopfName("angabeH");
-    json::object aus;
-    aus["herkunft"] = std::move(herkunft);
-    aus["kopf"] = std::move(kopfWorte);
-    aus["erklaerung"] = io::feldAnzeige({"???????", -1, -1});
-    return aus;
+std::string_view artName(io::Formatart art) {
+    switch (art) {
+        case io::Formatart::ganzzahl: return "ganzzahl";
+        case io::Formatart::dezimal: return "dezimal";
+        case io::Formatart::text: break;
+    }
+    return "text";
 }
 
 }  // namespace
@@ -130,12 +122,17 @@ std::string seitenDatenAlsJson(const SeitenDaten& daten) {
     const io::Feldformate& formate = daten.feldformate ? *daten.feldformate : io::Feldformate::standard();
     json::object feldformate;
     json::object worteJeFormat;
+    json::object artJeFormat;
     for (const std::string& kennung : formate.tabelle().feldkennungen()) {
         const char buchstabe = formate.buchstabe(kennung);
         const std::string b = io::latin1NachUtf8(std::string(1, buchstabe));
         feldformate[io::latin1NachUtf8(kennung)] = b;
-        if (!worteJeFormat.contains(b)) worteJeFormat[b] = io::formatInWorten(buchstabe);
+        if (worteJeFormat.contains(b)) continue;
+        worteJeFormat[b] = io::formatInWorten(buchstabe);
+        artJeFormat[b] = artName(io::formatart(buchstabe));
     }
+    json::array zeilenfelder;
+    for (const std::string_view kennung : io::zeilenfelder()) zeilenfelder.emplace_back(kennung);
     json::object feldnamen;
     for (const auto& [kennung, name] : daten.feldnamen) feldnamen[kennung] = name;
     json::object erklaerungen;
@@ -146,9 +143,11 @@ std::string seitenDatenAlsJson(const SeitenDaten& daten) {
     o["arten"] = arten(daten.arten);
     o["feldformate"] = std::move(feldformate);
     o["formate"] = std::move(worteJeFormat);
+    o["formatarten"] = std::move(artJeFormat);
+    o["zeilenfelder"] = std::move(zeilenfelder);
     o["feldnamen"] = std::move(feldnamen);
     o["kopf"] = kopf();
-    o["worte"] = worte();
+    o["worte"] = json::parse(io::berichtWoerterJson());
     o["erklaerungen"] = std::move(erklaerungen);
     return json::serialize(o);
 }

@@ -34,9 +34,11 @@ std::vector<RegistrierteArt> registrierteArten(const laden::GeladenesPlugin& plu
 
 // One JSON object (UTF-8) for the page's data block:
 // {"arten": [{"unterfallart": 20 or "NAME", "jahre": [...]}], "feldformate": {"4000101": "A", ...},
-//  "formate": {"A": "Text", "N": "ganze Zahl: ..."}, "feldnamen": {...},
-//  "kopf": [{"name", "art", "bezeichnung", "gruppe", "hinweis"?}], "worte": {"herkunft": {...}, "kopf": {...}, "erklaerung"},
+//  "formate": {"A": "Text", "N": "ganze Zahl: ..."}, "formatarten": {"A": "text", "N": "ganzzahl",
+//  "%": "dezimal"}, "zeilenfelder": ["4002801", ...] (io::zeilenfelder), "feldnamen": {...},
+//  "kopf": [{"name", "art", "bezeichnung", "gruppe", "hinweis"?}], "worte": io::berichtWoerterJson(),
 //  "erklaerungen": {"40120": "the text of pluvik explain 40120"}}.
+// With these the page writes fields, values and outcomes in the words of io/anzeige.h.
 // "art" of a header entry: "text", "zahl", "zeitpunkt", "liste" (form names) or "lieferant" (four texts);
 // "gruppe": "haupt" for the entries nearly every declaration has, "weitere" for the others.
 std::string seitenDatenAlsJson(const SeitenDaten& daten);

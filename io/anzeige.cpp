@@ -34,14 +34,16 @@ struct KopfWort {
     std::string_view name;
 };
 constexpr KopfWort kopfWoerter[] = {
-    {"vorsatzCode", "Vorsatzkennung"}, {"vordrucke", "Vordrucke"}, {"angabeA", "Angabe A"}, {"angabeB", "Angabe B"},
-    {"angabeC", "Angabe C"},           {"angabeD", "Angabe D"},    {"angabeE", "Angabe E"}, {"angabeF", "Angabe F"},
-    {"angabeG", "Angabe G"},           {"angabeH", "Angabe H"},    {"angabeI", "Angabe I"}, {"angabeJ", "Angabe J"},
-    {"angabeK", "Angabe K"},           {"angabeL", "Angabe L"},    {"angabeM", "Angabe M"},
+    {"vorsatzCode", "Vorsatzkennung"}, {"vordrucke", "Vordrucke"},
+    {"angabeA", "Angabe A"},           {"angabeB", "Angabe B"},
+    {"angabeC", "Angabe C"},           {"angabeD", "Angabe D"},
+    {"angabeE", "Angabe E"},           {"angabeF", "Angabe F"},
+    {"angabeG", "Angabe G"},           {"angabeH", "Angabe H"},
+    {"angabeI", "Angabe I"},           {"angabeJ", "Angabe J"},
+    {"angabeK", "Angabe K"},           {"angabeL", "Angabe L"},
+    {"angabeM", "Angabe M"},           {"ordnungsbegriffArt", "Art des Ordnungsbegriffs"},
 };
 
-constexpr Herkunft alleHerkuenfte[] = {Herkunft::eingabe, Herkunft::geaendert, Herkunft::berechnet, Herkunft::fehlt,
-                                       Herkunft::erwartet};
 constexpr Vergleich alleVergleiche[] = {Vergleich::gleich, Vergleich::mindestens, Vergleich::hoechstens,
                                         Vergleich::endetAuf};
 
@@ -148,8 +150,14 @@ std::string zeileText(int zeile) {
 std::string feldAnzeige(std::string_view feldkennung, int zeile, int instanz) {
     if (istErklaerung(feldkennung)) return std::string(wort::erklaerung);
     std::string text = latin1NachUtf8(feldkennung);
-    if (zeile != 1 || istZeilenfeld(feldkennung)) text += ' ' + zeileText(zeile);
-    if (instanz != 1) text += ' ' + std::string(wort::instanz) + ' ' + std::to_string(instanz);
+    if (zeile < 0)
+        text += ' ' + std::string(wort::jedeZeile);
+    else if (zeile != 1 || istZeilenfeld(feldkennung))
+        text += ' ' + zeileText(zeile);
+    if (instanz < 0)
+        text += ' ' + std::string(wort::jedeInstanz);
+    else if (instanz != 1)
+        text += ' ' + std::string(wort::instanz) + ' ' + std::to_string(instanz);
     return text;
 }
 
@@ -274,6 +282,15 @@ bool werteNurImText(const std::vector<MeldungsWert>& werte, std::string_view tex
     return true;
 }
 
+std::string textMitWerten(std::string_view text, const std::vector<MeldungsWert>* werte,
+                          std::string_view eigeneKennung) {
+    std::string aus(text);
+    if (werte == nullptr || werteNurImText(*werte, text)) return aus;
+    const std::string klammer = werteKlammer(*werte, eigeneKennung);
+    if (!aus.empty() && !klammer.empty()) aus += ' ';
+    return aus + klammer;
+}
+
 std::string hinweisText(const Hinweis& hinweis) {
     if (hinweis.art == Hinweisart::datum) return datumsHinweis(hinweis);
     if (hinweis.art == Hinweisart::zeitraum) return zeitraumHinweis(hinweis);
@@ -317,11 +334,16 @@ std::string anzeigeWoerterJson() {
     woerter["erklaerung"] = wort::erklaerung;
     woerter["zeile"] = wort::zeile;
     woerter["instanz"] = wort::instanz;
+    woerter["jedeZeile"] = wort::jedeZeile;
+    woerter["jedeInstanz"] = wort::jedeInstanz;
     woerter["eingetragen"] = wort::eingetragen;
     woerter["gelesenAls"] = wort::gelesenAls;
     woerter["fehlt"] = wort::fehlt;
     woerter["fehlen"] = wort::fehlen;
     woerter["hinweis"] = wort::hinweis;
+    woerter["hinweise"] = wort::hinweise;
+    woerter["meldung"] = wort::meldung;
+    woerter["meldungen"] = wort::meldungen;
     woerter["bestanden"] = wort::bestanden;
     woerter["nichtBestanden"] = wort::nichtBestanden;
     woerter["eingabefehler"] = wort::eingabefehler;

@@ -19,11 +19,17 @@ namespace wort {
 inline constexpr std::string_view erklaerung = "(Erklärung)";
 inline constexpr std::string_view zeile = "Zeile";
 inline constexpr std::string_view instanz = "Instanz";
+// For a report at any Zeile or Instanz of a field (-1).
+inline constexpr std::string_view jedeZeile = "jede Zeile";
+inline constexpr std::string_view jedeInstanz = "jede Instanz";
 inline constexpr std::string_view eingetragen = "eingetragen";
 inline constexpr std::string_view gelesenAls = "gelesen als";
 inline constexpr std::string_view fehlt = "fehlt";
 inline constexpr std::string_view fehlen = "fehlen";
 inline constexpr std::string_view hinweis = "Hinweis";
+inline constexpr std::string_view hinweise = "Hinweise";
+inline constexpr std::string_view meldung = "Meldung";
+inline constexpr std::string_view meldungen = "Meldungen";
 inline constexpr std::string_view bestanden = "bestanden";
 inline constexpr std::string_view nichtBestanden = "nicht bestanden";
 inline constexpr std::string_view eingabefehler = "Eingabefehler";
@@ -50,8 +56,8 @@ bool istErklaerung(std::string_view feldkennung);
 std::string zeileText(int zeile);
 
 // "Feldkennung", "Feldkennung Zeile 03" where the Zeile is not 01 or the catalogue reads the field
-// over a range of rows, then " Instanz 2" where the Instanz is not 1; "(Erklärung)" for the
-// declaration as a whole.
+// over a range of rows, then " Instanz 2" where the Instanz is not 1 ("jede Zeile", "jede Instanz"
+// for a report at any); "(Erklärung)" for the declaration as a whole.
 std::string feldAnzeige(const quor::data::GemeldetesFeld& feld);
 std::string feldAnzeige(std::string_view feldkennung, int zeile, int instanz);
 // The same for a field's address "Feldkennung/Zeile/Instanz" (a value's or a notice's `feld`);
@@ -90,6 +96,12 @@ std::string werteKlammer(const std::vector<MeldungsWert>& werte, std::string_vie
 // so the text form leaves them out.
 bool werteNurImText(const std::vector<MeldungsWert>& werte, std::string_view text);
 
+// The report's text with the values it does not state behind it, as the text output and the CSV
+// write it: "4000601 und 4000602 sind nur zusammen zulässig; ... (4000601: 1, 4000602 fehlt)",
+// "Pflichtfeld 4000402 fehlt" (werteKlammer, werteNurImText); the text alone without values.
+std::string textMitWerten(std::string_view text, const std::vector<MeldungsWert>* werte,
+                          std::string_view eigeneKennung);
+
 // The text of a notice: what is wrong with the value, the form in words with an example, and for
 // a number what the rules read instead: "\"60 000\" ist keine ganze Zahl (...); gelesen als 60".
 std::string hinweisText(const Hinweis& hinweis);
@@ -105,8 +117,8 @@ std::string_view strengGrund();
 // The words above as one JSON object (UTF-8, no newline), for a front end that shows results
 // itself and must say the same as the reports: {"herkunft": {"eingabe": "eingegeben", ...},
 // "vergleich": {...}, "kopf": {"vorsatzCode": "Vorsatzkennung", ...}, "erklaerung", "zeile",
-// "instanz", "eingetragen", "gelesenAls", "fehlt", "fehlen", "hinweis", "bestanden",
-// "nichtBestanden", "eingabefehler", "streng"}.
+// "instanz", "jedeZeile", "jedeInstanz", "eingetragen", "gelesenAls", "fehlt", "fehlen", "hinweis",
+// "hinweise", "meldung", "meldungen", "bestanden", "nichtBestanden", "eingabefehler", "streng"}.
 std::string anzeigeWoerterJson();
 
 }  // namespace pluvik::io

@@ -15,6 +15,8 @@ namespace pluvik::io {
 // absent, or what the rule compared the field with (worked out after the run from the catalogue's
 // row and the case, never reported by the plug-in).
 enum class Herkunft : std::uint8_t { eingabe, geaendert, berechnet, fehlt, erwartet };
+inline constexpr Herkunft alleHerkuenfte[] = {Herkunft::eingabe, Herkunft::geaendert, Herkunft::berechnet,
+                                              Herkunft::fehlt, Herkunft::erwartet};
 
 // "eingabe", "geaendert", "berechnet", "fehlt", "erwartet", as JSON and CSV write them.
 std::string_view herkunftName(Herkunft herkunft);

@@ -79,22 +79,21 @@ std::string csvZeilen(const FallErgebnis& e) {
         const quor::data::Meldung& m = meldungen[i];
         Zeile z = basis;
         z.fehlernummer = std::to_string(m.fehlernummer.nummer);
+        // As the text output lists them: a field's name holds blanks ("4003701 Zeile 03").
         for (const quor::data::GemeldetesFeld& f : m.felder) {
-            if (!z.feld.empty()) z.feld += ' ';
+            if (!z.feld.empty()) z.feld += ", ";
             z.feld += mitName(feldAnzeige(f), f.feldkennung, e.feldnamen);
         }
-        z.text = meldungsText(e, i);
+        const std::vector<MeldungsWert>* werte = nullptr;
         if (e.zusatz && i < e.zusatz->werte.size() && !e.zusatz->werte[i].empty()) {
-            const std::vector<MeldungsWert>& werte = e.zusatz->werte[i];
-            // The cells hold the first value, the one of the reported field; the text all of them.
-            if (werte[0].wert) z.wert = latin1NachUtf8(*werte[0].wert);
-            z.herkunft = herkunftText(werte[0].herkunft);
-            const std::string_view eigene =
-                m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung);
-            const std::string klammer = werteKlammer(werte, eigene);
-            if (!z.text.empty() && !klammer.empty()) z.text += ' ';
-            z.text += klammer;
+            werte = &e.zusatz->werte[i];
+            // The cells hold the first value, the one of the reported field; the text what it does not
+            // state of all of them, as the text output writes it.
+            if ((*werte)[0].wert) z.wert = latin1NachUtf8(*(*werte)[0].wert);
+            z.herkunft = herkunftText((*werte)[0].herkunft);
         }
+        z.text = textMitWerten(meldungsText(e, i), werte,
+                               m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
         if (e.feldnamen) z.text = mitFeldnamen(z.text, e.feldnamen);
         schreibe(aus, z);
     }

@@ -39,6 +39,8 @@ public:
     }
     const std::vector<Stueck>& stuecke() const { return stuecke_; }
     std::string_view textVon(const Stueck& s) const { return std::string_view(texte_).substr(s.anfang, s.laenge); }
+    // All texts' bytes together.
+    std::size_t textBytes() const { return texte_.size(); }
 
     // What the JSON writer calls, with the meaning it gives them.
     void text(std::string_view utf8) { fuegeText(Art::text, utf8); }

@@ -405,17 +405,10 @@ std::string ergebnisAlsText(const FallErgebnis& e) {
         for (std::size_t f = 0; f < m.felder.size(); ++f)
             text += (f == 0 ? " " : ", ") + mitName(feldAnzeige(m.felder[f]), m.felder[f].feldkennung, e.feldnamen);
         const std::string_view beschreibung = meldungsText(e, i);
-        std::string rest;
-        if (!beschreibung.empty()) {
-            rest += ": ";
-            rest += beschreibung;
-        }
-        const std::vector<MeldungsWert>* werte = werteVon(zusatz, i);
-        if (werte && !werteNurImText(*werte, beschreibung)) {
-            rest += ' ';
-            rest +=
-                werteKlammer(*werte, m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
-        }
+        std::string rest =
+            textMitWerten(beschreibung, werteVon(zusatz, i),
+                          m.felder.empty() ? std::string_view() : std::string_view(m.felder[0].feldkennung));
+        if (!rest.empty()) rest.insert(0, beschreibung.empty() ? " " : ": ");
         // A key named in the description gets its label there, not again among the values.
         text += e.feldnamen ? mitFeldnamen(rest, e.feldnamen) : rest;
         text += '\n';

@@ -316,8 +316,8 @@ public:
     }
 
     template <typename Liefere>
-    GelesenerFall leseAus(const Liefere& liefere) {
-        beginne(0);
+    GelesenerFall leseAus(const Liefere& liefere, std::size_t erwarteteFelder) {
+        beginne(std::min<std::size_t>({erwarteteFelder, grenzen_.maxFelder, 4096}));
         DokumentAufbau aufbau(grenzen_, &felder_);
         if (!liefere(aufbau)) {
             const std::string grund = aufbau.grenzFehler;
@@ -479,8 +479,8 @@ GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, st
 }
 
 GelesenerFall leseFallAus(const std::function<bool(DokumentAufbau&)>& liefere, const std::string& quelle,
-                          const Grenzen& grenzen) {
-    return Leser(quelle, quelle, 1, grenzen).leseAus(liefere);
+                          const Grenzen& grenzen, std::size_t erwarteteFelder) {
+    return Leser(quelle, quelle, 1, grenzen).leseAus(liefere, erwarteteFelder);
 }
 
 }  // namespace pluvik::io

@@ -40,8 +40,9 @@ GelesenerFall leseFallZeile(std::string_view zeile, const std::string& datei, st
 // Reads a case document from the events of a walk over values already in memory (Python's dicts
 // and lists): liefere(aufbau) hands aufbau every event of the document in order and answers false
 // as soon as one of them does (a limit; the error then names quelle without a position). Every
-// other error is the one leseFall gives for the same document as JSON.
+// other error is the one leseFall gives for the same document as JSON. erwarteteFelder: how many
+// members "felder" likely has, so that the store is made at its size (0: grown as they come).
 GelesenerFall leseFallAus(const std::function<bool(DokumentAufbau&)>& liefere, const std::string& quelle,
-                          const Grenzen& grenzen = {});
+                          const Grenzen& grenzen = {}, std::size_t erwarteteFelder = 0);
 
 }  // namespace pluvik::io

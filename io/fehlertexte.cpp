@@ -102,7 +102,7 @@ Fehlertexte leseFehlertexte(std::string_view text) {
     Fehlertexte texte;
     gemeinsam::fuerTsvZeilen(text, [&texte](std::size_t nummer, std::string_view zeile) {
         const std::size_t tab = zeile.find('\t');
-        if (tab == std::string_view::npos) kaputt(nummer, "expected NUMBER<TAB>TEXT");
+        if (tab == std::string_view::npos) kaputt(nummer, "erwartet Fehlernummer<TAB>Text");
         const std::string_view schluessel = zeile.substr(0, tab);
         const std::size_t doppelpunkt = schluessel.find(':');
         const std::string_view nummerText = schluessel.substr(0, doppelpunkt);
@@ -110,20 +110,20 @@ Fehlertexte leseFehlertexte(std::string_view text) {
         const auto [rest, fehler] =
             std::from_chars(nummerText.data(), nummerText.data() + nummerText.size(), fehlernummer);
         if (fehler != std::errc{} || rest != nummerText.data() + nummerText.size() || fehlernummer <= 0)
-            kaputt(nummer, "not a positive error number: " + std::string(nummerText));
+            kaputt(nummer, "keine positive Fehlernummer: " + std::string(nummerText));
         const std::string_view beschreibung = zeile.substr(tab + 1);
-        if (beschreibung.empty()) kaputt(nummer, "empty text");
+        if (beschreibung.empty()) kaputt(nummer, "leerer Text");
         if (doppelpunkt == std::string_view::npos) {
             if (!texte.texte.emplace(fehlernummer, std::string(beschreibung)).second)
-                kaputt(nummer, "duplicate error number " + std::to_string(fehlernummer));
+                kaputt(nummer, "Fehlernummer " + std::to_string(fehlernummer) + " doppelt");
             return;
         }
         if (!istUrsachenWort(schluessel.substr(doppelpunkt + 1)))
-            kaputt(nummer, "malformed cause: " + std::string(schluessel));
+            kaputt(nummer, "ungültiger Befundname: " + std::string(schluessel));
         if (!texte.texte.count(fehlernummer))
-            kaputt(nummer, "cause before the text of its number: " + std::string(schluessel));
+            kaputt(nummer, "Befund vor dem Text seiner Nummer: " + std::string(schluessel));
         if (!texte.ursachen.emplace(std::string(schluessel), std::string(beschreibung)).second)
-            kaputt(nummer, "duplicate cause " + std::string(schluessel));
+            kaputt(nummer, "Befund " + std::string(schluessel) + " doppelt");
         texte.ursachenFolge[fehlernummer].emplace_back(schluessel.substr(doppelpunkt + 1));
     });
     return texte;

@@ -152,7 +152,7 @@ std::string legende(const FallZusatz* zusatz) {
         for (const MeldungsWert& w : werte)
             if (std::find(gesehen.begin(), gesehen.end(), w.herkunft) == gesehen.end()) gesehen.push_back(w.herkunft);
     if (gesehen.empty()) return {};
-    std::string text = "<p class=\"legende\">Herkunft der Werte: ";
+    std::string text = "<p class=\"legende\">" + std::string(berichtsWort::legende) + ": ";
     for (std::size_t i = 0; i < gesehen.size(); ++i) {
         const std::string_view bedeutung = herkunftBedeutung(gesehen[i]);
         text += (i > 0 ? "; " : "") + htmlText(herkunftText(gesehen[i]));
@@ -455,7 +455,8 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
     const std::size_t hinweise = zusatz ? zusatz->hinweise.size() : 0;
 
     // Screen only: where the case came from. The letter below names the taxpayer's own facts.
-    std::string html = "<p class=\"quelle nur-bildschirm\">Quelle: " + htmlText(gueltigesUtf8(e.datei)) + "</p>\n";
+    std::string html = "<p class=\"quelle nur-bildschirm\">" + std::string(berichtsWort::quelle) + ": " +
+                       htmlText(gueltigesUtf8(e.datei)) + "</p>\n";
     const std::string name = fallName(e.fall);
     html += "<h2>" + (name.empty() ? std::string("Ohne Namen (4000101 fehlt)") : htmlText(name)) + "</h2>\n";
     html += "<dl class=\"angaben\">";
@@ -465,7 +466,7 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
     html += angabe("Finanzamt", finanzamt > 0 ? std::to_string(finanzamt) : std::string("nicht angegeben"));
     html += angabe("Erklärung", htmlText(erklaerungsArt(e.fall)));
     html += angabe("Geprüft am", htmlText(geprueft.empty() ? zeitpunktJetzt() : geprueft));
-    if (zusatz && zusatz->id) html += angabe("Bezug", htmlText(zusatz->id->text));
+    if (zusatz && zusatz->id) html += angabe(berichtsWort::bezug, htmlText(zusatz->id->text));
     const BerichtsAusgang ausgang = bestanden(e) ? BerichtsAusgang::bestanden : BerichtsAusgang::nichtBestanden;
     const std::string anzahl = anzahlText(meldungen.size(), hinweise);
     html += angabe("Ergebnis", "<span class=\"status\">" + std::string(ausgangText(ausgang)) + "</span>" +
@@ -479,9 +480,11 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
         bool mitWerten = false;
         if (zusatz)
             for (const std::vector<MeldungsWert>& w : zusatz->werte) mitWerten = mitWerten || !w.empty();
-        html += "<h3>Bitte prüfen und ändern</h3>\n<table class=\"meldungen\"><thead><tr><th class=\"zahl\">"
-                "Fehlernummer</th><th>Was zu ändern ist</th><th>Felder</th>" +
-                std::string(mitWerten ? "<th>Werte</th>" : "") + "</tr></thead><tbody>\n";
+        const auto& spalten = berichtsWort::meldungsSpalten;
+        html += "<h3>" + std::string(berichtsWort::meldungen) + "</h3>\n<table class=\"meldungen\"><thead><tr>" +
+                "<th class=\"zahl\">" + std::string(spalten[0]) + "</th><th>" + std::string(spalten[1]) + "</th><th>" +
+                std::string(spalten[2]) + "</th>" + (mitWerten ? "<th>" + std::string(spalten[3]) + "</th>" : "") +
+                "</tr></thead><tbody>\n";
         for (std::size_t i = 0; i < meldungen.size(); ++i) {
             const quor::data::Meldung& m = meldungen[i];
             std::string felder;
@@ -500,8 +503,10 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
         html += "</tbody></table>\n";
     }
     if (hinweise > 0) {
-        html += "<h3>Hinweise zu Eingaben</h3>\n<table class=\"hinweise\"><thead><tr><th>Feld</th>"
-                "<th>Wert wie eingegeben</th><th>Format</th><th>Hinweis</th></tr></thead><tbody>\n";
+        html += "<h3>" + std::string(berichtsWort::hinweise) + "</h3>\n<table class=\"hinweise\"><thead><tr>";
+        for (const std::string_view spalte : berichtsWort::hinweisSpalten)
+            html += "<th>" + std::string(spalte) + "</th>";
+        html += "</tr></thead><tbody>\n";
         for (const Hinweis& h : zusatz->hinweise)
             html += "<tr><td>" + feldMitName(adressAnzeige(h.feld), kennungVon(h.feld), namen) + "</td><td>" +
                     htmlText(latin1NachUtf8(h.wert)) + "</td><td>" +
@@ -509,14 +514,15 @@ std::string htmlFallTeil(const FallErgebnis& e, const std::string& geprueft) {
                     "</td></tr>\n";
         html += "</tbody></table>\n";
     }
-    if (meldungen.empty() && hinweise == 0) html += "<p>Keine Meldungen.</p>\n";
+    if (meldungen.empty() && hinweise == 0) html += "<p>" + std::string(berichtsWort::keineMeldungen) + "</p>\n";
     html += legende(zusatz);
     return html;
 }
 
 std::string htmlEingabeFehlerTeil(std::string_view quelle, std::string_view fehler) {
-    return "<p class=\"quelle nur-bildschirm\">Quelle: " + htmlText(gueltigesUtf8(quelle)) +
-           "</p>\n<h2><span class=\"status\">" + std::string(ausgangText(BerichtsAusgang::eingabeFehler)) +
+    return "<p class=\"quelle nur-bildschirm\">" + std::string(berichtsWort::quelle) + ": " +
+           htmlText(gueltigesUtf8(quelle)) + "</p>\n<h2><span class=\"status\">" +
+           std::string(ausgangText(BerichtsAusgang::eingabeFehler)) +
            "</span></h2>\n<p>Die Erklärung konnte nicht geprüft werden:</p>\n<p>" + htmlText(gueltigesUtf8(fehler)) +
            "</p>\n";
 }

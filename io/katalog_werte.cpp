@@ -110,18 +110,23 @@ std::vector<GelesenesFeld> geleseneFelder(const quor::data::Meldung& meldung, in
     return felder;
 }
 
-bool istZeilenfeld(std::string_view feldkennung) {
-    static const std::vector<std::string_view> zeilenfelder = [] {
-        std::vector<std::string_view> felder;
+const std::vector<std::string_view>& zeilenfelder() {
+    static const std::vector<std::string_view> felder = [] {
+        std::vector<std::string_view> liste;
         for (const Strecke& s : katalog())
             for (const Regel& r : s.regeln)
                 for (const Feldstelle& f : beschreibe(r).liest)
-                    if (!f.istKopfangabe() && f.zeileVon >= 1 && f.zeileBis > f.zeileVon) felder.push_back(f.name);
-        std::sort(felder.begin(), felder.end());
-        felder.erase(std::unique(felder.begin(), felder.end()), felder.end());
-        return felder;
+                    if (!f.istKopfangabe() && f.zeileVon >= 1 && f.zeileBis > f.zeileVon) liste.push_back(f.name);
+        std::sort(liste.begin(), liste.end());
+        liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
+        return liste;
     }();
-    return std::binary_search(zeilenfelder.begin(), zeilenfelder.end(), feldkennung);
+    return felder;
+}
+
+bool istZeilenfeld(std::string_view feldkennung) {
+    const std::vector<std::string_view>& felder = zeilenfelder();
+    return std::binary_search(felder.begin(), felder.end(), feldkennung);
 }
 
 const WerteQuelle& katalogWerte() {

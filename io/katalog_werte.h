@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "io/meldungs_werte.h"
@@ -29,5 +30,7 @@ const WerteQuelle& katalogWerte();
 // True for a Feldkennung some row reads over a range of Zeilen (4002801 over 01 to 05, 4003701
 // over 01 to 99): a field of a form's rows, whose Zeile is worth naming even when it is 01.
 bool istZeilenfeld(std::string_view feldkennung);
+// Every such Feldkennung, sorted.
+const std::vector<std::string_view>& zeilenfelder();
 
 }  // namespace pluvik::io

@@ -93,6 +93,9 @@ constexpr Regel abhaengigeFelder[] = {
 
 Regeln abhaengigeRegeln() { return abhaengigeFelder; }
 
-void pruefeAbhaengigeFelder(RegelKontext& k) { pruefeRegeln(k, abhaengigeFelder); }
+void pruefeAbhaengigeFelder(RegelKontext& k) {
+    static const Regelplan plan(abhaengigeFelder);
+    plan.pruefe(k);
+}
 
 }  // namespace pluvik

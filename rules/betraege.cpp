@@ -79,6 +79,9 @@ constexpr Regel betraege[] = {
 
 Regeln betragsRegeln() { return betraege; }
 
-void pruefeBetraege(RegelKontext& k) { pruefeRegeln(k, betraege); }
+void pruefeBetraege(RegelKontext& k) {
+    static const Regelplan plan(betraege);
+    plan.pruefe(k);
+}
 
 }  // namespace pluvik

@@ -19,9 +19,12 @@ using Summe = __int128;
 void Zeilensumme::pruefe(RegelKontext& k, int fehler) const {
     if (!feldVorhanden(k, summenfeld)) return;
     Summe summe = 0;
-    const Feldzugriff lauf = k;
+    // The case by its own reference, which no call can change, so that the absent rows cost only their
+    // question.
+    const quor::data::QuorSteuerFallBase& fall = k.fall;
     const std::string_view feld = zeilenfeld;
-    for (int zeile = 1; zeile <= letzteZeile; ++zeile) summe += feldWertGanzzahlAn(lauf, feld, zeile);
+    for (int zeile = 1; zeile <= letzteZeile; ++zeile)
+        if (feldVorhandenAn(fall, feld, zeile)) summe += feldzugriff_intern::ganzzahlDesVorhandenen(k, feld, zeile, 1);
     if (feldWertGanzzahl(k, summenfeld) == summe) return;
     k.setzeFehler();
     meldeFehler(k, summenfeld, fehler);
@@ -47,13 +50,13 @@ void ZeilenVoraussetzung::beschreibe(Beschreibung& b) const {
 }
 
 void Mindestbetrag::pruefe(RegelKontext& k, int fehler) const {
-    const Feldzugriff lauf = k;
+    const quor::data::QuorSteuerFallBase& fall = k.fall;
     const std::string_view gefragt = feld;
     const int bis = zeilen;
     for (int zeile = 1; zeile <= bis; ++zeile) {
-        if (!feldVorhandenAn(lauf, gefragt, zeile)) continue;
-        if (!auchNoetig.empty() && !feldVorhanden(lauf, auchNoetig)) continue;
-        if (feldWertGanzzahlAn(lauf, gefragt, zeile) >= minimum) continue;
+        if (!feldVorhandenAn(fall, gefragt, zeile)) continue;
+        if (!auchNoetig.empty() && !feldVorhandenAn(fall, auchNoetig, 1)) continue;
+        if (feldWertGanzzahlAn(k, gefragt, zeile) >= minimum) continue;
         k.setzeFehler();
         meldeFehler(k, feld, zeilenText(zeile), instanz, fehler);
     }

@@ -52,6 +52,9 @@ constexpr Regel codefeldRegelnTabelle[] = {
 
 Regeln codefeldRegeln() { return codefeldRegelnTabelle; }
 
-void pruefeCodefeld(RegelKontext& k) { pruefeRegeln(k, codefeldRegelnTabelle); }
+void pruefeCodefeld(RegelKontext& k) {
+    static const Regelplan plan(codefeldRegelnTabelle);
+    plan.pruefe(k);
+}
 
 }  // namespace pluvik

@@ -152,6 +152,9 @@ constexpr Regel feldpaare[] = {
 
 Regeln feldpaarRegeln() { return feldpaare; }
 
-void pruefeFeldpaare(RegelKontext& k) { pruefeRegeln(k, feldpaare); }
+void pruefeFeldpaare(RegelKontext& k) {
+    static const Regelplan plan(feldpaare);
+    plan.pruefe(k);
+}
 
 }  // namespace pluvik

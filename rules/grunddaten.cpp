@@ -89,7 +89,8 @@ Regeln grunddatenRegeln() { return grunddaten; }
 void pruefeGrunddaten(RegelKontext& k) {
     // Set in every run before the rules of 4000902; the rows before it neither read nor clear it.
     k.zeilenGruppeOk = true;
-    pruefeRegeln(k, grunddaten);
+    static const Regelplan plan(grunddaten);
+    plan.pruefe(k);
 }
 
 }  // namespace pluvik

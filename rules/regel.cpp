@@ -36,24 +36,82 @@ Regeln schrittAb(Regeln regeln) {
     return regeln.first(anzahl);
 }
 
-void pruefeRegeln(RegelKontext& k, Regeln regeln) {
+namespace {
+
+using Schritt = Regelplan::Schritt;
+
+template <typename Form>
+void fuehreBausteinAus(RegelKontext& k, const Schritt& schritt) {
+    static_cast<const Form*>(schritt.ziel)->pruefe(k, schritt.fehler);
+}
+
+void fuehreVerfahrenAus(RegelKontext& k, const Schritt& schritt) {
+    const Regel* erste = static_cast<const Regel*>(schritt.ziel);
+    std::get_if<Verfahren>(&erste->form)->pruefe(k, Regeln(erste, schritt.zeilen));
+}
+
+// The steps of the rows in the year, in their order, each handed to nimm.
+template <typename Nimm>
+void schritteIn(Regeln regeln, int jahr, Nimm&& nimm) {
     for (std::size_t i = 0; i < regeln.size();) {
         const Regel& regel = regeln[i];
-        if (const Verfahren* verfahren = std::get_if<Verfahren>(&regel.form)) {
+        if (std::holds_alternative<Verfahren>(regel.form)) {
             const Regeln zeilen = schrittAb(regeln.subspan(i));
-            if (aufzurufen(zeilen, k.jahr)) verfahren->pruefe(k, zeilen);
+            if (aufzurufen(zeilen, jahr))
+                nimm(Schritt{fuehreVerfahrenAus, &regel, regel.fehler, static_cast<std::uint32_t>(zeilen.size())});
             i += zeilen.size();
             continue;
         }
         // The steps of the header check are run by formal/vorsatz, never among the catalogue's rows.
-        if (regel.giltIn(k.jahr))
+        if (regel.giltIn(jahr))
             std::visit(
                 [&](const auto& form) {
-                    if constexpr (Baustein<std::decay_t<decltype(form)>>) form.pruefe(k, regel.fehler);
+                    using F = std::decay_t<decltype(form)>;
+                    if constexpr (Baustein<F>) nimm(Schritt{fuehreBausteinAus<F>, &form, regel.fehler, 0});
                 },
                 regel.form);
         ++i;
     }
+}
+
+}  // namespace
+
+void pruefeRegeln(RegelKontext& k, Regeln regeln) {
+    schritteIn(regeln, k.jahr, [&](const Schritt& schritt) { schritt.fuehreAus(k, schritt); });
+}
+
+Regelplan::Regelplan(Regeln regeln) {
+    bool begrenzt = false;
+    auto grenze = [&](int jahr) {
+        if (jahr == Jahre::offenUnten || jahr == Jahre::offenOben) return;
+        erstesJahr_ = begrenzt ? std::min(erstesJahr_, jahr) : jahr;
+        letztesJahr_ = begrenzt ? std::max(letztesJahr_, jahr) : jahr;
+        begrenzt = true;
+    };
+    for (const Regel& regel : regeln) {
+        grenze(regel.jahre.von);
+        grenze(regel.jahre.bis);
+        for (std::size_t i = 0; i < regel.jahre.anzahlAusnahmen; ++i) grenze(regel.jahre.ausnahmen[i]);
+    }
+    // The plan holds the steps of every year between the bounds; the catalogue's span a dozen years.
+    constexpr int weitesteSpanne = 1000;
+    if (static_cast<long long>(letztesJahr_) - erstesJahr_ > weitesteSpanne)
+        throw std::length_error("the rows' years lie too far apart for a plan");
+    // One year below and above every bound stands for all years out there.
+    --erstesJahr_;
+    ++letztesJahr_;
+    for (int j = 0; j <= letztesJahr_ - erstesJahr_; ++j) {
+        anfang_.push_back(static_cast<std::uint32_t>(schritte_.size()));
+        schritteIn(regeln, erstesJahr_ + j, [&](const Schritt& schritt) { schritte_.push_back(schritt); });
+    }
+    anfang_.push_back(static_cast<std::uint32_t>(schritte_.size()));
+}
+
+void Regelplan::pruefe(RegelKontext& k) const {
+    const auto j = static_cast<std::size_t>(std::clamp(k.jahr, erstesJahr_, letztesJahr_) - erstesJahr_);
+    const Schritt* const ende = schritte_.data() + anfang_[j + 1];
+    for (const Schritt* schritt = schritte_.data() + anfang_[j]; schritt != ende; ++schritt)
+        schritt->fuehreAus(k, *schritt);
 }
 
 Beschreibung beschreibe(const Regel& regel) {

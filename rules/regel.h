@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <variant>
+#include <vector>
 
 #include "rules/beschreibung.h"
 #include "rules/betragsregeln.h"
@@ -33,6 +35,32 @@ struct Regel {
 
 // Checks the rows in their order, each in the years it applies in.
 void pruefeRegeln(RegelKontext& k, Regeln regeln);
+
+// The same check with the rows that apply in each year worked out once, for a table that runs in
+// every validation: a run then calls each of its rows without asking every row its years and shape.
+class Regelplan {
+public:
+    explicit Regelplan(Regeln regeln);
+    void pruefe(RegelKontext& k) const;
+
+    // One row to call, or one algorithm with its rows.
+    struct Schritt {
+        void (*fuehreAus)(RegelKontext& k, const Schritt& schritt);
+        // The row's shape, or for an algorithm its first row.
+        const void* ziel;
+        int fehler;
+        // The algorithm's rows from its first one on.
+        std::uint32_t zeilen;
+    };
+
+private:
+    // Years beyond these apply the rows as these do: no row's years begin or end out there.
+    int erstesJahr_ = 0;
+    int letztesJahr_ = 0;
+    std::vector<Schritt> schritte_;
+    // The steps of erstesJahr_ + j are schritte_[anfang_[j]] up to schritte_[anfang_[j + 1]].
+    std::vector<std::uint32_t> anfang_;
+};
 
 // The rows checked as one step, from the first of the rows on: that row, or all rows of its
 // algorithm.

@@ -31,6 +31,9 @@ constexpr Regel zeilengruppe[] = {
 
 Regeln zeilengruppenRegeln() { return zeilengruppe; }
 
-void pruefeZeilengruppe(RegelKontext& k) { pruefeRegeln(k, zeilengruppe); }
+void pruefeZeilengruppe(RegelKontext& k) {
+    static const Regelplan plan(zeilengruppe);
+    plan.pruefe(k);
+}
 
 }  // namespace pluvik

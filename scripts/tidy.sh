@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# clang-tidy over every source of the plug-in, the host, the command, the service and the C
-# interface with the checks of .clang-tidy; fails on any finding. Uses the clang build's
+# clang-tidy over every source of the plug-in, the host, the command, the service, the C
+# interface and the Python package's compiled core with the checks of .clang-tidy; fails on any finding. Uses the clang build's
 # compilation database (B-san/, which scripts/test.sh builds; configured here when it is missing).
 #   scripts/tidy.sh [BUILD_DIR]
 set -euo pipefail
@@ -11,7 +11,7 @@ if [ ! -f "$dir/compile_commands.json" ]; then
 fi
 # Generated sources (the embedded tables and the page) must exist for the database's entries to compile.
 cmake --build "$dir" --target pluvik pluvik_bin pluvikc >/dev/null
-ordner=(gemeinsam host data rules formal ordnungsbegriff service plugin io laden stapel http cli capi)
+ordner=(gemeinsam host data rules formal ordnungsbegriff service plugin io laden stapel http cli capi python)
 quellen=$(git ls-files "${ordner[@]/%//*.cpp}")
 echo "tidy: $(echo "$quellen" | wc -w) Quellen in ${ordner[*]}"
 # clang-tidy counts the warnings it suppressed in other headers on stderr; only findings matter.

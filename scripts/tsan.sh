@@ -15,4 +15,8 @@ muster='^(HostDatenService|ZeilenAusgabe|StapelLauf|AuftragsQuelle|ZeilenLeser|A
 cmake -S . -B B-tsan -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUVIK_TSAN=ON \
   -DPLUVIK_TESTS=ON -DPLUVIK_BENCH=OFF -DPLUVIK_WERROR=ON >/dev/null
 cmake --build B-tsan -j "$jobs" --target pluvik_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir B-tsan --output-on-failure -j "$jobs" -R "$muster"
+# The batch's peak-memory bound is the normal and the ASan build's to check: under ThreadSanitizer
+# its allocator's per-thread caches, not the batch, decide how much eight threads keep.
+ohne='^RobustPluvikJsonl.VieleLangeZeilenBeiAchtThreadsInBegrenztemSpeicher$'
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir B-tsan --output-on-failure -j "$jobs" -R "$muster" \
+  -E "$ohne"

@@ -76,7 +76,7 @@ bool fuehreValidierungDurch(quor::data::QuorSteuerFallBase& fall, const quor::da
     // Of the header record only the identification kind is read back.
     std::string kennungsArt;
     {
-        DBEndsV satz{};
+        DBEndsV satz;
         transformiereInDBEndsV(fall, satz);
         kennungsArt = satz.text(DBEndsV::ordnungsbegriffArt);
     }

@@ -278,24 +278,6 @@ const std::string& QuorSteuerFallBase::FeldAblage::eingabeWertAn(std::size_t pos
     return leer;
 }
 
-// The query nearly every rule makes, a seven-character Feldkennung at Instanz 1 and Zeile 1..99,
-// answered without a call; false for any other query, which the general search answers.
-inline bool QuorSteuerFallBase::FeldAblage::sucheDirekt(std::string_view feldkennung, int instanz, int zeile,
-                                                        std::uint32_t& position) const {
-    if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile)) return false;
-    const std::uint32_t id = kurzePlaetze_[kurzerPlatzVon(kurzerText(feldkennung))].id;
-    if (id == kein) {
-        position = kein;
-    } else {
-        const Kennung& k = kennungen_[id];
-        if (zeile == 1)
-            position = k.zeile1;
-        else
-            position = k.zeilenblock == kein ? kein : zeilen_[k.zeilenblock + static_cast<std::size_t>(zeile - 2)];
-    }
-    return true;
-}
-
 [[gnu::noinline]] bool QuorSteuerFallBase::FeldAblage::vorhandenAllgemein(const QuorSteuerFallBase& fall, int,
                                                                           std::string_view feldkennung, int instanz,
                                                                           int zeile) {
@@ -310,12 +292,23 @@ inline bool QuorSteuerFallBase::FeldAblage::sucheDirekt(std::string_view feldken
     return position == kein ? leer : ablage.eintraege_[position].wert;
 }
 
+// A seven-character Feldkennung at Instanz 1 and Zeile 1..99 in the first slot its hash picks, as
+// nearly every value the rules read is, is answered without a call.
 inline const std::string& QuorSteuerFallBase::FeldAblage::wert(const QuorSteuerFallBase& fall,
                                                                std::string_view feldkennung, int instanz, int zeile) {
-    const FeldAblage& ablage = von(fall);
-    std::uint32_t position = kein;
-    if (!ablage.sucheDirekt(feldkennung, instanz, zeile, position))
+    if (feldkennung.size() != kurzeLaenge || !direkt(instanz, zeile))
         return wertAllgemein(fall, feldkennung, instanz, zeile);
+    const FeldAblage& ablage = von(fall);
+    const std::uint64_t text = kurzerText(feldkennung);
+    const KurzeKennung& k = ablage.kurzePlaetze_[kurzerPlatz(text, ablage.kurzeVerschiebung_)];
+    if (k.text != text) [[unlikely]]
+        return wertAllgemein(fall, feldkennung, instanz, zeile);
+    const Kennung& kennung = ablage.kennungen_[k.id];
+    std::uint32_t position = kennung.zeile1;
+    if (zeile != 1)
+        position = kennung.zeilenblock == kein
+                       ? kein
+                       : ablage.zeilen_[kennung.zeilenblock + static_cast<std::size_t>(zeile - 2)];
     return position == kein ? leer : ablage.eintraege_[position].wert;
 }
 

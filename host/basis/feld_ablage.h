@@ -136,8 +136,8 @@ private:
     std::uint32_t suche(std::uint32_t id, int instanz, int zeile) const;
     // The coordinates outside Instanz 1, Zeile 1..99, and those with a 0.
     std::uint32_t sucheUebrige(std::uint32_t id, int instanz, int zeile) const;
-    bool sucheDirekt(std::string_view feldkennung, int instanz, int zeile, std::uint32_t& position) const;
-    // The general search behind the queries, for every one that sucheDirekt does not answer.
+    // The general search behind the queries, for every one that the case's members do not answer
+    // at the first slot.
     static bool vorhandenAllgemein(const QuorSteuerFallBase& fall, int reserviert, std::string_view feldkennung,
                                    int instanz, int zeile);
     static const std::string& wertAllgemein(const QuorSteuerFallBase& fall, std::string_view feldkennung, int instanz,

@@ -86,17 +86,33 @@ extern "C" int Format_StNr(const char* steuernummer, char* ausgabe) {
         ausgabe[n] = '\0';
         return 1;
     }
+    // Pieces of the 13 digits written straight into the output: at most 14 characters and the NUL.
     const std::string_view s(steuernummer, stellen);
-    std::string text;
+    char* ziel = ausgabe;
+    auto haengeAn = [&](std::string_view teil) {
+        std::memcpy(ziel, teil.data(), teil.size());
+        ziel += teil.size();
+    };
     switch (befund.land->getKennung()) {
         case 9:  // 9FFF0BBBUUUUP
-            text = std::string(s.substr(1, 3)) + "/" + std::string(s.substr(5, 3)) + "/" + std::string(s.substr(8, 5));
+            haengeAn(s.substr(1, 3));
+            haengeAn("/");
+            haengeAn(s.substr(5, 3));
+            haengeAn("/");
+            haengeAn(s.substr(8, 5));
             break;
         case 5:  // 5FFF0BBBBUUUP
-            text = std::string(s.substr(1, 3)) + "/" + std::string(s.substr(5, 4)) + "/" + std::string(s.substr(9, 4));
+            haengeAn(s.substr(1, 3));
+            haengeAn("/");
+            haengeAn(s.substr(5, 4));
+            haengeAn("/");
+            haengeAn(s.substr(9, 4));
             break;
         case 8:  // 28FF0BBBUUUUP: Baden-Wuerttemberg writes office and district as one number
-            text = std::string(s.substr(2, 2)) + std::string(s.substr(5, 3)) + "/" + std::string(s.substr(8, 5));
+            haengeAn(s.substr(2, 2));
+            haengeAn(s.substr(5, 3));
+            haengeAn("/");
+            haengeAn(s.substr(8, 5));
             break;
         default: {  // LLFF0BBBUUUUP; some Laender show the office with a leading digit
             const int k = befund.land->getKennung();
@@ -104,11 +120,15 @@ extern "C" int Format_StNr(const char* steuernummer, char* ausgabe) {
                                 : k == 14                                 ? "2"
                                 : (k == 15 || k == 16)                    ? "1"
                                                                           : "";
-            text = vorne + std::string(s.substr(2, 2)) + "/" + std::string(s.substr(5, 3)) + "/" +
-                   std::string(s.substr(8, 5));
+            haengeAn(vorne);
+            haengeAn(s.substr(2, 2));
+            haengeAn("/");
+            haengeAn(s.substr(5, 3));
+            haengeAn("/");
+            haengeAn(s.substr(8, 5));
         }
     }
-    std::memcpy(ausgabe, text.c_str(), text.size() + 1);
+    *ziel = '\0';
     return 0;
 }
 

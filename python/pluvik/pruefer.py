@@ -268,9 +268,11 @@ class Pruefer:
         each result as the bytes of check_json instead of a dict. Each Eingabefehler carries index,
         the case's place in faelle, and id, the case's "id" when it has one.
 
-        The cases go to the C library in blocks, each checked on one of jobs threads in one call
-        of pluvik_pruefen_viele, which runs without the GIL; this thread meanwhile prepares the next
-        blocks and reads the results in order. At most a few blocks per thread are in flight."""
+        With the compiled core the threads read the dicts themselves and this thread builds the
+        results from what they wrote. Over ctypes the cases go to the C library in blocks, each
+        checked on one of jobs threads in one call of pluvik_pruefen_viele, which runs without the
+        GIL; this thread meanwhile prepares the next blocks and reads the results in order. At most
+        a few blocks per thread are in flight."""
         if errors not in ("raise", "return"):
             raise ValueError('errors= erwartet "raise" oder "return"')
         jobs = _kerne() if jobs is None else jobs
@@ -280,16 +282,16 @@ class Pruefer:
         if self._lib is None:
             kern = self._beginne()
             try:
-                ergebnisse = [_kern_ergebnis(code, objekt) for code, objekt in kern.pruefe_viele(faelle, jobs, raw)]
+                ergebnisse, fehler = kern.pruefe_viele(faelle, jobs, raw)
             finally:
                 self._ende()
-            for index, e in enumerate(ergebnisse):
+            # Only the cases without a result pass through Python here.
+            for i, code, objekt in fehler:
+                ergebnisse[i] = e = _kern_ergebnis(code, objekt)
                 if isinstance(e, Eingabefehler):
-                    e.index, e.id = index, _id_von(faelle[index])
-            if errors == "raise":
-                for e in ergebnisse:
-                    if isinstance(e, Eingabefehler):
-                        raise e
+                    e.index, e.id = i, _id_von(faelle[i])
+            if errors == "raise" and fehler:
+                raise ergebnisse[fehler[0][0]]
             return ergebnisse
         ergebnisse = []
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/feldzugriff.h"
+#include "quor/common/text.h"
 #include "quor/data/feld_schluessel.h"
 #include "rules/primitive.h"
 #include "support/test_fall.h"
@@ -93,6 +95,68 @@ TEST(FeldzugriffKoordinate, WieString2LongInnerhalbVonInt) {
         {"123456789", 123456789},
     };
     for (const auto& f : faelle) EXPECT_EQ(koordinate(f.text), f.zahl) << '"' << f.text << '"';
+}
+
+// Amounts of plain digits are read without the host's conversion, every other text by it: the
+// number is string2Int64's in every case.
+TEST(FeldzugriffGanzzahl, WieString2Int64) {
+    const std::string texte[] = {
+        // Plain digits, up to 18 of them.
+        "",
+        "0",
+        "7",
+        "30100",
+        "00042",
+        "000000000000000000",
+        "999999999999999999",
+        // More digits, signs, blanks and other characters: the host's conversion.
+        "1000000000000000000",
+        "9223372036854775807",
+        "9223372036854775808",
+        "99999999999999999999999",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "-12",
+        "+12",
+        " 12",
+        "\t12",
+        "12 ",
+        "12a",
+        "a12",
+        "1.5",
+        "1,5",
+        "-",
+        "+",
+        " ",
+        "/",
+        ":",
+        "\xB2",
+        "1\xFF",
+        std::string("12\0"
+                    "3",
+                    4),
+        std::string(1, '\0'),
+    };
+    for (const std::string& text : texte)
+        EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(text), quor::common::string2Int64(text)) << '"' << text << '"';
+    // Every length up to past 64 bits, all digits and with one other character at each place (the
+    // bytes just outside '0' to '9' among them).
+    const std::string ziffern = "98765432109876543210987";
+    for (std::size_t laenge = 1; laenge <= ziffern.size(); ++laenge) {
+        const std::string text = ziffern.substr(0, laenge);
+        EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(text), quor::common::string2Int64(text)) << text;
+        for (std::size_t stelle = 0; stelle < laenge; ++stelle)
+            for (const char anderes : {'/', ':', ' ', '-', 'a', '\0', '\xFF', '\x80'}) {
+                std::string mit = text;
+                mit[stelle] = anderes;
+                EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(mit), quor::common::string2Int64(mit))
+                    << text << " mit " << static_cast<int>(anderes) << " an " << stelle;
+            }
+    }
+    for (const std::string text : {"0000", "9999", "00000000", "99999999", "10000000", "00000001", "1000", "0001"})
+        EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts(text), std::stoll(text)) << text;
+    EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts("999999999999999999"), 999999999999999999);
+    EXPECT_EQ(feldzugriff_intern::ganzzahlDesTexts("9223372036854775808"), INT64_MAX);
 }
 
 TEST_F(FeldzugriffZahlform, VorhandenUndZahlFragenWieDieTextform) {

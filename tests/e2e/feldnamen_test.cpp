@@ -98,8 +98,8 @@ TEST(PluvikFeldnamen, CsvUndHtmlMitNamen) {
         pluvik({"check", "--quiet", "--feldnamen", namen, "--html", html.pfad(), "--csv", csv.pfad(), schreinerei});
     ASSERT_EQ(lauf.status, 1) << lauf.fehler;
     const std::string tabelle = leseDatei(csv.pfad());
-    EXPECT_TRUE(enthaelt(tabelle, ";40120;(Erklärung);;fehlt;Pflichtfeld 4000402 (Ort) fehlt (4000402 fehlt)\r\n"))
-        << tabelle;
+    // The text as the text output writes it: the absent field it names is not named again.
+    EXPECT_TRUE(enthaelt(tabelle, ";40120;(Erklärung);;fehlt;Pflichtfeld 4000402 (Ort) fehlt\r\n")) << tabelle;
     EXPECT_TRUE(enthaelt(tabelle, ";40081;4000601 (Feld A);1;eingegeben;\"4000601 (Feld A) und 4000602")) << tabelle;
     const std::string seite = leseDatei(html.pfad());
     for (const char* stueck : {"Pflichtfeld 4000402 (Ort) fehlt", "4000601 (Feld A)", "4001617 (Feld B)"})

@@ -139,25 +139,23 @@ class Seite(SeitenFall):
         anzahl = len(erwartet["meldungen"])
         self.urteil(f"nicht bestanden ({anzahl} Meldungen)")
         text = self.bericht()
-        self.assertIn("Datei: schreinerei-2006-befunde.json", text)
+        self.assertIn("Quelle: schreinerei-2006-befunde.json", text)
         for meldung in erwartet["meldungen"]:
             self.assertIn(str(meldung["fehlernummer"]), text)
             self.assertIn(meldung["text"], text)
-            for feld in meldung["felder"]:
-                if feld["zeile"] >= 0:
-                    adresse = f'{feld["feldkennung"]}/{feld["zeile"]}/{feld["instanz"]}'
-                    self.assertIn(adresse, text)
             for wert in meldung.get("werte", []):
-                self.assertIn(KOPF.get(wert["feld"], wert["feld"]), text)
+                self.assertIn(KOPF.get(wert["feld"], wert["feld"].split("/")[0]), text)
                 self.assertIn(HERKUNFT.get(wert["herkunft"], wert["herkunft"]), text)
-            # The report's field names, not the members of the document.
+            # The report's field names, not the members of the document nor the machine's keys.
             self.assertNotIn("fall.", text)
+            self.assertNotIn("/1/1", text)
         for hinweis in erwartet.get("hinweise", []):
             self.assertIn(hinweis["text"], text)
         # The value of a reported field stands beside it, as the HTML report writes it.
-        self.assertIn("4001617/1/1: 1 eingegeben", text)
+        self.assertIn("4001617: 1 eingegeben", text)
         self.assertIn("Angabe B: 100 eingegeben", text)
-        self.assertIn("4000402/1/1: – fehlt", text)
+        self.assertIn("Angabe B: 200 erwartet", text)
+        self.assertIn("4000402: – fehlt", text)
         self.bild("befunde")
 
     def test_eingefuegtes_beispiel_senden_und_beim_tippen_pruefen(self):
@@ -169,8 +167,8 @@ class Seite(SeitenFall):
         name.send_keys("holzbau.json")
         self.browser.find_element(By.ID, "pruefen").click()
         self.urteil("bestanden")
-        self.assertIn("Datei: holzbau.json", self.bericht())
-        self.assertIn("4003702/1/1", self.bericht())
+        self.assertIn("Quelle: holzbau.json", self.bericht())
+        self.assertIn("4003702 70.000 berechnet", self.bericht())
         self.bild("bestanden")
 
         # Validation as you type: a removed closing brace is an input error with its place...
@@ -191,7 +189,7 @@ class Seite(SeitenFall):
         self.browser.find_element(By.ID, "datei").send_keys(str(pfad))
         self.urteil("nicht bestanden")
         self.assertEqual(self.browser.find_element(By.ID, "name").get_attribute("value"), pfad.name)
-        self.assertIn("Datei: " + pfad.name, self.bericht())
+        self.assertIn("Quelle: " + pfad.name, self.bericht())
 
     def test_unregistriertes_jahr_zeigt_den_grund(self):
         text = (FIXTURES / "cli" / "jahr_2011.json").read_text(encoding="utf-8")
@@ -234,15 +232,61 @@ class Seite(SeitenFall):
         self.browser.execute_script("window.pluvikSeite.zeigeErgebnis(arguments[0]);", ergebnis)
         text = self.bericht()
         # Values as the HTML report writes them: thousands points in a number field, a tax number as its
-        # digits, other text in quotes.
-        for teil in ("nicht bestanden (1 Meldung)", "Kennung: 2801012345678", "nicht registriert",
-                     "4000402/1/1: – fehlt", "4003702/1/1: 70.000 berechnet",
-                     "4001504/1/1: 2801012345678 geändert", '4000101/1/1: "Holzbau <b>GmbH</b>" eingegeben',
-                     '4003501/1/1 30000,5 N "30000,5" ist keine ganze Zahl; gelesen als 30000'):
+        # digits, other text in quotes; the outcome with its counts, the origins with what they mean.
+        for teil in ("nicht bestanden (1 Meldung, 1 Hinweis)", "Bezug: 2801012345678", "nicht registriert",
+                     "4000402: – fehlt", "4003702: 70.000 berechnet",
+                     "4001504: 2801012345678 geändert", '4000101: "Holzbau <b>GmbH</b>" eingegeben',
+                     '4003501 30000,5 N "30000,5" ist keine ganze Zahl; gelesen als 30000',
+                     "Herkunft der Werte: fehlt = in der Erklärung nicht angegeben; berechnet = "):
             self.assertIn(teil, text)
         # Texts from the result stay text.
         self.assertEqual(self.browser.find_elements(By.CSS_SELECTOR, "#bericht b"), [])
         self.bild("werte_hinweise")
+
+    def test_felder_und_werte_wie_io_sie_schreibt(self):
+        # The page writes fields and values from the service's words as io/anzeige.h does (the same
+        # cases as tests/io/anzeige_test.cpp): rows where they say something, what the rule read
+        # beside what was entered, what it compared with.
+        werte = [  # (value in the result, as the page and the HTML report write it)
+            ({"feld": "4003601/1/1", "wert": "30.000", "herkunft": "eingabe", "gelesen": "30"},
+             '4003601: eingetragen "30.000", gelesen als 30 eingegeben'),
+            ({"feld": "4005201/1/1", "wert": "12.50", "herkunft": "geaendert", "gelesen": "12"},
+             '4005201: "12.50", gelesen als 12 geändert'),
+            ({"feld": "4003702/1/1", "wert": "50000", "herkunft": "berechnet"}, "4003702: 50.000 berechnet"),
+            ({"feld": "4003701/1/1", "wert": None, "herkunft": "fehlt"}, "4003701 Zeile 01: – fehlt"),
+            ({"feld": "4003701/3/1", "wert": "25565", "herkunft": "erwartet", "vergleich": "mindestens"},
+             "4003701 Zeile 03: mindestens 25.565 erwartet"),
+            ({"feld": "4004411/1/1", "wert": "-5", "herkunft": "erwartet", "vergleich": "hoechstens"},
+             "4004411: höchstens -5 erwartet"),
+            ({"feld": "4002807/1/1", "wert": "1400.5", "herkunft": "erwartet", "vergleich": "gleich"},
+             "4002807: 1.400,5 erwartet"),
+            ({"feld": "4002807/1/1", "wert": "1234567.125", "herkunft": "erwartet", "vergleich": "gleich"},
+             "4002807: 1.234.567,125 erwartet"),
+            ({"feld": "4001103/1/1", "wert": "2003", "herkunft": "erwartet", "vergleich": "endetAuf"},
+             "4001103: endet auf 2003 erwartet"),
+            ({"feld": "4001504/1/1", "wert": "2801112345678", "herkunft": "eingabe"}, "4001504: 2801112345678 eingegeben"),
+            ({"feld": "0200003/12/2", "wert": "abc", "herkunft": "eingabe"}, '0200003 Zeile 12 Instanz 2: "abc" eingegeben'),
+            ({"feld": "fall.vorsatzCode", "wert": "3", "herkunft": "eingabe"}, "Vorsatzkennung: 3 eingegeben"),
+        ]
+        felder = [  # (a reported field, as every output names it)
+            ({"feldkennung": "4003701", "zeile": 3, "instanz": 1}, "4003701 Zeile 03"),
+            ({"feldkennung": "4002801", "zeile": 1, "instanz": 1}, "4002801 Zeile 01"),
+            ({"feldkennung": "4003501", "zeile": 1, "instanz": 1}, "4003501"),
+            ({"feldkennung": "4009201", "zeile": 1, "instanz": 3}, "4009201 Instanz 3"),
+            ({"feldkennung": "4003701", "zeile": -1, "instanz": -1}, "4003701 jede Zeile jede Instanz"),
+            ({"feldkennung": "???????", "zeile": -1, "instanz": -1}, "(Erklärung)"),
+        ]
+        ergebnis = {"datei": "w.json", "ergebnis": 1, "felder": {},
+                    "meldungen": [{"art": "feld", "fehlerart": 1, "fehlernummer": 40191, "text": "Text",
+                                   "felder": [f for f, _ in felder], "werte": [w for w, _ in werte]}]}
+        self.browser.execute_script("window.pluvikSeite.zeigeErgebnis(arguments[0]);", ergebnis)
+        zeile = self.browser.find_element(By.CSS_SELECTOR, "#bericht tr.meldung")
+        self.assertEqual([d.text for d in zeile.find_elements(By.CSS_SELECTOR, "div.feld")], [t for _, t in felder])
+        self.assertEqual([d.text for d in zeile.find_elements(By.CSS_SELECTOR, "div.wert")], [t for _, t in werte])
+        self.assertEqual(self.browser.find_element(By.ID, "legende").text,
+                         "Herkunft der Werte: eingegeben = wie in der Erklärung angegeben; geändert = angegeben und bei "
+                         "der Prüfung umgeschrieben; berechnet = nicht angegeben, bei der Prüfung berechnet; fehlt = in "
+                         "der Erklärung nicht angegeben; erwartet = womit die Regel den Wert verglichen hat.")
 
 
 def befunde_je_zeile(ergebnis):
@@ -308,7 +352,7 @@ class SeitenTabelle(SeitenFall):
         self.urteil(f"nicht bestanden ({len(erwartet['meldungen']) - 1} Meldungen)")
         self.assertNotIn("4001617", self.json_feld().get_attribute("value"))
         self.assertEqual({f: b for f, _, b in self.zeilen() if b}, {"4000601/1/1": "40081"})
-        self.assertEqual(self.aktiv().get_attribute("aria-label"), "Wert von 4000601/1/1")
+        self.assertEqual(self.aktiv().get_attribute("aria-label"), "Wert von 4000601")
 
     def test_einfuegen_von_30_feldern_wie_dasselbe_json(self):
         pfad = FIXTURES / "seite" / "dreissig_felder_2007.json"
@@ -328,7 +372,7 @@ class SeitenTabelle(SeitenFall):
         self.assertEqual(self.einfuege_feld().get_attribute("value"), "")
         self.assertEqual(self.browser.find_element(By.ID, "einfuegeStand").text, "30 Zeilen übernommen")
         ergebnis = json.loads(erwartet)
-        self.urteil(f"nicht bestanden ({len(ergebnis['meldungen'])} Meldungen)")
+        self.urteil(f"nicht bestanden ({len(ergebnis['meldungen'])} Meldungen, {len(ergebnis['hinweise'])} Hinweis)")
 
         # Every row a report names carries its numbers and texts; no other row does.
         marken = befunde_je_zeile(ergebnis)
@@ -433,7 +477,7 @@ class SeitenTabelle(SeitenFall):
         erklaerung = self.browser.find_element(By.CSS_SELECTOR, "#bericht tr.erklaerung:not([hidden]) pre")
         self.assertEqual(erklaerung.text, lauf.stdout.strip())
         # A field a report misses gets its row from the report; its value checks the case again.
-        self.browser.find_element(By.XPATH, "//button[text()='Zeile für 4000402/1/1 anlegen']").click()
+        self.browser.find_element(By.XPATH, "//button[text()='Feld 4000402 anlegen']").click()
         self.assertEqual(self.aktiv(), self.zeile("4000402/1/1").find_element(By.CSS_SELECTOR, "td.w input"))
         self.aktiv().send_keys("Mainz")
         self.urteil("nicht bestanden (2 Meldungen)")
@@ -471,7 +515,7 @@ class SeitenTabelle(SeitenFall):
         Select(self.browser.find_element(By.ID, "beispiel")).select_by_visible_text("schreinerei-2006-befunde.json")
         self.urteil("nicht bestanden (3 Meldungen)")
         self.assertIn("Sonderangabe", self.zeile("4001617/1/1").text)
-        self.assertIn("4001617/1/1 (Sonderangabe): 1 eingegeben", self.bericht())
+        self.assertIn("4001617 (Sonderangabe): 1 eingegeben", self.bericht())
         self.assertNotIn("(Sonderangabe)", self.zeile("4000601/1/1").text)
         # Without labels, the format in words.
         self.assertIn("ganze Zahl: nur Ziffern, ohne Punkt, Komma und Leerzeichen", self.zeile("4000501/1/1").text)
@@ -559,7 +603,7 @@ class SeiteMitFeldnamen(SeitenFall):
         self.assertIn("Feld B", self.zeile("4001617/1/1").text)
         self.assertIn("Feld A", self.zeile("4000601/1/1").text)
         bericht = self.bericht()
-        self.assertIn("4001617/1/1 (Feld B): 1 eingegeben", bericht)
+        self.assertIn("4001617 (Feld B): 1 eingegeben", bericht)
         self.assertIn("Pflichtfeld 4000402 (Ort) fehlt", bericht)
         self.assertNotIn("(Ort) (Ort)", bericht)
         self.assertNotIn("(Feld B) (Feld B)", bericht)

@@ -89,7 +89,7 @@ TEST(PluvikWerte, GeaendertDurchDieFormalePruefung) {
     const std::vector<std::string> text = zeilen(pluvik(alsText).aus);
     ASSERT_EQ(text.size(), 4u);
     EXPECT_EQ(text[1],
-              "  40001 4002801 Zeile 01: Zeile 01: 4002801 ist angegeben, aber 4002802 bis 4002806 fehlen alle "
+              "  40001 4002801 Zeile 01: 4002801 ist in Zeile 01 angegeben, aber 4002802 bis 4002806 fehlen dort alle "
               "(Zeile 01: \"1.50\" (geändert), gelesen als 1)");
     EXPECT_EQ(text[3], "  40191 4003701 Zeile 01: 4003701 liegt in Zeile 01 mit 7 unter dem Mindestbetrag von 25.565 "
                        "(Zeile 01: \"007\" (geändert), gelesen als 7)");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <memory>
 #include <set>
@@ -9,10 +10,12 @@
 
 #include "io/anzeige.h"
 #include "io/befund.h"
+#include "io/bericht_woerter.h"
 #include "io/eingabe_fehler.h"
 #include "io/erklaerung.h"
 #include "io/fall_leser.h"
 #include "io/hinweise.h"
+#include "io/katalog_werte.h"
 #include "laden/plugin_lader.h"
 #include "quor/data/daten_service.h"
 
@@ -48,6 +51,7 @@ TEST(SeitenDaten, FormateAusDerTabelleInKraftMitIhrenWorten) {
     const json::object& worte = o.at("formate").as_object();
     EXPECT_EQ(worte.size(), 3u);
     for (const char b : {'A', 'N', '%'}) EXPECT_EQ(worte.at(std::string(1, b)).as_string(), io::formatInWorten(b)) << b;
+    EXPECT_EQ(json::serialize(o.at("formatarten")), R"({"A":"text","N":"ganzzahl","%":"dezimal"})");
 
     // Without a table of its own the page has the bundled one, every field with its letter.
     const json::object standard = datenVon({}).at("feldformate").as_object();
@@ -113,16 +117,37 @@ TEST(SeitenDaten, KopfangabenSindGenauDieDesFalldokuments) {
     EXPECT_EQ(seite, leser);
 }
 
+// The page says what the reports say: their words as io builds them, every origin with what it
+// means (erwartet among them), the rows the catalogue reads over ranges and the kind of each format
+// letter, so that it writes fields and values as io/anzeige.h does.
 TEST(SeitenDaten, WorteUndErklaerungenWieInDenBerichten) {
     const json::object o = datenVon({});
-    const json::object& herkunft = o.at("worte").at("herkunft").as_object();
-    ASSERT_EQ(herkunft.size(), 4u);
-    for (const io::Herkunft h :
-         {io::Herkunft::eingabe, io::Herkunft::geaendert, io::Herkunft::berechnet, io::Herkunft::fehlt})
+    const json::object& worte = o.at("worte").as_object();
+    EXPECT_EQ(json::value(worte), json::parse(io::berichtWoerterJson()));
+    const json::object& herkunft = worte.at("herkunft").as_object();
+    const json::object& bedeutung = worte.at("bedeutung").as_object();
+    ASSERT_EQ(herkunft.size(), 5u);
+    ASSERT_EQ(bedeutung.size(), 5u);
+    for (const io::Herkunft h : io::alleHerkuenfte) {
         EXPECT_EQ(herkunft.at(io::herkunftName(h)).as_string(), io::herkunftText(h));
-    EXPECT_EQ(o.at("worte").at("erklaerung").as_string(), "(Erklärung)");
-    EXPECT_EQ(o.at("worte").at("kopf").at("angabeB").as_string(), "Angabe B");
-    EXPECT_EQ(o.at("worte").at("kopf").at("angabeH").as_string(), "Angabe H");
+        EXPECT_EQ(bedeutung.at(io::herkunftName(h)).as_string(), io::herkunftBedeutung(h));
+    }
+    EXPECT_EQ(herkunft.at("erwartet").as_string(), "erwartet");
+    EXPECT_EQ(worte.at("erklaerung").as_string(), "(Erklärung)");
+    EXPECT_EQ(worte.at("kopf").at("angabeB").as_string(), "Angabe B");
+    EXPECT_EQ(worte.at("kopf").at("angabeH").as_string(), "Angabe H");
+    EXPECT_EQ(worte.at("vergleich").at("mindestens").as_string(), "mindestens");
+    EXPECT_EQ(worte.at("eingetragen").as_string(), "eingetragen");
+    EXPECT_EQ(worte.at("meldungsSpalten"), json::parse(R"(["Fehlernummer","Was zu ändern ist","Felder","Werte"])"));
+
+    std::vector<std::string> zeilenfelder;
+    for (const json::value& v : o.at("zeilenfelder").as_array()) zeilenfelder.emplace_back(v.as_string());
+    EXPECT_EQ(zeilenfelder.size(), io::zeilenfelder().size());
+    for (const std::string& kennung : zeilenfelder) EXPECT_TRUE(io::istZeilenfeld(kennung)) << kennung;
+    for (const char* kennung : {"4002801", "4002806", "4003701", "4004302"})
+        EXPECT_NE(std::find(zeilenfelder.begin(), zeilenfelder.end(), kennung), zeilenfelder.end()) << kennung;
+    for (const char* kennung : {"4002807", "4003501", "4003702"})
+        EXPECT_EQ(std::find(zeilenfelder.begin(), zeilenfelder.end(), kennung), zeilenfelder.end()) << kennung;
 
     // The text of `pluvik explain` for every number the catalogue reports, and nothing else.
     const json::object& erklaerungen = o.at("erklaerungen").as_object();

@@ -63,11 +63,19 @@ TEST(Anzeige, FormatInDenWortenDerHinweise) {
 // also when it is the first.
 TEST(Anzeige, FelderUndZeilenWieImVordruck) {
     const std::pair<quor::data::GemeldetesFeld, const char*> faelle[] = {
-        {{"???????", -1, -1}, "(Erklärung)"},     {{"4003701", 3, 1}, "4003701 Zeile 03"},
-        {{"4003701", 1, 1}, "4003701 Zeile 01"},  {{"4002803", 5, 1}, "4002803 Zeile 05"},
-        {{"4003701", 99, 1}, "4003701 Zeile 99"}, {{"4003501", 1, 1}, "4003501"},
-        {{"4001601", 2, 1}, "4001601 Zeile 02"},  {{"0200003", 12, 2}, "0200003 Zeile 12 Instanz 2"},
+        {{"???????", -1, -1}, "(Erklärung)"},
+        {{"4003701", 3, 1}, "4003701 Zeile 03"},
+        {{"4003701", 1, 1}, "4003701 Zeile 01"},
+        {{"4002803", 5, 1}, "4002803 Zeile 05"},
+        {{"4003701", 99, 1}, "4003701 Zeile 99"},
+        {{"4003501", 1, 1}, "4003501"},
+        {{"4001601", 2, 1}, "4001601 Zeile 02"},
+        {{"0200003", 12, 2}, "0200003 Zeile 12 Instanz 2"},
         {{"4009201", 1, 3}, "4009201 Instanz 3"},
+        // A report at any Zeile or Instanz of its field (the host's -1).
+        {{"4003701", -1, -1}, "4003701 jede Zeile jede Instanz"},
+        {{"4003501", -1, 1}, "4003501 jede Zeile"},
+        {{"4003701", 4, -1}, "4003701 Zeile 04 jede Instanz"},
     };
     for (const auto& [feld, text] : faelle) EXPECT_EQ(feldAnzeige(feld), text);
     EXPECT_EQ(zeileText(3), "Zeile 03");

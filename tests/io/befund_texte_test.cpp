@@ -299,7 +299,7 @@ TEST(BefundTexte, VergleicheMitAnderenFeldern) {
          "",
          40007,
          "4002801/2/1",
-         "  40007 4002801 Zeile 02: Zeile 02: 4002801 muss ein Vielfaches von 100 sein; hier 150",
+         "  40007 4002801 Zeile 02: 4002801 muss in Zeile 02 ein Vielfaches von 100 sein; hier 150",
          {}},
         {"Angabe B as the header entry, with its value",
          2005,
@@ -458,7 +458,7 @@ TEST(BefundTexte, RichtungUndFormDerFelder) {
          "",
          40004,
          "4002803/4/1",
-         "  40004 4002803 Zeile 04: Zeile 04: 4002803 ist angegeben, aber 4002801 fehlt (Zeile 04: \"X\")",
+         "  40004 4002803 Zeile 04: 4002803 ist in Zeile 04 angegeben, aber 4002801 fehlt dort (Zeile 04: \"X\")",
          {}},
         {"a row's amount without an alternative",
          2005,
@@ -466,8 +466,8 @@ TEST(BefundTexte, RichtungUndFormDerFelder) {
          "",
          40004,
          "4002801/4/1",
-         "  40004 4002801 Zeile 04: Zeile 04: 4002801 ist angegeben, aber 4002802 bis 4002806 fehlen alle (Zeile 04: "
-         "100)",
+         "  40004 4002801 Zeile 04: 4002801 ist in Zeile 04 angegeben, aber 4002802 bis 4002806 fehlen dort alle "
+         "(Zeile 04: 100)",
          {}},
         {"more than one alternative in a row",
          2002,
@@ -475,9 +475,8 @@ TEST(BefundTexte, RichtungUndFormDerFelder) {
          "",
          40013,
          "4002805/3/1",
-         "  40013 4002805 Zeile 03: Zeile 03: von 4002802 bis 4002806 ist nur ein Feld zulässig; angegeben sind "
-         "4002802 "
-         "und 4002805",
+         "  40013 4002805 Zeile 03: Von 4002802 bis 4002806 ist in Zeile 03 nur ein Feld zulässig; angegeben sind "
+         "4002802 und 4002805",
          {}},
         {"a verb in every clause",
          2006,

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pluvik::io {
 namespace {
@@ -59,6 +62,57 @@ TEST(CsvBericht, EineZeileJeMeldungUndHinweis) {
     EXPECT_EQ(csvZeilen(FallErgebnis{quelle, 0, fall, leer, "quelle"}), "f.jsonl:3;;bestanden;;;;;\r\n");
     EXPECT_EQ(csvEingabeFehler("f.jsonl:4", "f.jsonl:4:1: kein gültiges JSON: Syntaxfehler"),
               "f.jsonl:4;;Eingabefehler;;;;;f.jsonl:4:1: kein gültiges JSON: Syntaxfehler\r\n");
+}
+
+// The cells say what the text output's line says: the fields as it lists them (a name holds blanks,
+// so they are parted by ", "), the text with the values it does not state.
+TEST(CsvBericht, FelderUndTextWieInDerTextausgabe) {
+    QuorErklSteuerFall fall(Fallkennung(OrdnungsbegriffTeile{}, Unterfallart(20), Veranlagungszeitraum(2005, "YYYY")),
+                            FallKopf{});
+    PruefErgebnis pruef;
+    pruef.addFeldlistenFehler(Fehlerart(1), Fehlernummer(40015), FeldSchluesselListe("4002802;4002803"), 0, 1, 5, "");
+    pruef.addFeldlistenFehler(Fehlerart(1), Fehlernummer(40120), FeldSchluesselListe("???????"), 0, -1, -1, "");
+    pruef.addFeldFehler(Fehlerart(1), Fehlernummer(40081), 0, "4000601", 1, 1, "");
+    FallZusatz zusatz;
+    zusatz.werte = {{{"4002802/5/1", "1", Herkunft::eingabe}, {"4002803/5/1", "1", Herkunft::eingabe}},
+                    {{"4000402/1/1", std::nullopt, Herkunft::fehlt}},
+                    {{"4000601/1/1", "1", Herkunft::eingabe}, {"4000602/1/1", std::nullopt, Herkunft::fehlt}}};
+    const FallErgebnis e{"f.json", 1, fall, pruef, "datei", &zusatz};
+
+    std::vector<std::vector<std::string>> zellen;
+    const std::string csv = csvZeilen(e);
+    for (std::size_t von = 0; von < csv.size();) {
+        const std::size_t ende = csv.find("\r\n", von);
+        std::vector<std::string> zeile;
+        std::string zelle;
+        bool zitiert = false;
+        for (std::size_t i = von; i < ende; ++i) {
+            if (csv[i] == '"')
+                zitiert = !zitiert;
+            else if (csv[i] == ';' && !zitiert)
+                zeile.push_back(std::exchange(zelle, {}));
+            else
+                zelle += csv[i];
+        }
+        zeile.push_back(zelle);
+        zellen.push_back(zeile);
+        von = ende + 2;
+    }
+    const std::string text = ergebnisAlsText(e);
+    std::vector<std::string> zeilen;
+    for (std::size_t von = text.find('\n') + 1; von < text.size(); von = text.find('\n', von) + 1)
+        zeilen.push_back(text.substr(von, text.find('\n', von) - von));
+    ASSERT_EQ(zellen.size(), 3u) << csv;
+    ASSERT_EQ(zeilen.size(), 3u) << text;
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(zeilen[i]);
+        EXPECT_EQ("  " + zellen[i][3] + " " + zellen[i][4] + ": " + zellen[i][7], zeilen[i]);
+    }
+    EXPECT_EQ(zellen[0][4], "4002802 Zeile 05, 4002803 Zeile 05");
+    EXPECT_EQ(zellen[1][7], "Pflichtfeld 4000402 fehlt");
+    EXPECT_EQ(
+        zellen[2][7],
+        "4000601 und 4000602 sind nur zusammen zulässig; eines der beiden Felder fehlt (4000601: 1, 4000602 fehlt)");
 }
 
 }  // namespace

@@ -144,9 +144,10 @@ TEST(Erklaerung, JedeZeileEinerNummer) {
               std::string::npos)
         << t40162;
     // A finding text that names the field it is not reported at leaves it out of "{feld}".
-    EXPECT_NE(erklaerungAlsText(40001).find(
-                  "    Zeile 01: 4002802, 4002803, 4002804, 4002805 oder 4002806 ist angegeben, aber 4002801 fehlt\n"),
-              std::string::npos);
+    EXPECT_NE(
+        erklaerungAlsText(40001).find(
+            "    4002802, 4002803, 4002804, 4002805 oder 4002806 ist in Zeile 01 angegeben, aber 4002801 fehlt dort\n"),
+        std::string::npos);
     // A number without finding texts has none to show.
     EXPECT_FALSE(json::parse(erklaerungAlsJson(40379)).as_object().contains("befunde"));
 }

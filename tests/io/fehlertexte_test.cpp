@@ -98,6 +98,30 @@ TEST(Fehlertexte, KurzInLatin1UndDeutschGeschrieben) {
     EXPECT_EQ(fehlerText(0), "");
 }
 
+// Every output writes a report's field with its row before the text ("40010 4002801 Zeile 05: ..."),
+// so a text that began with its row would say it twice; the row stands inside the sentence.
+TEST(Fehlertexte, BeginnenNichtMitIhrerZeile) {
+    std::vector<std::pair<std::string, std::string>> alle;
+    for (const auto& [nummer, text] : fehlerTexte()) alle.emplace_back(std::to_string(nummer), text);
+    for (const auto& [ursache, text] : ursachenTexte()) alle.emplace_back(ursache, text);
+    static const std::regex amAnfang(R"(^(In )?(der )?Zeilen? \d\d)");
+    for (const auto& [nummer, text] : alle) EXPECT_FALSE(std::regex_search(text, amAnfang)) << nummer << ": " << text;
+    struct Fall {
+        int nummer;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {40001, "4002801 und eines der Felder 4002802 bis 4002806 sind in Zeile 01 nur zusammen zulässig"},
+        {40005, "4002801 und eines der Felder 4002802 bis 4002806 sind in Zeile 05 nur zusammen zulässig"},
+        {40008, "4002801 muss in Zeile 03 ein Vielfaches von 100 sein"},
+        {40014, "Von 4002802 bis 4002806 ist in Zeile 04 nur ein Feld zulässig"},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(fehlerText(f.nummer), f.text);
+    EXPECT_EQ(*befundVorlage(40002, "ohneAlternative"),
+              "4002801 ist in Zeile 02 angegeben, aber 4002802 bis 4002806 fehlen dort alle");
+    EXPECT_EQ(*befundVorlage(40003, "ohneBetrag"), "{feld} ist in Zeile 03 angegeben, aber 4002801 fehlt dort");
+}
+
 // Texts that read as the rule does: both directions of 40162, 40216 and 40218 as what is wrong,
 // every clause with its verb, "oder" where any one of the fields would do, Angabe B as the header
 // entry it is.
@@ -319,18 +343,18 @@ TEST(Fehlertexte, LeserLehntKaputteZeilenMitZeilennummerAb) {
         const char* meldung;
     };
     const Fall faelle[] = {
-        {"40090 ohne Tabulator\n", "1: expected NUMBER<TAB>TEXT"},
-        {"# a\nx40090\tText\n", "2: not a positive error number: x40090"},
-        {"0\tText\n", "1: not a positive error number: 0"},
-        {"-4\tText\n", "1: not a positive error number: -4"},
-        {"40090\t\n", "1: empty text"},
-        {"40090\tA\n40090\tB\n", "2: duplicate error number 40090"},
-        {"99999999999\tText\n", "1: not a positive error number: 99999999999"},
-        {"40090:a\tText\n", "1: cause before the text of its number: 40090:a"},
-        {"40090\tA\n40090:\tB\n", "2: malformed cause: 40090:"},
-        {"40090\tA\n40090:a b\tB\n", "2: malformed cause: 40090:a b"},
-        {"40090\tA\n40090:a\tB\n40090:a\tC\n", "3: duplicate cause 40090:a"},
-        {"x:a\tB\n", "1: not a positive error number: x"},
+        {"40090 ohne Tabulator\n", "1: erwartet Fehlernummer<TAB>Text"},
+        {"# a\nx40090\tText\n", "2: keine positive Fehlernummer: x40090"},
+        {"0\tText\n", "1: keine positive Fehlernummer: 0"},
+        {"-4\tText\n", "1: keine positive Fehlernummer: -4"},
+        {"40090\t\n", "1: leerer Text"},
+        {"40090\tA\n40090\tB\n", "2: Fehlernummer 40090 doppelt"},
+        {"99999999999\tText\n", "1: keine positive Fehlernummer: 99999999999"},
+        {"40090:a\tText\n", "1: Befund vor dem Text seiner Nummer: 40090:a"},
+        {"40090\tA\n40090:\tB\n", "2: ungültiger Befundname: 40090:"},
+        {"40090\tA\n40090:a b\tB\n", "2: ungültiger Befundname: 40090:a b"},
+        {"40090\tA\n40090:a\tB\n40090:a\tC\n", "3: Befund 40090:a doppelt"},
+        {"x:a\tB\n", "1: keine positive Fehlernummer: x"},
     };
     for (const Fall& f : faelle) {
         try {

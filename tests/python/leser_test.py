@@ -108,3 +108,37 @@ def test_jedes_dokument_als_dict_wie_als_json():
     finally:
         pruefer.schliesse()
     assert verglichen == {"ergebnis", "inhalt", "grenze"}
+
+
+def test_viele_dicts_wie_jedes_fuer_sich():
+    # check_many reads dicts on its checking threads (while the calling thread keeps the GIL) and
+    # leaves what only the interpreter reads (floats, integers beyond 64 bits, strs beyond Latin-1,
+    # other kinds of names) to the calling thread: every document gives what check gives it alone,
+    # with one checking thread (the calling thread reads) and with several.
+    assert pluvik.pruefer._kern is not None, "the compiled core was not built"
+    nach_grenzen = {}
+    for dokument, grenzen in dokumente():
+        try:
+            wert = json.loads(dokument.decode("utf-8"), object_pairs_hook=_ohne_doppelte)
+        except ValueError:
+            continue
+        if isinstance(wert, dict):
+            nach_grenzen.setdefault(json.dumps(grenzen, sort_keys=True), (grenzen, []))[1].append(wert)
+    pruefer = _Pruefer()
+    verglichen = set()
+    try:
+        for grenzen, werte in nach_grenzen.values():
+            p = pruefer(grenzen)
+            einzeln = []
+            for wert in werte:
+                try:
+                    einzeln.append(p.check(wert))
+                except pluvik.Eingabefehler as e:
+                    einzeln.append(_fehler(e))
+            for jobs in (1, 3):
+                viele = p.check_many(werte, jobs=jobs, errors="return")
+                assert [_fehler(v) if isinstance(v, pluvik.Eingabefehler) else v for v in viele] == einzeln
+            verglichen |= {e["art"] if "art" in e else "ergebnis" for e in einzeln}
+    finally:
+        pruefer.schliesse()
+    assert verglichen == {"ergebnis", "inhalt", "grenze"}

@@ -50,6 +50,10 @@ def test_dicts_wie_die_ergebniszeilen_des_befehls(tmp_path, felder, weg):
     assert len(erwartet) == len(dokumente)
     with pluvik.Pruefer(felder=felder, ignore_registration=True) as p:
         ist = p.check_many(dokumente, jobs=4, errors="return")
+        # One checking thread (the calling thread reads the dicts itself) gives the same.
+        eins = p.check_many(dokumente, jobs=1, errors="return")
+        assert [x.text if isinstance(x, pluvik.Eingabefehler) else x for x in eins] == \
+            [x.text if isinstance(x, pluvik.Eingabefehler) else x for x in ist]
         einzeln = []
         for d in dokumente[:300]:
             try:

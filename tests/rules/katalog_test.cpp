@@ -477,5 +477,51 @@ TEST(RegelKatalog, SaubereErklaerungFeuertInKeinemJahr) {
     }
 }
 
+// The catalogue as the run has it (each stretch's plan of the rows in the year) against its rows
+// asked one by one: the same questions of the case in the same order, the same reports.
+struct Gefragt {
+    std::vector<std::string> fragen;
+    std::vector<std::string> meldungen;
+    int flag;
+};
+
+Gefragt katalogGefragt(const Ausloeser* a, int jahr, bool ueberDenPlan) {
+    quor::data::FallKopf kopf = test::basisKopf();
+    if (a != nullptr) kopf.angabeB = a->angabeB;
+    test::ProtokollFall fall(jahr, a != nullptr ? test::basisMit(a->aenderungen) : test::basisFelder(), kopf);
+    quor::data::PruefErgebnis ergebnis;
+    RegelKontext k{{fall, ergebnis}, jahr};
+    for (const Strecke& s : katalog()) {
+        if (s.pruefe == nullptr) continue;
+        if (ueberDenPlan) {
+            s.pruefe(k);
+            continue;
+        }
+        if (s.name == "grunddaten") k.zeilenGruppeOk = true;
+        pruefeRegeln(k, s.regeln);
+    }
+    Gefragt g{{}, test::meldungen(ergebnis), k.fehlerFlag};
+    for (const test::Frage& f : fall.fragen)
+        g.fragen.push_back(f.name + "/" + std::to_string(f.zeile) + "/" + std::to_string(f.instanz));
+    return g;
+}
+
+TEST(RegelKatalog, DieStreckenFragenUndMeldenWieIhreZeilen) {
+    std::vector<std::pair<const Ausloeser*, int>> laeufe;
+    for (int jahr : {1990, 1998, 1999, 2003, 2008, 2010, 2011, 2030}) laeufe.emplace_back(nullptr, jahr);
+    // Every trigger in its own year and, as a declaration that does not aim at it, in the next.
+    for (const Ausloeser* a : alleAusloeser())
+        for (int jahr : {a->jahr, a->jahr + 1}) laeufe.emplace_back(a, jahr);
+    for (const auto& [a, jahr] : laeufe) {
+        SCOPED_TRACE((a != nullptr ? std::to_string(a->fehler) : std::string("sauber")) + " in " +
+                     std::to_string(jahr));
+        const Gefragt zeilen = katalogGefragt(a, jahr, false);
+        const Gefragt plan = katalogGefragt(a, jahr, true);
+        EXPECT_EQ(plan.fragen, zeilen.fragen);
+        EXPECT_EQ(plan.meldungen, zeilen.meldungen);
+        EXPECT_EQ(plan.flag, zeilen.flag);
+    }
+}
+
 }  // namespace
 }  // namespace pluvik

@@ -36,12 +36,20 @@ struct Lauf {
     std::vector<std::string> meldungen;
 };
 
-Lauf pruefe(int jahr) {
+// The rows run one by one, or through the plan worked out once for every year.
+enum class Weg { zeilen, plan };
+
+Lauf pruefe(int jahr, Weg weg = Weg::zeilen) {
     auto fall = test::baueFall(jahr, {{"4000101", "1"}, {"4000301", "1"}});
     test::TestLauf t(*fall, jahr);
     aufrufe.clear();
     RegelKontext k{t.lauf, jahr};
-    pruefeRegeln(k, tabelle);
+    if (weg == Weg::zeilen) {
+        pruefeRegeln(k, tabelle);
+    } else {
+        static const Regelplan plan(tabelle);
+        plan.pruefe(k);
+    }
     return {aufrufe, test::meldungen(t.ergebnis)};
 }
 
@@ -54,6 +62,63 @@ TEST(Regel, ZeilenInIhrenJahrenUndVerfahrenEinmalJeFolge) {
     EXPECT_EQ(pruefe(2003).meldungen, (std::vector<std::string>{"6 4000101/1/1", "6 4000301/1/1"}));
     EXPECT_EQ(pruefe(2004).aufrufe, (V{{2, 3}, {4, 5}}));
     EXPECT_EQ(pruefe(2002).aufrufe, (V{{4, 5}}));
+}
+
+TEST(Regel, DerPlanRuftInJedemJahrWasDieZeilenRufen) {
+    using V = std::vector<std::vector<int>>;
+    EXPECT_EQ(pruefe(2003, Weg::plan).aufrufe, (V{{2, 3}, {4, 5}}));
+    EXPECT_EQ(pruefe(2001, Weg::plan).meldungen,
+              (std::vector<std::string>{"1 4000101/1/1", "6 4000101/1/1", "6 4000301/1/1"}));
+    // Years beyond every bound of the rows, down to the ends of int, as the row at the bound's side.
+    for (int jahr :
+         {Jahre::offenUnten + 1, -1, 0, 1000, 1999, 2000, 2001, 2002, 2003, 2004, 2005, 3000, Jahre::offenOben}) {
+        const Lauf zeilen = pruefe(jahr);
+        const Lauf plan = pruefe(jahr, Weg::plan);
+        EXPECT_EQ(plan.aufrufe, zeilen.aufrufe) << jahr;
+        EXPECT_EQ(plan.meldungen, zeilen.meldungen) << jahr;
+    }
+    EXPECT_EQ(pruefe(1000, Weg::plan).aufrufe, (V{{4, 5}}));
+    EXPECT_EQ(pruefe(1000, Weg::plan).meldungen, (std::vector<std::string>{"6 4000101/1/1", "6 4000301/1/1"}));
+}
+
+// A table whose rows apply in all years, and one with a single year left out.
+TEST(Regel, DerPlanOhneJahresgrenzenUndMitAusnahme) {
+    constexpr Regel immer[] = {{6, alleJahre, Ausschluss{"4000101", "4000301"}}};
+    constexpr Regel ohne2004[] = {{7, ab(2002).ohne(2004), Ausschluss{"4000101", "4000301"}}};
+    static const Regelplan planImmer(immer);
+    static const Regelplan planOhne(ohne2004);
+    for (int jahr : {Jahre::offenUnten, 1990, 2001, 2002, 2003, 2004, 2005, Jahre::offenOben}) {
+        auto fall = test::baueFall(jahr, {{"4000101", "1"}, {"4000301", "1"}});
+        test::TestLauf t(*fall, jahr);
+        RegelKontext k{t.lauf, jahr};
+        planImmer.pruefe(k);
+        planOhne.pruefe(k);
+        std::vector<std::string> erwartet{"6 4000101/1/1", "6 4000301/1/1"};
+        if (jahr >= 2002 && jahr != 2004) erwartet.insert(erwartet.end(), {"7 4000101/1/1", "7 4000301/1/1"});
+        EXPECT_EQ(test::meldungen(t.ergebnis), erwartet) << jahr;
+    }
+}
+
+// Bounds at the ends of int, and a table no plan holds.
+TEST(Regel, DerPlanAnDenGrenzenVonInt) {
+    constexpr Regel oben[] = {{8, nur(Jahre::offenOben - 1), Ausschluss{"4000101", "4000301"}}};
+    constexpr Regel unten[] = {{9, nur(Jahre::offenUnten + 1), Ausschluss{"4000101", "4000301"}}};
+    const Regelplan planOben(oben);
+    const Regelplan planUnten(unten);
+    for (int jahr : {Jahre::offenUnten, Jahre::offenUnten + 1, Jahre::offenUnten + 2, 2008, Jahre::offenOben - 2,
+                     Jahre::offenOben - 1, Jahre::offenOben}) {
+        auto fall = test::baueFall(2008, {{"4000101", "1"}, {"4000301", "1"}});
+        test::TestLauf t(*fall, 2008);
+        RegelKontext k{t.lauf, jahr};
+        planOben.pruefe(k);
+        planUnten.pruefe(k);
+        std::vector<std::string> erwartet;
+        if (jahr == Jahre::offenOben - 1) erwartet = {"8 4000101/1/1", "8 4000301/1/1"};
+        if (jahr == Jahre::offenUnten + 1) erwartet = {"9 4000101/1/1", "9 4000301/1/1"};
+        EXPECT_EQ(test::meldungen(t.ergebnis), erwartet) << jahr;
+    }
+    constexpr Regel weit[] = {oben[0], unten[0]};
+    EXPECT_THROW(Regelplan{weit}, std::length_error);
 }
 
 TEST(Regel, SchrittAbUndRegelMit) {
