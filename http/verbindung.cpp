@@ -413,6 +413,8 @@ private:
         koerper.size = 0;
         // Full at its limit, a body asks for more only when it is longer.
         if (ec == bhttp::error::need_buffer && dokument_.groesse() < dokumentGrenze_) ec = {};
+        // zeitUm also holds for a read that filled the room just as its deadline passed (ec then
+        // cleared above): it is answered too, and the reader that the answer gave back is not read on.
         if (ec == bhttp::error::need_buffer || ec == bhttp::error::body_limit)
             antworte(zuGrosseAntwort(Endpunkt::check, name_, k_));
         else if (zeitUm)
@@ -421,7 +423,9 @@ private:
             abgebrochen(400, Abbruch::getrennt);
         else if (ec)
             antworte(unlesbareAnfrage(400, grundFuer(ec)));
-        return !ec;
+        else
+            return true;
+        return false;
     }
 
     // The body is complete: now, and only for the check itself, the request takes a slot.
