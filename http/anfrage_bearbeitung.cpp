@@ -234,27 +234,25 @@ constexpr Route routen[] = {
 };
 // clang-format on
 
-std::vector<std::string_view> segmenteVon(std::string_view pfad) {
-    std::vector<std::string_view> aus;
-    while (!pfad.empty()) {
-        pfad.remove_prefix(1);
-        const std::size_t ende = pfad.find('/');
-        if (!pfad.empty()) aus.push_back(pfad.substr(0, ende));
-        pfad = ende == std::string_view::npos ? std::string_view() : pfad.substr(ende);
-    }
-    return aus;
-}
-
 bool istPlatzhalter(std::string_view segment) {
     return !segment.empty() && std::all_of(segment.begin(), segment.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// The route's path walked segment by segment against the request's, on every request: no list
+// of its segments is made.
 bool passt(const Route& route, const std::vector<std::string>& segmente) {
-    const std::vector<std::string_view> muster = segmenteVon(route.pfad);
-    if (segmente.size() < muster.size() || (!route.weitere && segmente.size() != muster.size())) return false;
-    for (std::size_t i = 0; i < muster.size(); ++i)
-        if (!istPlatzhalter(muster[i]) && muster[i] != segmente[i]) return false;
-    return true;
+    std::string_view muster = route.pfad;
+    std::size_t i = 0;
+    while (!muster.empty()) {
+        muster.remove_prefix(1);
+        const std::size_t ende = muster.find('/');
+        const std::string_view teil = muster.substr(0, ende);
+        muster = ende == std::string_view::npos ? std::string_view() : muster.substr(ende);
+        if (teil.empty()) continue;
+        if (i == segmente.size() || (!istPlatzhalter(teil) && teil != segmente[i])) return false;
+        ++i;
+    }
+    return route.weitere || i == segmente.size();
 }
 
 bool nimmt(const Route& route, std::string_view methode) {
@@ -337,9 +335,11 @@ Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext) {
 }
 
 Antwort beantworteDokument(std::string_view dokument, const std::string& name, bool html, io::FelderAuswahl felder,
-                           DienstKontext& kontext) {
-    stapel::Erledigt erledigt =
-        stapel::pruefeDokument(dokument, name, html ? kontext.htmlRahmen : kontext.jsonRahmen(felder));
+                           DienstKontext& kontext, std::string raum) {
+    stapel::Erledigt erledigt;
+    erledigt.aus = std::move(raum);
+    erledigt.aus.clear();
+    stapel::pruefeDokument(dokument, name, html ? kontext.htmlRahmen : kontext.jsonRahmen(felder), erledigt);
     kontext.metriken.fall(erledigt);
     Antwort antwort;
     if (html) return htmlBericht(erledigt, name, kontext);

@@ -51,9 +51,10 @@ Entscheidung entscheide(const AnfrageKopf& kopf, DienstKontext& kontext);
 
 // The answer to POST /v1/check for its body: 200 and the result line of `pluvik check --json`, or
 // the input error as JSON with its status; with html the HTML report of the case (or of its input
-// error) with the same status.
+// error) with the same status. The result is written into raum's memory (the last answer's, which
+// a connection keeps), so that it seldom grows.
 Antwort beantworteDokument(std::string_view dokument, const std::string& name, bool html, io::FelderAuswahl felder,
-                           DienstKontext& kontext);
+                           DienstKontext& kontext, std::string raum = {});
 
 // 413 for a body past the limit of its endpoint, learnt while reading it.
 Antwort zuGrosseAntwort(Endpunkt endpunkt, const std::string& name, const DienstKontext& kontext);

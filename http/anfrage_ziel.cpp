@@ -93,7 +93,7 @@ std::string dokumentName(const AnfrageZiel& ziel, std::size_t nachSegment) {
     if (name.empty()) throw ZielFehler("name: leer; ein Name wie faelle.json erwartet");
     if (name.size() > hoechsteNamensLaenge)
         throw ZielFehler("name: länger als " + std::to_string(hoechsteNamensLaenge) + " Bytes");
-    if (io::gueltigesUtf8(name) != name) throw ZielFehler("name: kein gültiges UTF-8");
+    if (io::ungueltigesUtf8An(name) != std::string_view::npos) throw ZielFehler("name: kein gültiges UTF-8");
     for (const char c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) throw ZielFehler("name: enthält Steuerzeichen");
     return name;

@@ -133,7 +133,7 @@ struct Dienst::Innen {
     void nimmAn(Lauscher& l) {
         // Round the threads in turn.
         net::io_context& ziel = *kontexte[naechsterKontext++ % kontexte.size()];
-        l.acceptor.async_accept(ziel, [this, &l](beast::error_code ec, tcp::socket socket) {
+        l.acceptor.async_accept(ziel, [this, &l](beast::error_code ec, Anschluss socket) {
             if (ec == net::error::operation_aborted || kontext.endet.load() || !l.acceptor.is_open()) return;
             if (ec) {
                 meldeAnnahmeFehler(ec);
@@ -160,7 +160,7 @@ struct Dienst::Innen {
     }
 
     // Past --max-connections: a short 503 without waiting for the client, then the close.
-    void weiseAb(tcp::socket socket) {
+    void weiseAb(Anschluss socket) {
         kontext.metriken.verbindungAbgewiesen();
         beast::error_code ec;
         socket.non_blocking(true, ec);

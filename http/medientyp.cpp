@@ -66,7 +66,14 @@ std::string medienTyp(std::string_view contentType) {
 }
 
 bool istMedienTyp(std::string_view contentType, std::string_view typ) {
-    if (medienTyp(contentType) != typ) return false;
+    // Asked on every answer and every check: compared in place, not lowered into a copy.
+    const std::string_view genannt = ohneRand(contentType.substr(0, contentType.find(';')));
+    if (genannt.size() != typ.size()) return false;
+    for (std::size_t i = 0; i < typ.size(); ++i) {
+        const char c = genannt[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != typ[i]) return false;
+    }
+    if (contentType.find(';') == std::string_view::npos) return true;
     bool utf8 = true;
     jederParameter(contentType, [&utf8](const std::string& name, std::string_view wert) {
         if (name == "charset" && klein(wert) != "utf-8" && klein(wert) != "utf8") utf8 = false;

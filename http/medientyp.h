@@ -9,7 +9,7 @@ namespace pluvik::http {
 // "Application/JSON; charset=utf-8" -> "application/json".
 std::string medienTyp(std::string_view contentType);
 
-// True when the Content-Type names typ and, if it has a charset, UTF-8.
+// True when the Content-Type names typ (given in lower case) and, if it has a charset, UTF-8.
 bool istMedienTyp(std::string_view contentType, std::string_view typ);
 
 // True when the Accept value prefers text/html to application/json: a higher quality, or the same

@@ -8,11 +8,13 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "http/anfrage_bearbeitung.h"
+#include "http/antwort_kopf.h"
 #include "http/auslastung.h"
 #include "http/bericht_richtlinie.h"
 #include "http/dienst_kontext.h"
@@ -36,9 +38,9 @@ namespace bhttp = boost::beast::http;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using Uhr = std::chrono::steady_clock;
+using Wecker = net::steady_timer::rebind_executor<net::io_context::executor_type>::other;
 
 constexpr const char* serverName = "pluvik/" PLUVIK_VERSION;
-constexpr std::string_view richtlinieFeld = "Content-Security-Policy";
 // How often a batch's piece looks for a free slot.
 constexpr auto platzPause = std::chrono::milliseconds(1);
 // What one read may bring beyond a header.
@@ -47,10 +49,14 @@ constexpr std::size_t lesePuffer = std::size_t{64} * 1024;
 // the close, so that the client reads the answer instead of a reset.
 constexpr std::size_t hoechstensVerwerfen = 1 << 20;
 constexpr auto verwerfZeit = std::chrono::seconds(2);
+// The room of an answer that a connection keeps for the next one.
+constexpr std::size_t behaltenerRaum = std::size_t{16} * 1024;
 
 std::chrono::steady_clock::duration dauer(double sekunden) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(sekunden));
 }
+
+constexpr Uhr::time_point keineFrist = Uhr::time_point::max();
 
 std::string endpunktText(const tcp::endpoint& e) {
     const std::string adresse = e.address().to_string();
@@ -85,22 +91,60 @@ bool istAbbruch(const beast::error_code& ec) {
 
 bool istHundertWeiter(std::string_view expect) { return beast::iequals(expect, "100-continue"); }
 
+struct KopfFelder {
+    std::size_t hosts = 0;
+    std::string_view host;
+    std::string_view expect;
+};
+
+// The header fields the answer depends on, in one pass over them instead of a lookup each; of a
+// field given twice the first counts, as a lookup finds it. Those of AnfrageKopf go there.
+KopfFelder kopfFelder(const bhttp::request_parser<bhttp::empty_body>::value_type& anfrage, AnfrageKopf& kopf) {
+    KopfFelder aus;
+    bool authorization = false;
+    bool contentType = false;
+    bool accept = false;
+    bool transferEncoding = false;
+    bool expect = false;
+    const auto nimm = [](bool& gesehen, std::string_view& ziel, std::string_view wert) {
+        if (!std::exchange(gesehen, true)) ziel = wert;
+    };
+    for (const auto& feld : anfrage) {
+        const std::string_view wert(feld.value().data(), feld.value().size());
+        switch (feld.name()) {
+            case bhttp::field::host:
+                if (aus.hosts++ == 0) aus.host = wert;
+                break;
+            case bhttp::field::expect: nimm(expect, aus.expect, wert); break;
+            case bhttp::field::authorization: nimm(authorization, kopf.authorization, wert); break;
+            case bhttp::field::content_type: nimm(contentType, kopf.contentType, wert); break;
+            case bhttp::field::accept: nimm(accept, kopf.accept, wert); break;
+            case bhttp::field::transfer_encoding: nimm(transferEncoding, kopf.transferEncoding, wert); break;
+            default: break;
+        }
+    }
+    return aus;
+}
+
 }  // namespace
 
 class Verbindung : public std::enable_shared_from_this<Verbindung> {
 public:
-    Verbindung(tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste)
-        : strom_(std::move(socket)),
-          frist_(strom_.get_executor()),
-          platzWarten_(strom_.get_executor()),
+    Verbindung(Anschluss socket, DienstKontext& kontext, VerbindungsListe& liste)
+        : socket_(std::move(socket)),
+          wecker_(socket_.get_executor()),
+          platzWarten_(socket_.get_executor()),
           k_(kontext),
           liste_(liste),
+          vorlauf_(weckAbstand(kontext.optionen)),
           puffer_(kontext.optionen.maxKopf + lesePuffer),
           dokument_(&kontext.koerperSpeicher),
           stapelAnteil_(&kontext.koerperSpeicher) {
         beast::error_code ec;
-        const tcp::endpoint gegenueber = strom_.socket().remote_endpoint(ec);
+        const tcp::endpoint gegenueber = socket_.remote_endpoint(ec);
         client_ = ec ? "-" : endpunktText(gegenueber);
+        // An answer is written at once where the socket takes it; only the rest waits for it.
+        socket_.non_blocking(true, ec);
         k_.metriken.verbindungAuf();
         k_.verbindungen.fetch_add(1);
     }
@@ -121,38 +165,86 @@ public:
         leseKopf();
     }
 
-    beast::tcp_stream::executor_type ausfuehrer() { return strom_.get_executor(); }
+    Anschluss::executor_type ausfuehrer() { return socket_.get_executor(); }
 
     // A stopping service closes a connection that waits for a request; posted to its thread.
     void beendeWennUntaetig() {
-        net::post(strom_.get_executor(), [self = shared_from_this()] {
-            if (self->untaetig_) self->strom_.close();
+        net::post(socket_.get_executor(), [self = shared_from_this()] {
+            beast::error_code ec;
+            if (self->untaetig_) self->socket_.close(ec);
         });
     }
 
 private:
-    // --- deadlines of reads ---
+    // --- deadlines ---
 
-    // Reads have a timer of their own: the stream's would close the socket, and a client whose
-    // request ran out of time is still answered 408.
-    void setzeLeseFrist(Uhr::time_point ende) {
-        strom_.expires_never();
+    // Every read and write has a deadline; when it passes, the operation is cancelled and its
+    // handler learns so from endeFrist (a read is then answered 408 where it can be). The timer is
+    // not moved with each deadline, which would cost the kernel a timer update per operation: it
+    // fires no later than the deadline in force, sees whether it has passed, and if not sleeps on
+    // until the deadline or for vorlauf_, whichever is sooner. A deadline set later lies at least
+    // vorlauf_ ahead and so needs no new wake-up; only a nearer one moves the timer.
+    void setzeFrist(Uhr::time_point ende) {
+        fristEnde_ = ende;
         fristAbgelaufen_ = false;
-        frist_.expires_at(ende);
-        frist_.async_wait([self = shared_from_this(), nummer = ++fristNummer_](beast::error_code ec) {
-            // A read that completed in the meantime has moved the number on.
-            if (ec || nummer != self->fristNummer_) return;
-            self->fristAbgelaufen_ = true;
-            beast::error_code e;
-            self->strom_.socket().cancel(e);
+        if (ende < geweckt_) wecke(ende);
+    }
+
+    // In an operation's handler: true when its deadline cut it off.
+    bool endeFrist() {
+        fristEnde_ = keineFrist;
+        return std::exchange(fristAbgelaufen_, false);
+    }
+
+    void wecke(Uhr::time_point wann) {
+        geweckt_ = wann;
+        wecker_.expires_at(wann);
+        wecker_.async_wait([self = shared_from_this(), nummer = ++weckNummer_](beast::error_code ec) {
+            // Moved or stopped in the meantime.
+            if (ec || nummer != self->weckNummer_) return;
+            self->geweckt_ = keineFrist;
+            self->fristPruefen();
         });
     }
 
-    // In a read's handler: true when its deadline cut it off.
-    bool endeLeseFrist() {
-        ++fristNummer_;
-        frist_.cancel();
-        return std::exchange(fristAbgelaufen_, false);
+    void fristPruefen() {
+        if (!socket_.is_open()) return;
+        const Uhr::time_point jetzt = Uhr::now();
+        if (jetzt >= fristEnde_) {
+            fristEnde_ = keineFrist;
+            fristAbgelaufen_ = true;
+            beast::error_code ec;
+            socket_.cancel(ec);
+        }
+        wecke(std::min(fristEnde_, jetzt + vorlauf_));
+    }
+
+    // The shortest of the deadlines a request meets, but at least a second: a timer per
+    // connection then wakes about that often while it lives.
+    static Uhr::duration weckAbstand(const DienstOptionen& o) {
+        return std::max(dauer(std::min({o.kopfZeit, o.koerperZeit, o.leerlaufZeit})),
+                        Uhr::duration(std::chrono::seconds(1)));
+    }
+
+    Abbruch abbruchNach(bool zeitUm) const { return zeitUm ? Abbruch::zeitlimit : Abbruch::getrennt; }
+
+    // Writes the parts; where the socket takes them at once (an empty send buffer, the usual case)
+    // without a round through the event loop. weiter(verbindung, zeitUm, ec) runs when all is
+    // written or the write failed.
+    template <typename Weiter>
+    void schreibe(std::array<net::const_buffer, 2> teile, Weiter weiter) {
+        beast::error_code ec;
+        const std::size_t gesamt = teile[0].size() + teile[1].size();
+        const std::size_t geschrieben = socket_.write_some(teile, ec);
+        if (!ec && geschrieben == gesamt) return weiter(*this, false, ec);
+        if (ec && ec != net::error::would_block && ec != net::error::try_again) return weiter(*this, false, ec);
+        beast::buffers_suffix<std::array<net::const_buffer, 2>> rest(teile);
+        rest.consume(ec ? 0 : geschrieben);
+        setzeFrist(Uhr::now() + dauer(k_.optionen.koerperZeit));
+        net::async_write(socket_, rest, [self = shared_from_this(), weiter](beast::error_code e, std::size_t) {
+            const bool zeitUm = self->endeFrist() && e;
+            weiter(*self, zeitUm, e);
+        });
     }
 
     // --- waiting for and reading a header ---
@@ -160,13 +252,18 @@ private:
     void warteAufAnfrage() {
         untaetig_ = true;
         if (k_.endet.load()) return schliesse();
-        if (puffer_.size() > 0) return leseKopf();
-        strom_.expires_after(dauer(k_.optionen.leerlaufZeit));
-        strom_.async_read_some(puffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-            self->puffer_.commit(n);
-            if (ec) return self->schliesse();
-            self->leseKopf();
-        });
+        // A request sent behind the last one (pipelined) is read on the next round of the event
+        // loop, so that a long row of them does not nest.
+        if (puffer_.size() > 0)
+            return net::post(socket_.get_executor(), [self = shared_from_this()] { self->leseKopf(); });
+        setzeFrist(Uhr::now() + dauer(k_.optionen.leerlaufZeit));
+        socket_.async_read_some(puffer_.prepare(4096),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    self->endeFrist();
+                                    self->puffer_.commit(n);
+                                    if (ec) return self->schliesse();
+                                    self->leseKopf();
+                                });
     }
 
     void leseKopf() {
@@ -174,14 +271,20 @@ private:
         kopfLeser_->header_limit(static_cast<std::uint32_t>(k_.optionen.maxKopf));
         // Each endpoint sets its own body limit once it is known.
         kopfLeser_->body_limit(boost::none);
-        setzeLeseFrist(Uhr::now() + dauer(k_.optionen.kopfZeit));
+        setzeFrist(Uhr::now() + dauer(k_.optionen.kopfZeit));
+        // A header already in the buffer is parsed here; a read waits only for what is missing.
+        if (puffer_.size() > 0) {
+            beast::error_code ec;
+            puffer_.consume(kopfLeser_->put(puffer_.data(), ec));
+            if (ec ? ec != bhttp::error::need_more : kopfLeser_->is_header_done()) return nachKopf(ec);
+        }
         bhttp::async_read_header(
-            strom_, puffer_, *kopfLeser_,
+            socket_, puffer_, *kopfLeser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachKopf(ec); });
     }
 
     void nachKopf(beast::error_code ec) {
-        const bool zeitUm = endeLeseFrist() && ec;
+        const bool zeitUm = endeFrist() && ec;
         // Not a byte of a request (a probe of the port, a client that went away, the service
         // stopping): no request, no access line.
         if (ec && (zeitUm || istAbbruch(ec)) && puffer_.size() == 0) return schliesse();
@@ -196,25 +299,21 @@ private:
         }
         untaetig_ = false;
         const auto& anfrage = kopfLeser_->get();
-        methode_ = std::string(anfrage.method_string());
-        ziel_ = std::string(anfrage.target());
+        methode_.assign(anfrage.method_string());
+        ziel_.assign(anfrage.target());
         version_ = anfrage.version();
         keepAlive_ = anfrage.keep_alive();
-        hundertWeiter_ = istHundertWeiter(anfrage[bhttp::field::expect]);
+        AnfrageKopf kopf;
+        const KopfFelder felder = kopfFelder(anfrage, kopf);
+        hundertWeiter_ = istHundertWeiter(felder.expect);
         if (version_ == 10 || version_ == 11) {
-            if (const std::optional<std::string> grund =
-                    hostFehler(version_, anfrage.count(bhttp::field::host), anfrage[bhttp::field::host]))
+            if (const std::optional<std::string> grund = hostFehler(version_, felder.hosts, felder.host))
                 return antworte(unlesbareAnfrage(400, *grund));
         }
 
-        AnfrageKopf kopf;
         kopf.methode = methode_;
         kopf.ziel = ziel_;
         kopf.version = version_;
-        kopf.authorization = anfrage[bhttp::field::authorization];
-        kopf.contentType = anfrage[bhttp::field::content_type];
-        kopf.accept = anfrage[bhttp::field::accept];
-        kopf.transferEncoding = anfrage[bhttp::field::transfer_encoding];
         if (const boost::optional<std::uint64_t> laenge = kopfLeser_->content_length()) kopf.laenge = *laenge;
         kopf.chunked = kopfLeser_->chunked();
 
@@ -251,14 +350,12 @@ private:
     template <typename Weiter>
     void nachHundertWeiter(Weiter weiter) {
         if (!hundertWeiter_) return weiter(*this);
-        weiterAntwort_.emplace(bhttp::status::continue_, version_);
-        strom_.expires_after(dauer(k_.optionen.koerperZeit));
-        bhttp::async_write(strom_, *weiterAntwort_,
-                           [self = shared_from_this(), weiter](beast::error_code ec, std::size_t) {
-                               self->weiterAntwort_.reset();
-                               if (ec) return self->abgebrochen(400, abbruchFuer(ec));
-                               weiter(*self);
-                           });
+        kopf_.clear();
+        schreibeStatusOhneFelder(kopf_, version_, 100);
+        schreibe({net::buffer(kopf_), net::const_buffer()}, [weiter](Verbindung& v, bool zeitUm, beast::error_code ec) {
+            if (ec) return v.abgebrochen(400, v.abbruchNach(zeitUm));
+            weiter(v);
+        });
     }
 
     // --- POST /v1/check ---
@@ -283,43 +380,59 @@ private:
     }
 
     void leseDokumentStueck() {
-        if (dokumentLeser_->is_done()) return pruefeDokument();
-        if (dokument_.frei() == 0 && dokument_.groesse() < dokumentGrenze_ &&
-            !dokument_.reserviere(dokument_.groesse() + 1, dokumentGrenze_))
-            return antworte(ohneKoerperSpeicher(k_.optionen));
-        auto& koerper = dokumentLeser_->get().body();
-        koerper.data = dokument_.ende();
-        koerper.size = dokument_.frei();
-        raumVorher_ = koerper.size;
-        setzeLeseFrist(koerperEnde_);
-        bhttp::async_read_some(
-            strom_, puffer_, *dokumentLeser_,
-            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachDokumentStueck(ec); });
+        // What the buffer holds (often the whole body, which came with the header) is parsed here,
+        // one element after another; a read waits only for what is missing.
+        while (true) {
+            if (dokumentLeser_->is_done()) return pruefeDokument();
+            if (dokument_.frei() == 0 && dokument_.groesse() < dokumentGrenze_ &&
+                !dokument_.reserviere(dokument_.groesse() + 1, dokumentGrenze_))
+                return antworte(ohneKoerperSpeicher(k_.optionen));
+            auto& koerper = dokumentLeser_->get().body();
+            koerper.data = dokument_.ende();
+            koerper.size = dokument_.frei();
+            raumVorher_ = koerper.size;
+            if (puffer_.size() == 0) break;
+            beast::error_code ec;
+            puffer_.consume(dokumentLeser_->put(puffer_.data(), ec));
+            if (ec == bhttp::error::need_more) break;
+            if (!nimmDokumentStueck(ec, false)) return;
+        }
+        setzeFrist(koerperEnde_);
+        bhttp::async_read_some(socket_, puffer_, *dokumentLeser_,
+                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                   const bool zeitUm = self->endeFrist() && ec;
+                                   if (self->nimmDokumentStueck(ec, zeitUm)) self->leseDokumentStueck();
+                               });
     }
 
-    void nachDokumentStueck(beast::error_code ec) {
-        const bool zeitUm = endeLeseFrist() && ec;
+    // What a piece of the body brought; false when it ended the request (its answer is on the way).
+    bool nimmDokumentStueck(beast::error_code ec, bool zeitUm) {
         auto& koerper = dokumentLeser_->get().body();
         dokument_.gewachsen(raumVorher_ - koerper.size);
         koerper.data = nullptr;
         koerper.size = 0;
-        if (ec == bhttp::error::need_buffer) {
-            // Full at its limit, a body asks for more only when it is longer.
-            if (dokument_.groesse() >= dokumentGrenze_) return antworte(zuGrosseAntwort(Endpunkt::check, name_, k_));
-            ec = {};
-        }
-        if (ec == bhttp::error::body_limit) return antworte(zuGrosseAntwort(Endpunkt::check, name_, k_));
-        if (zeitUm) return antworte(zeitUeberschritten(LeseStelle::dokument, k_.optionen));
-        if (istAbbruch(ec)) return abgebrochen(400, Abbruch::getrennt);
-        if (ec) return antworte(unlesbareAnfrage(400, grundFuer(ec)));
-        leseDokumentStueck();
+        // Full at its limit, a body asks for more only when it is longer.
+        if (ec == bhttp::error::need_buffer && dokument_.groesse() < dokumentGrenze_) ec = {};
+        // zeitUm also holds for a read that filled the room just as its deadline passed (ec then
+        // cleared above): it is answered too, and the reader that the answer gave back is not read on.
+        if (ec == bhttp::error::need_buffer || ec == bhttp::error::body_limit)
+            antworte(zuGrosseAntwort(Endpunkt::check, name_, k_));
+        else if (zeitUm)
+            antworte(zeitUeberschritten(LeseStelle::dokument, k_.optionen));
+        else if (istAbbruch(ec))
+            abgebrochen(400, Abbruch::getrennt);
+        else if (ec)
+            antworte(unlesbareAnfrage(400, grundFuer(ec)));
+        else
+            return true;
+        return false;
     }
 
     // The body is complete: now, and only for the check itself, the request takes a slot.
     void pruefeDokument() {
         std::optional<PruefPlatz> platz = PruefPlatz::nimm(k_.pruefungen, k_.optionen.maxImFlug);
         if (!platz) return antworte(ohnePruefPlatz(k_.optionen));
-        Antwort antwort = beantworteDokument(dokument_.text(), name_, html_, felder_, k_);
+        Antwort antwort = beantworteDokument(dokument_.text(), name_, html_, felder_, k_, std::move(ergebnisRaum_));
         platz.reset();
         antworte(std::move(antwort));
     }
@@ -354,14 +467,14 @@ private:
         koerper.data = eingang_.data();
         koerper.size = eingang_.size();
         leseAnfang_ = Uhr::now();
-        setzeLeseFrist(leseAnfang_ + rest);
+        setzeFrist(leseAnfang_ + rest);
         bhttp::async_read_some(
-            strom_, puffer_, *stapelLeser_,
+            socket_, puffer_, *stapelLeser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->nachStapelStueck(ec); });
     }
 
     void nachStapelStueck(beast::error_code ec) {
-        stueck_.zeitUm = endeLeseFrist() && ec;
+        stueck_.zeitUm = endeFrist() && ec;
         if (ec == bhttp::error::need_buffer) ec = {};
         auto& koerper = stapelLeser_->get().body();
         stueck_.gelesen = koerper.data ? eingang_.size() - koerper.size : 0;
@@ -455,64 +568,58 @@ private:
             stapelKopf_->keep_alive(keepAlive_ && !k_.endet.load());
             stapelKopf_->chunked(true);
             stapelSchreiber_.emplace(*stapelKopf_);
-            strom_.expires_after(dauer(k_.optionen.koerperZeit));
+            setzeFrist(Uhr::now() + dauer(k_.optionen.koerperZeit));
             bhttp::async_write_header(
-                strom_, *stapelSchreiber_,
+                socket_, *stapelSchreiber_,
                 [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
-                    if (ec) return self->abgebrochen(200, abbruchFuer(ec));
+                    const bool zeitUm = self->endeFrist() && ec;
+                    if (ec) return self->abgebrochen(200, self->abbruchNach(zeitUm));
                     self->schreibeStapel(letztes, abbrechen);
                 });
             return;
         }
         const auto fertig = [self = shared_from_this(), letztes, abbrechen](beast::error_code ec, std::size_t) {
+            const bool zeitUm = self->endeFrist() && ec;
             self->gesendet_ += self->aus_.size();
             self->aus_.clear();
-            if (ec) return self->abgebrochen(200, abbruchFuer(ec));
+            if (ec) return self->abgebrochen(200, self->abbruchNach(zeitUm));
             if (abbrechen) return self->abgebrochen(200, self->abbruch_);
             if (!letztes) return self->leseStapelStueck();
             self->endeAnfrage(!self->stapelKopf_->keep_alive() || self->k_.endet.load());
         };
-        strom_.expires_after(dauer(k_.optionen.koerperZeit));
+        setzeFrist(Uhr::now() + dauer(k_.optionen.koerperZeit));
         if (letztes) protokolliere(200, gesendet_ + aus_.size());
         if (!letztes)
-            net::async_write(strom_, bhttp::make_chunk(net::buffer(aus_)), fertig);
+            net::async_write(socket_, bhttp::make_chunk(net::buffer(aus_)), fertig);
         else if (aus_.empty())
-            net::async_write(strom_, bhttp::make_chunk_last(), fertig);
+            net::async_write(socket_, bhttp::make_chunk_last(), fertig);
         else
-            net::async_write(strom_, beast::buffers_cat(bhttp::make_chunk(net::buffer(aus_)), bhttp::make_chunk_last()),
-                             fertig);
+            net::async_write(
+                socket_, beast::buffers_cat(bhttp::make_chunk(net::buffer(aus_)), bhttp::make_chunk_last()), fertig);
     }
 
     // --- answers ---
 
+    // Status line and header fields formatted into one buffer, the body beside it in another:
+    // both go out in one gather write.
     void antworte(Antwort a) {
         // What the body held is no longer needed once the answer stands.
         gibKoerperFrei();
         const bool schliessen = a.schliessen || !keepAlive_ || k_.endet.load();
-        antwort_ = {};
-        antwort_.version(version_ == 10 ? 10 : 11);
-        antwort_.result(a.status);
-        antwort_.set(bhttp::field::server, serverName);
-        antwort_.set(bhttp::field::content_type, a.contentType);
-        antwort_.set("X-Content-Type-Options", "nosniff");
-        for (const auto& [name, wert] : a.felder) antwort_.set(name, wert);
+        const std::size_t bytes = a.koerper.size();
+        kopf_.clear();
         // Every HTML answer carries a policy: the page its own, any other the report's.
-        if (istMedienTyp(a.contentType, "text/html") && antwort_.find(richtlinieFeld) == antwort_.end())
-            antwort_.set(richtlinieFeld, berichtsRichtlinie());
-        antwort_.body() = std::move(a.koerper);
-        antwort_.keep_alive(!schliessen);
-        antwort_.prepare_payload();
-        const std::size_t bytes = antwort_.body().size();
-        if (methode_ == "HEAD") {
-            antwort_.body().clear();
-            antwort_.content_length(bytes);
-        }
+        schreibeAntwortKopf(kopf_, a, version_ == 10 ? 10 : 11, schliessen, bytes);
+        antwortKoerper_ = std::move(a.koerper);
+        if (methode_ == "HEAD") antwortKoerper_.clear();
         protokolliere(a.status, bytes);
-        strom_.expires_after(dauer(k_.optionen.koerperZeit));
-        bhttp::async_write(strom_, antwort_,
-                           [self = shared_from_this(), schliessen](beast::error_code ec, std::size_t) {
-                               self->endeAnfrage(schliessen || ec);
-                           });
+        schreibe({net::buffer(kopf_), net::buffer(antwortKoerper_)},
+                 [schliessen](Verbindung& v, bool, beast::error_code ec) {
+                     // The room of a usual answer stays for the next result; a large one is given back.
+                     if (v.antwortKoerper_.capacity() <= behaltenerRaum) v.ergebnisRaum_ = std::move(v.antwortKoerper_);
+                     v.antwortKoerper_ = std::string();
+                     v.endeAnfrage(schliessen || ec);
+                 });
     }
 
     // The answer is out: the next request or the close.
@@ -527,10 +634,6 @@ private:
         protokolliere(status, gesendet_, abbruch);
         gibKoerperFrei();
         schliesse();
-    }
-
-    static Abbruch abbruchFuer(const beast::error_code& ec) {
-        return ec == beast::error::timeout ? Abbruch::zeitlimit : Abbruch::getrennt;
     }
 
     // Gives the room of the request's body back.
@@ -561,41 +664,47 @@ private:
 
     void schliesseSanft() {
         beast::error_code ec;
-        strom_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        socket_.shutdown(tcp::socket::shutdown_send, ec);
         if (ec) return schliesse();
         verworfen_ = 0;
         verwirf();
     }
 
     void verwirf() {
-        strom_.expires_after(verwerfZeit);
-        strom_.async_read_some(net::buffer(wegwurf_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-            self->verworfen_ += n;
-            if (ec || self->verworfen_ > hoechstensVerwerfen) return self->schliesse();
-            self->verwirf();
-        });
+        setzeFrist(Uhr::now() + verwerfZeit);
+        socket_.async_read_some(net::buffer(wegwurf_),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    self->endeFrist();
+                                    self->verworfen_ += n;
+                                    if (ec || self->verworfen_ > hoechstensVerwerfen) return self->schliesse();
+                                    self->verwirf();
+                                });
     }
 
     void schliesse() {
         untaetig_ = false;
         if (inArbeit_) protokolliere(400, 0, Abbruch::getrennt);
-        ++fristNummer_;
-        frist_.cancel();
+        ++weckNummer_;
+        wecker_.cancel();
         platzWarten_.cancel();
-        strom_.close();
+        beast::error_code ec;
+        socket_.close(ec);
     }
 
-    beast::tcp_stream strom_;
-    net::steady_timer frist_;        // the deadline of the read in progress
-    net::steady_timer platzWarten_;  // a batch's piece waiting for a slot
+    Anschluss socket_;
+    Wecker wecker_;       // wakes for the deadline in force (setzeFrist)
+    Wecker platzWarten_;  // a batch's piece waiting for a slot
     DienstKontext& k_;
     VerbindungsListe& liste_;
+    const Uhr::duration vorlauf_;
     std::string client_;
     // Bodies go into their own buffers; this one holds a header, a chunk's header and what a
     // read brings beyond, so that an endless line cannot take memory.
     beast::flat_buffer puffer_;
-    bool untaetig_ = true;  // waiting for a request or reading its header
-    std::uint64_t fristNummer_ = 0;
+    bool untaetig_ = true;                    // waiting for a request or reading its header
+    Uhr::time_point fristEnde_ = keineFrist;  // by when the operation in progress must be done
+    Uhr::time_point geweckt_ = keineFrist;    // when the timer fires; none: it sleeps
+    std::uint64_t weckNummer_ = 0;
     bool fristAbgelaufen_ = false;
 
     // The request being served.
@@ -612,8 +721,9 @@ private:
     io::FelderAuswahl felder_ = io::FelderAuswahl::alle;
     Abbruch abbruch_ = Abbruch::keiner;  // why a batch ends with brichStapelAb
     std::optional<bhttp::request_parser<bhttp::empty_body>> kopfLeser_;
-    std::optional<bhttp::response<bhttp::empty_body>> weiterAntwort_;
-    bhttp::response<bhttp::string_body> antwort_;
+    std::string kopf_;            // the answer's status line and header fields
+    std::string antwortKoerper_;  // its body, until it is written
+    std::string ergebnisRaum_;    // the room of the last answer, for the next check's result
 
     // A check's body.
     std::optional<bhttp::request_parser<bhttp::buffer_body>> dokumentLeser_;
@@ -670,7 +780,7 @@ void VerbindungsListe::beendeUntaetige() {
     for (const std::shared_ptr<Verbindung>& v : alle) v->beendeWennUntaetig();
 }
 
-void bediene(tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste) {
+void bediene(Anschluss socket, DienstKontext& kontext, VerbindungsListe& liste) {
     beast::error_code ec;
     socket.set_option(tcp::no_delay(true), ec);
     auto verbindung = std::make_shared<Verbindung>(std::move(socket), kontext, liste);

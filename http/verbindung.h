@@ -6,12 +6,16 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
 namespace pluvik::http {
 
 struct DienstKontext;
 class Verbindung;
+
+// A connection's socket, bound to the event loop of the thread that serves it.
+using Anschluss = boost::asio::ip::tcp::socket::rebind_executor<boost::asio::io_context::executor_type>::other;
 
 // The open connections, so that a stopping service can close those that wait for a request.
 class VerbindungsListe {
@@ -37,6 +41,6 @@ private:
 // Serves one accepted connection on the thread that runs its socket's context: requests one after
 // another (pipelined ones in order) until the client closes, a limit or timeout cuts it off, or the
 // service stops.
-void bediene(boost::asio::ip::tcp::socket socket, DienstKontext& kontext, VerbindungsListe& liste);
+void bediene(Anschluss socket, DienstKontext& kontext, VerbindungsListe& liste);
 
 }  // namespace pluvik::http

@@ -1,6 +1,8 @@
 #include "http/zugriffs_protokoll.h"
 
+#include <array>
 #include <boost/json.hpp>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -12,7 +14,7 @@ namespace pluvik::http {
 namespace {
 
 // "2026-05-04T10:20:30.123Z"; the part up to the seconds is made once a second per thread.
-std::string zeitText(std::chrono::system_clock::time_point zeit) {
+void haengeZeitAn(std::string& aus, std::chrono::system_clock::time_point zeit) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(zeit.time_since_epoch()).count();
     const std::time_t sekunden = static_cast<std::time_t>(ms / 1000);
     thread_local std::time_t gemerkt = -1;
@@ -25,13 +27,29 @@ std::string zeitText(std::chrono::system_clock::time_point zeit) {
         gemerkt = sekunden;
     }
     const int tausendstel = static_cast<int>(ms % 1000);
-    std::string aus(bisSekunden);
+    aus += bisSekunden;
     aus += '.';
     aus += static_cast<char>('0' + tausendstel / 100);
     aus += static_cast<char>('0' + tausendstel / 10 % 10);
     aus += static_cast<char>('0' + tausendstel % 10);
     aus += 'Z';
+}
+
+std::string zeitText(std::chrono::system_clock::time_point zeit) {
+    std::string aus;
+    haengeZeitAn(aus, zeit);
     return aus;
+}
+
+void haengeZahlAn(std::string& aus, std::uint64_t zahl) {
+    std::array<char, 24> ziffern{};
+    const auto ende = std::to_chars(ziffern.data(), ziffern.data() + ziffern.size(), zahl).ptr;
+    aus.append(ziffern.data(), ende);
+}
+
+// The duration in whole microseconds, the same for both forms.
+std::uint64_t mikrosekunden(double sekunden) {
+    return sekunden > 0 ? static_cast<std::uint64_t>(std::llround(sekunden * 1e6)) : 0;
 }
 
 void haengeDruckbarAn(std::string& aus, std::string_view text) {
@@ -63,7 +81,7 @@ const char* abbruchName(Abbruch abbruch) {
 }  // namespace
 
 std::string zugriffsZeile(const Zugriff& z, ProtokollForm form) {
-    const double ms = z.sekunden * 1000.0;
+    const std::uint64_t us = mikrosekunden(z.sekunden);
     if (form == ProtokollForm::json) {
         boost::json::object zeile;
         zeile["zeit"] = zeitText(z.zeit);
@@ -72,21 +90,32 @@ std::string zugriffsZeile(const Zugriff& z, ProtokollForm form) {
         zeile["ziel"] = io::gueltigesUtf8(z.ziel);
         zeile["status"] = z.status;
         zeile["bytes"] = z.bytes;
-        zeile["dauerUs"] = static_cast<std::uint64_t>(std::llround(z.sekunden * 1e6));
+        zeile["dauerUs"] = us;
         if (z.abbruch != Abbruch::keiner) zeile["abgebrochen"] = abbruchName(z.abbruch);
         return boost::json::serialize(zeile);
     }
-    std::string aus = zeitText(z.zeit);
-    aus.reserve(aus.size() + z.client.size() + z.methode.size() + z.ziel.size() + 48);
+    std::string aus;
+    aus.reserve(z.client.size() + z.methode.size() + z.ziel.size() + 96);
+    haengeZeitAn(aus, z.zeit);
     aus += ' ';
     haengeDruckbarAn(aus, z.client);
     aus += ' ';
     haengeDruckbarAn(aus, z.methode);
     aus += ' ';
     haengeDruckbarAn(aus, z.ziel);
-    char rest[64];
-    std::snprintf(rest, sizeof rest, " %u %llu %.3fms", z.status, static_cast<unsigned long long>(z.bytes), ms);
-    aus += rest;
+    aus += ' ';
+    haengeZahlAn(aus, z.status);
+    aus += ' ';
+    haengeZahlAn(aus, z.bytes);
+    // Milliseconds with three decimals, from the integer microseconds (no formatting of a double).
+    aus += ' ';
+    haengeZahlAn(aus, us / 1000);
+    const auto rest = static_cast<unsigned>(us % 1000);
+    aus += '.';
+    aus += static_cast<char>('0' + rest / 100);
+    aus += static_cast<char>('0' + rest / 10 % 10);
+    aus += static_cast<char>('0' + rest % 10);
+    aus += "ms";
     if (z.abbruch != Abbruch::keiner) {
         aus += " abgebrochen:";
         aus += abbruchName(z.abbruch);

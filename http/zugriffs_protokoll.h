@@ -34,7 +34,8 @@ struct Zugriff {
 // Without the newline. Text: "2026-05-04T10:20:30.123Z 127.0.0.1:54321 POST /v1/check 200 1234 0.421ms",
 // a cut-off request with " abgebrochen:zeitlimit" (getrennt, grenze, unlesbar, dienstende) behind; the status is the one sent, or
 // for nothing sent the one the request would have had. JSON: {"zeit", "client", "methode", "ziel", "status",
-// "bytes", "dauerUs"} (microseconds), and "abgebrochen" when cut off. What the client sent is escaped: in
+// "bytes", "dauerUs"} (microseconds), and "abgebrochen" when cut off. Both forms give the duration in the
+// same whole microseconds. What the client sent is escaped: in
 // text every byte outside printable ASCII as %XX, in JSON invalid UTF-8 as U+FFFD.
 std::string zugriffsZeile(const Zugriff& zugriff, ProtokollForm form);
 

@@ -15,7 +15,7 @@
 #
 # usage: scripts/bench-serve.sh [BUILD_DIR]        (default: build-bench)
 # environment: BENCH_JOBS (default: nproc), BENCH_FAELLE (default 100000), BENCH_SEKUNDEN (per wrk
-#   run, default 10), BENCH_ANFRAGEN (default 1000000)
+#   run, default 10), BENCH_ANFRAGEN (default 1000000), PLUVIK_JOBS (build jobs, default: nproc)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-bench}
@@ -27,7 +27,7 @@ laeufe=${BENCH_LAEUFE:-3}
 
 command -v wrk >/dev/null || { echo "bench-serve: wrk is missing (apt-get install wrk)" >&2; exit 2; }
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLUVIK_BENCH=ON >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target pluvik_bin pluvik pluvik_bench_faelle
+cmake --build "$dir" -j "${PLUVIK_JOBS:-$(nproc)}" --target pluvik_bin pluvik pluvik_bench_faelle
 pluvik="$dir/bin/pluvik"
 
 arbeit=$(mktemp -d)

@@ -144,12 +144,16 @@ Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen) {
 
 Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen) {
     Erledigt erledigt;
+    pruefeDokument(dokument, name, rahmen, erledigt);
+    return erledigt;
+}
+
+void pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen, Erledigt& erledigt) {
     pruefe(name, io::EingabeOrt{name, 0}, false, rahmen, erledigt, [&](std::string_view& text) {
         if (dokument.size() > rahmen.grenzen.maxEingabe) io::zuGross(name, rahmen.grenzen.maxEingabe);
         text = dokument;
         return io::leseFall(dokument, name, rahmen.grenzen);
     });
-    return erledigt;
 }
 
 Erledigt pruefeGelesen(const std::function<io::GelesenerFall()>& lies, std::string_view dokument,

@@ -51,6 +51,9 @@ Erledigt pruefeAuftrag(const Auftrag& auftrag, const PruefRahmen& rahmen);
 // document longer than rahmen.grenzen.maxEingabe is an input error, as a longer file is; an input
 // error gets no result line, the front end answers it in its own form.
 Erledigt pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen);
+// The same into erledigt, which must come cleared (Erledigt::leeren), in the room its texts already
+// have (the service's connections keep the room of their last answer).
+void pruefeDokument(std::string_view dokument, const std::string& name, const PruefRahmen& rahmen, Erledigt& erledigt);
 
 // A case that lies() reads (from a document, or from values in memory), checked as pruefeDokument
 // checks a document named `name`; its result goes into band when one is given (erledigt.aus then

@@ -18,6 +18,34 @@ TEST(ZugriffsProtokoll, TextzeileMitDauerInMillisekunden) {
               "2026-05-04T10:20:30.123Z 127.0.0.1:54321 POST /v1/check?name=a.json 200 1234 0.421ms");
 }
 
+TEST(ZugriffsProtokoll, DauerInBeidenFormenAusDenselbenMikrosekunden) {
+    struct Fall {
+        double sekunden;
+        std::string text;
+        std::uint64_t us;
+    };
+    const Fall faelle[] = {
+        {0, "0.000ms", 0},
+        {0.0000004, "0.000ms", 0},
+        {0.0000006, "0.001ms", 1},
+        {0.000999, "0.999ms", 999},
+        {0.0009996, "1.000ms", 1000},
+        {0.0012345, "1.235ms", 1235},
+        {0.0420001, "42.000ms", 42000},
+        {12.3456784, "12345.678ms", 12345678},
+        {3600, "3600000.000ms", 3600000000},
+        {-0.001, "0.000ms", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        const Zugriff z{zeit, "127.0.0.1:1", "GET", "/", 200, 7, f.sekunden};
+        EXPECT_EQ(zugriffsZeile(z, ProtokollForm::text), "2026-05-04T10:20:30.123Z 127.0.0.1:1 GET / 200 7 " + f.text);
+        EXPECT_EQ(boost::json::value_to<std::uint64_t>(
+                      boost::json::parse(zugriffsZeile(z, ProtokollForm::json)).as_object().at("dauerUs")),
+                  f.us);
+    }
+}
+
 TEST(ZugriffsProtokoll, WasDerClientSchicktKannKeineZeileVortaeuschen) {
     const Zugriff z{zeit, "[::1]:1", "GE T", "/a\n2026-01-01T00:00:00.000Z 1.2.3.4 GET / 200\xFF%", 400, 0, 0};
     EXPECT_EQ(zugriffsZeile(z, ProtokollForm::text),

@@ -218,6 +218,94 @@ class TausendWartende(DienstTest):
         self.assertEqual(offen, 1)
 
 
+class Fristen(unittest.TestCase):
+    """Every read and write has its deadline: none cuts a connection off early, and each ends it
+    within moments of passing, also one nearer than those before it."""
+
+    def geschlossen_nach(self, sock, frist=20):
+        """Seconds until the service closes sock, reading and dropping what comes."""
+        anfang = time.monotonic()
+        while time.monotonic() - anfang < frist:
+            bereit, _, _ = select.select([sock], [], [], max(0.0, frist - (time.monotonic() - anfang)))
+            try:
+                if bereit and not sock.recv(65536):
+                    break
+            except ConnectionResetError:
+                break
+        return time.monotonic() - anfang
+
+    def test_offene_verbindung_schliesst_nach_idle_timeout(self):
+        with Dienst("--idle-timeout", "1.5", "--header-timeout", "20", "--body-timeout", "20") as dienst, \
+                dienst.roh() as sock:
+            sock.sendall(b"GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n")
+            self.assertEqual(statuszeilen(antworten_bis_kopf(sock)), [200])
+            dauer = self.geschlossen_nach(sock)
+            self.assertGreaterEqual(dauer, 1.4)
+            self.assertLess(dauer, 15)
+
+    def test_nach_dem_schluss_wartet_sie_nicht_auf_den_client(self):
+        """After an answer with Connection: close the service reads what still comes for two seconds
+        and then closes, sooner than any deadline of a request (here 30 s)."""
+        with Dienst("--idle-timeout", "30", "--header-timeout", "30", "--body-timeout", "30") as dienst, \
+                dienst.roh() as sock:
+            sock.sendall(b"GET /v1/health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+            anfang = time.monotonic()
+            self.assertLess(self.geschlossen_nach(sock), 10)
+            # The service's side is still open (each scrape counts itself) until it closes.
+            offen = metrik(dienst, "pluvik_verbindungen")
+            while offen > 1 and time.monotonic() - anfang < 20:
+                time.sleep(0.05)
+                offen = metrik(dienst, "pluvik_verbindungen")
+            dauer = time.monotonic() - anfang
+            self.assertEqual(offen, 1)
+            self.assertGreaterEqual(dauer, 1.5)
+            self.assertLess(dauer, 15)
+
+    def test_antwort_die_keiner_abnimmt(self):
+        """A client that takes no byte of a large answer is cut off after --body-timeout; meanwhile and
+        afterwards the others are served."""
+        with Dienst("--body-timeout", "1", "--threads", "1") as dienst:
+            sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            sock.settimeout(ANTWORTZEIT)
+            try:
+                sock.connect(("127.0.0.1", dienst.port))
+                anfang = time.monotonic()
+                sock.sendall(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n" * 400)
+                self.assertEqual(dienst.pruefe(DOKUMENT)[0], 200)
+                # The access line is written as the answer goes to the socket; the cut-off follows.
+                dienst.warte_auf_zeile(r" GET / 200 \d+ ")
+                time.sleep(3)
+                self.assertEqual(dienst.pruefe(DOKUMENT)[0], 200)
+                erhalten = 0
+                while True:
+                    try:
+                        stueck_ = sock.recv(65536)
+                    except ConnectionResetError:
+                        break
+                    if not stueck_:
+                        break
+                    erhalten += len(stueck_)
+                # What the socket buffers took (a few MB), far from the 400 pages asked for, and closed.
+                self.assertLess(erhalten, 100 * 112000)
+                self.assertGreater(time.monotonic() - anfang, 1)
+            finally:
+                sock.close()
+
+
+def antworten_bis_kopf(sock, frist=ANTWORTZEIT):
+    """What comes on sock up to the end of a header and a short body that came with it."""
+    daten = b""
+    schluss = time.monotonic() + frist
+    while b"\r\n\r\n" not in daten and time.monotonic() < schluss:
+        bereit, _, _ = select.select([sock], [], [], max(0.0, schluss - time.monotonic()))
+        mehr = sock.recv(65536) if bereit else b""
+        if not mehr:
+            break
+        daten += mehr
+    return daten
+
+
 class ZuViele(unittest.TestCase):
     def test_ueber_max_connections_503_und_zu(self):
         with Dienst("--max-connections", "10") as dienst:
