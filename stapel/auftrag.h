@@ -74,6 +74,7 @@ struct Erledigt {
     std::optional<io::EingabeFehler> eingabefehler;  // what made the case unusable, when it was
     std::string html;                                // with an HTML report: the case's part of it
     std::string csv;                                 // with a CSV report: the case's lines
+    // (A member added here is copied by uebernimm too.)
 
     // As new, keeping the room of the texts.
     void leeren() {
@@ -86,6 +87,23 @@ struct Erledigt {
         eingabefehler.reset();
         html.clear();
         csv.clear();
+    }
+    // Becomes a copy of anderes, keeping the room of the texts. What is empty on both sides is not
+    // written: a batch's slot is read by another thread, and each line of memory written here waits
+    // for that thread's core to let go of it.
+    void uebernimm(const Erledigt& anderes) {
+        const auto setze = [](auto& nach, const auto& von) {
+            if (!nach.empty() || !von.empty()) nach = von;
+        };
+        ausgang = anderes.ausgang;
+        aus.assign(anderes.aus.text());
+        setze(fehler, anderes.fehler);
+        fehlerImErgebnis = anderes.fehlerImErgebnis;
+        setze(fehlernummern, anderes.fehlernummern);
+        hinweise = anderes.hinweise;
+        if (eingabefehler || anderes.eingabefehler) eingabefehler = anderes.eingabefehler;
+        setze(html, anderes.html);
+        setze(csv, anderes.csv);
     }
     std::size_t gibGrossenPlatzFrei() {
         return stapel::gibGrossenPlatzFrei(aus) + stapel::gibGrossenPlatzFrei(fehler) +

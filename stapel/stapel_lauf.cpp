@@ -42,6 +42,29 @@ void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erled
     }
 }
 
+// A thread's own copy of a job and room for its result. On the ring a thread checks a job in this
+// copy and then copies the result into the job's slot in one go: a slot's line was written by the
+// reading thread and its last result read by it, so that the parser's reads and the writer's many
+// small stores would each wait for another core's cache (on the typical case 10% more CPU than
+// processes, most of it in writing the result); a copy moves the same bytes at once.
+struct Werkbank {
+    Auftrag auftrag;
+    Erledigt erledigt;
+};
+
+void bearbeiteAufDerWerkbank(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt,
+                             Werkbank& bank) {
+    // A long line is checked in place: its copy would only double what it holds.
+    if (auftrag.text.size() > behaltenerPlatz) {
+        bearbeiteSicher(bearbeite, auftrag, erledigt);
+        return;
+    }
+    bank.auftrag = auftrag;
+    bearbeiteSicher(bearbeite, bank.auftrag, bank.erledigt);
+    erledigt.uebernimm(bank.erledigt);
+    bank.erledigt.gibGrossenPlatzFrei();
+}
+
 void fuehreNacheinanderAus(AuftragsQuelle& quelle, const Bearbeitung& bearbeite, Abgabe& abgabe) {
     Auftrag auftrag;
     Erledigt erledigt;
@@ -154,7 +177,8 @@ public:
         if (!eigener_) eigener_ = nimmBlock();
         if (eigener_) {
             Block& block = bloecke_[*eigener_ % bloecke_.size()];
-            bearbeiteSicher(bearbeite_, block.faelle[eigenerFall_].auftrag, block.faelle[eigenerFall_].erledigt);
+            bearbeiteAufDerWerkbank(bearbeite_, block.faelle[eigenerFall_].auftrag, block.faelle[eigenerFall_].erledigt,
+                                    werkbank_);
             if (++eigenerFall_ == block.anzahl) {
                 melde(block);
                 eigener_.reset();
@@ -183,11 +207,12 @@ private:
     }
 
     void arbeite() {
+        Werkbank werkbank;
         while (true) {
             if (const std::optional<std::size_t> nummer = nimmBlock()) {
                 Block& block = bloecke_[*nummer % bloecke_.size()];
                 for (std::size_t i = 0; i < block.anzahl; ++i)
-                    bearbeiteSicher(bearbeite_, block.faelle[i].auftrag, block.faelle[i].erledigt);
+                    bearbeiteAufDerWerkbank(bearbeite_, block.faelle[i].auftrag, block.faelle[i].erledigt, werkbank);
                 melde(block);
                 continue;
             }
@@ -242,6 +267,7 @@ private:
     // The block the reading thread checks, and its next job.
     std::optional<std::size_t> eigener_;
     std::size_t eigenerFall_ = 0;
+    Werkbank werkbank_;  // the reading thread's
 };
 
 // Room left in the window: bytes of all lines, and of long ones.
