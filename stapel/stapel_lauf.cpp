@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -42,28 +44,69 @@ void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erled
     }
 }
 
-// A thread's own copy of a job and room for its result. On the ring a thread checks a job in this
-// copy and then copies the result into the job's slot in one go: a slot's line was written by the
-// reading thread and its last result read by it, so that the parser's reads and the writer's many
-// small stores would each wait for another core's cache (on the typical case 10% more CPU than
-// processes, most of it in writing the result); a copy moves the same bytes at once.
-struct Werkbank {
-    Auftrag auftrag;
-    Erledigt erledigt;
-};
+// The results of one block.
+using Ergebnisse = std::vector<Erledigt>;
 
-void bearbeiteAufDerWerkbank(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt,
-                             Werkbank& bank) {
-    // A long line is checked in place: its copy would only double what it holds.
-    if (auftrag.text.size() > behaltenerPlatz) {
-        bearbeiteSicher(bearbeite, auftrag, erledigt);
-        return;
+// What one thread of the ring checks with: a copy of the job and room for its result, and the
+// results of the blocks it checked. A job is checked in the copy and its result then copied out in
+// one go: a line in the ring was written by the reading thread and a result read by it, so that
+// the parser's reads and the writer's many small stores would each wait for another core's cache
+// (on the typical case 10% more CPU than processes); a copy moves the same bytes at once.
+// The results' memory is allocated and freed by this thread alone: memory freed by another thread
+// goes to that thread's cache of free blocks and from there into its own objects, and every later
+// free of it reads the allocating thread's heap header, which that thread keeps writing (on the
+// mix a quarter of all frees, 20% more CPU than processes).
+class Arbeitsplatz {
+public:
+    Arbeitsplatz(std::size_t jeBlock, std::size_t behalten) : jeBlock_(jeBlock), behalten_(behalten) {}
+
+    // Room for the results of block `nummer`, from one whose results were handed on (those of the
+    // blocks before `abgegeben`) when there is one.
+    Ergebnisse& fuer(std::size_t nummer, std::size_t abgegeben) {
+        std::unique_ptr<Ergebnisse> frei;
+        if (!belegt_.empty() && belegt_.front().nummer < abgegeben) {
+            frei = std::move(belegt_.front().ergebnisse);
+            belegt_.pop_front();
+        }
+        // More than this thread's share of the window stays only while it is in use.
+        while (belegt_.size() >= behalten_ && belegt_.front().nummer < abgegeben) belegt_.pop_front();
+        if (!frei) frei = std::make_unique<Ergebnisse>(jeBlock_);
+        for (Erledigt& erledigt : *frei) freigegeben_ += erledigt.gibGrossenPlatzFrei();
+        // The heaps keep what they were given back, each thread's as much as its cases took at
+        // most.
+        if (freigegeben_ >= heapZurueckAb) {
+            ::malloc_trim(0);
+            freigegeben_ = 0;
+        }
+        belegt_.push_back({nummer, std::move(frei)});
+        return *belegt_.back().ergebnisse;
     }
-    bank.auftrag = auftrag;
-    bearbeiteSicher(bearbeite, bank.auftrag, bank.erledigt);
-    erledigt.uebernimm(bank.erledigt);
-    bank.erledigt.gibGrossenPlatzFrei();
-}
+
+    void bearbeite(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt) {
+        // A long line is checked in place: its copy would only double what it holds.
+        if (auftrag.text.size() > behaltenerPlatz) {
+            bearbeiteSicher(bearbeite, auftrag, erledigt);
+            return;
+        }
+        auftrag_ = auftrag;
+        bearbeiteSicher(bearbeite, auftrag_, erledigt_);
+        erledigt.uebernimm(erledigt_);
+        erledigt_.gibGrossenPlatzFrei();
+    }
+
+private:
+    struct Belegt {
+        std::size_t nummer;
+        std::unique_ptr<Ergebnisse> ergebnisse;
+    };
+
+    std::size_t jeBlock_;
+    std::size_t behalten_;
+    std::deque<Belegt> belegt_;  // in the order of their blocks
+    std::size_t freigegeben_ = 0;
+    Auftrag auftrag_;
+    Erledigt erledigt_;
+};
 
 void fuehreNacheinanderAus(AuftragsQuelle& quelle, const Bearbeitung& bearbeite, Abgabe& abgabe) {
     Auftrag auftrag;
@@ -79,8 +122,8 @@ void fuehreNacheinanderAus(AuftragsQuelle& quelle, const Bearbeitung& bearbeite,
 
 // A ring of blocks between the reading thread, the workers and the writing thread (the reading
 // one). Block n lives in slot n % size from its reading until its results are handed on; each slot
-// keeps its jobs and results from block to block, so that texts are filled in place: a text freed
-// by another thread than the one that allocated it would take that thread's heap lock. The reading
+// keeps its jobs from block to block, so that lines are filled in place by the thread that
+// allocated them; its results are in the room of the thread that checks it (Arbeitsplatz). The reading
 // thread is one of the `parallel` that check blocks: instead of sleeping on a full ring it takes
 // a block no worker has taken yet, so `-j` = cores never runs more threads than cores (a
 // descheduled reading thread would starve all workers). It checks that block one job at a time,
@@ -93,12 +136,9 @@ void fuehreNacheinanderAus(AuftragsQuelle& quelle, const Bearbeitung& bearbeite,
 // the mutex. Both sides use sequentially consistent atomics, so one of them always sees the other.
 class Ring {
 public:
-    struct alignas(cacheZeile) Fall {
-        Auftrag auftrag;
-        Erledigt erledigt;
-    };
     struct alignas(cacheZeile) Block {
-        std::vector<Fall> faelle;
+        std::vector<Auftrag> auftraege;
+        Ergebnisse* ergebnisse = nullptr;  // set by the thread that checks the block
         std::size_t anzahl = 0;  // jobs in this block, set by the reading thread
         std::size_t bytes = 0;   // what their lines hold, set by the reading thread
         std::size_t lange = 0;   // what those of them hold that are longer than behaltenerPlatz
@@ -106,8 +146,14 @@ public:
     };
 
     Ring(std::size_t bloecke, std::size_t jeBlock, unsigned parallel, const Bearbeitung& bearbeite)
-        : bloecke_(bloecke), schub_(std::max<std::size_t>(1, bloecke / 4)), parallel_(parallel), bearbeite_(bearbeite) {
-        for (Block& block : bloecke_) block.faelle.resize(jeBlock);
+        : bloecke_(bloecke),
+          schub_(std::max<std::size_t>(1, bloecke / 4)),
+          parallel_(parallel),
+          bearbeite_(bearbeite),
+          jeBlock_(jeBlock),
+          behalten_(bloecke / parallel + 2),
+          platz_(jeBlock, behalten_) {
+        for (Block& block : bloecke_) block.auftraege.resize(jeBlock);
     }
 
     ~Ring() {
@@ -150,11 +196,9 @@ public:
         if (!block.fertig.load()) return false;
         // Handed on before the slot is free: should abgabe throw, the batch ends with its jobs
         // still in place.
-        for (std::size_t i = 0; i < block.anzahl; ++i) abgabe.abgeben(block.faelle[i].erledigt);
-        // Freed by the thread that allocated the line; a long result was allocated by a worker.
-        for (std::size_t i = 0; i < block.anzahl; ++i)
-            freigegeben_ +=
-                block.faelle[i].auftrag.gibGrossenPlatzFrei() + block.faelle[i].erledigt.gibGrossenPlatzFrei();
+        for (std::size_t i = 0; i < block.anzahl; ++i) abgabe.abgeben((*block.ergebnisse)[i]);
+        // Freed by the thread that allocated the line.
+        for (std::size_t i = 0; i < block.anzahl; ++i) freigegeben_ += block.auftraege[i].gibGrossenPlatzFrei();
         // The heaps keep what they were given back, each thread's as much as its cases took at
         // most: with long lines that would be the window once per thread.
         if (freigegeben_ >= heapZurueckAb) {
@@ -174,11 +218,13 @@ public:
     // until a batch of blocks is ready (or all that are in flight), so that a full ring costs one
     // wake-up per batch.
     void hilfOderWarte() {
-        if (!eigener_) eigener_ = nimmBlock();
+        if (!eigener_) {
+            eigener_ = nimmBlock();
+            if (eigener_) bloecke_[*eigener_ % bloecke_.size()].ergebnisse = &platz_.fuer(*eigener_, abgegeben_.wert.load());
+        }
         if (eigener_) {
             Block& block = bloecke_[*eigener_ % bloecke_.size()];
-            bearbeiteAufDerWerkbank(bearbeite_, block.faelle[eigenerFall_].auftrag, block.faelle[eigenerFall_].erledigt,
-                                    werkbank_);
+            platz_.bearbeite(bearbeite_, block.auftraege[eigenerFall_], (*block.ergebnisse)[eigenerFall_]);
             if (++eigenerFall_ == block.anzahl) {
                 melde(block);
                 eigener_.reset();
@@ -207,12 +253,14 @@ private:
     }
 
     void arbeite() {
-        Werkbank werkbank;
+        Arbeitsplatz platz(jeBlock_, behalten_);
         while (true) {
             if (const std::optional<std::size_t> nummer = nimmBlock()) {
                 Block& block = bloecke_[*nummer % bloecke_.size()];
+                Ergebnisse& ergebnisse = platz.fuer(*nummer, abgegeben_.wert.load());
+                block.ergebnisse = &ergebnisse;
                 for (std::size_t i = 0; i < block.anzahl; ++i)
-                    bearbeiteAufDerWerkbank(bearbeite_, block.faelle[i].auftrag, block.faelle[i].erledigt, werkbank);
+                    platz.bearbeite(bearbeite_, block.auftraege[i], ergebnisse[i]);
                 melde(block);
                 continue;
             }
@@ -263,11 +311,13 @@ private:
     bool ende_ = false;            // under mutex_
     std::size_t bytesImFlug_ = 0;  // on the reading thread only
     std::size_t langeImFlug_ = 0;  // on the reading thread only
-    std::size_t freigegeben_ = 0;  // rooms given back since the heaps last were, on the reading thread
+    std::size_t freigegeben_ = 0;  // lines' rooms given back since the heaps last were, on the reading thread
     // The block the reading thread checks, and its next job.
     std::optional<std::size_t> eigener_;
     std::size_t eigenerFall_ = 0;
-    Werkbank werkbank_;  // the reading thread's
+    std::size_t jeBlock_;
+    std::size_t behalten_;  // blocks' results a thread keeps when they are not in use
+    Arbeitsplatz platz_;    // the reading thread's
 };
 
 // Room left in the window: bytes of all lines, and of long ones.
@@ -283,12 +333,12 @@ bool fuelleBlock(AuftragsQuelle& quelle, Ring::Block& block, Frei frei) {
     block.anzahl = 0;
     block.bytes = 0;
     block.lange = 0;
-    while (block.anzahl < block.faelle.size()) {
+    while (block.anzahl < block.auftraege.size()) {
         if (block.anzahl > 0 &&
             (block.bytes >= std::min(blockBytes, frei.bytes) || block.lange >= frei.lange || quelle.wartetAufEingabe()))
             return true;
-        if (!quelle.naechster(block.faelle[block.anzahl].auftrag)) return false;
-        const std::size_t laenge = block.faelle[block.anzahl].auftrag.text.size();
+        if (!quelle.naechster(block.auftraege[block.anzahl])) return false;
+        const std::size_t laenge = block.auftraege[block.anzahl].text.size();
         block.bytes += laenge;
         if (laenge > behaltenerPlatz) block.lange += laenge;
         ++block.anzahl;

@@ -139,8 +139,9 @@ TEST(StapelLauf, GibtAllesAbBevorEsAufEingabeWartet) {
     }
 }
 
-// Each job and each result keeps its room from case to case: once the ring has gone round, no
-// text is allocated again, so no thread frees what another allocated.
+// A job is checked in its thread's own copy of the line, and the results' rooms stay with the
+// thread that filled them, a window's worth and the thread's share of one more: once the ring has
+// gone round, no text is allocated again, so no thread frees what another allocated.
 TEST(StapelLauf, AuftraegeUndErgebnisseBehaltenIhrenPlatz) {
     for (const Form& f : formen) {
         SCOPED_TRACE(name(f));
@@ -164,9 +165,63 @@ TEST(StapelLauf, AuftraegeUndErgebnisseBehaltenIhrenPlatz) {
                 e.aus.assign(100, 'x');
             },
             merker);
-        const std::size_t plaetze = f.parallel == 1 ? 1 : auftraegeImFlug(f.parallel);
-        EXPECT_LE(merker.ergebnisPlaetze.size(), plaetze);
-        EXPECT_LE(auftragsPlaetze.size(), plaetze);
+        if (f.parallel == 1) {
+            EXPECT_EQ(merker.ergebnisPlaetze.size(), 1u);
+            EXPECT_EQ(auftragsPlaetze.size(), 1u);
+            continue;
+        }
+        EXPECT_LE(merker.ergebnisPlaetze.size(), 2 * auftraegeImFlug(f.parallel) + 2 * f.parallel * f.jeBlock);
+        EXPECT_LE(auftragsPlaetze.size(), f.parallel);
+    }
+}
+
+// Every member of a result is handed on as its job left it, whatever the room it is handed on in
+// held before: jobs that fill all of them mix with jobs that leave them as new.
+TEST(StapelLauf, ErgebnisseTragenJedesGliedIhresAuftrags) {
+    const auto fuelle = [](const Auftrag& a, Erledigt& e) {
+        const std::size_t n = a.zeile;
+        if (n % 3 == 0) return;
+        e.ausgang = n % 2 == 0 ? Erledigt::Ausgang::bestanden : Erledigt::Ausgang::nichtBestanden;
+        e.aus = a.text + "\n";
+        e.fehler = "Fehler " + a.text;
+        e.fehlerImErgebnis = n % 2 == 0;
+        e.fehlernummern.assign(n % 7 + 1, static_cast<int>(n));
+        e.hinweise = n;
+        e.eingabefehler = io::EingabeFehler("Eingabe " + a.text);
+        e.html = "<p>" + a.text + std::string(n % 5 * 20, '.');
+        e.csv = a.text + ";";
+    };
+    for (const Form& f : formen) {
+        SCOPED_TRACE(name(f));
+        class Pruefer : public Abgabe {
+        public:
+            explicit Pruefer(decltype(fuelle)& erwartet) : erwartet_(erwartet) {}
+            void abgeben(const Erledigt& e) override {
+                Auftrag a;
+                a.datei = "f";
+                a.zeile = ++anzahl;
+                a.text = std::to_string(anzahl - 1);
+                Erledigt soll;
+                erwartet_(a, soll);
+                const bool gleich =
+                    e.ausgang == soll.ausgang && e.aus.text() == soll.aus.text() && e.fehler == soll.fehler &&
+                    e.fehlerImErgebnis == soll.fehlerImErgebnis && e.fehlernummern == soll.fehlernummern &&
+                    e.hinweise == soll.hinweise && e.eingabefehler.has_value() == soll.eingabefehler.has_value() &&
+                    (!e.eingabefehler || std::string(e.eingabefehler->what()) == soll.eingabefehler->what()) &&
+                    e.html == soll.html && e.csv == soll.csv;
+                if (!gleich) ++abweichend;
+            }
+            void leeren() override {}
+            std::size_t anzahl = 0;
+            std::size_t abweichend = 0;
+
+        private:
+            decltype(fuelle)& erwartet_;
+        } pruefer(fuelle);
+        Zaehlquelle quelle(3000);
+        fuehreStapelAus(quelle, f.parallel, f.jeBlock, fuelle, pruefer);
+        EXPECT_EQ(pruefer.anzahl, 3000u);
+        EXPECT_EQ(pruefer.abweichend, 0u);
     }
 }
 
