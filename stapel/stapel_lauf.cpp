@@ -139,9 +139,9 @@ public:
     struct alignas(cacheZeile) Block {
         std::vector<Auftrag> auftraege;
         Ergebnisse* ergebnisse = nullptr;  // set by the thread that checks the block
-        std::size_t anzahl = 0;  // jobs in this block, set by the reading thread
-        std::size_t bytes = 0;   // what their lines hold, set by the reading thread
-        std::size_t lange = 0;   // what those of them hold that are longer than behaltenerPlatz
+        std::size_t anzahl = 0;            // jobs in this block, set by the reading thread
+        std::size_t bytes = 0;             // what their lines hold, set by the reading thread
+        std::size_t lange = 0;             // what those of them hold that are longer than behaltenerPlatz
         std::atomic<bool> fertig = false;
     };
 
@@ -220,7 +220,8 @@ public:
     void hilfOderWarte() {
         if (!eigener_) {
             eigener_ = nimmBlock();
-            if (eigener_) bloecke_[*eigener_ % bloecke_.size()].ergebnisse = &platz_.fuer(*eigener_, abgegeben_.wert.load());
+            if (eigener_)
+                bloecke_[*eigener_ % bloecke_.size()].ergebnisse = &platz_.fuer(*eigener_, abgegeben_.wert.load());
         }
         if (eigener_) {
             Block& block = bloecke_[*eigener_ % bloecke_.size()];
