@@ -102,7 +102,11 @@ private:
 }  // namespace
 
 DokumentAufbau::DokumentAufbau(const Grenzen& grenzen, FeldEmpfaenger* felder)
-    : grenzen_(grenzen), empfaenger_(felder) {}
+    : grenzen_(grenzen), empfaenger_(felder) {
+    // The document, its "fall" and the list in it: one allocation instead of one per level.
+    constexpr std::size_t ueblicheTiefe = 4;
+    offen_.reserve(ueblicheTiefe);
+}
 
 bool DokumentAufbau::felderDerWurzel() const {
     return offen_.size() == 1 && offen_[0]->art == JsonWert::Art::objekt && schluessel_ == "felder";
@@ -134,9 +138,12 @@ JsonWert& DokumentAufbau::neuerWert(JsonWert::Art art) {
     JsonWert* w = &wurzel;
     if (!offen_.empty()) {
         JsonWert& oben = *offen_.back();
-        if (oben.art == JsonWert::Art::objekt)
-            w = &oben.mitglieder.emplace_back(JsonMitglied{std::move(schluessel_), JsonWert{}}).wert;
-        else
+        if (oben.art == JsonWert::Art::objekt) {
+            // In place: a member moved in would build and destroy a value of its own.
+            JsonMitglied& mitglied = oben.mitglieder.emplace_back();
+            mitglied.name.swap(schluessel_);
+            w = &mitglied.wert;
+        } else
             w = &oben.elemente.emplace_back();
     }
     w->art = art;
@@ -237,6 +244,10 @@ bool DokumentAufbau::oeffne(JsonWert::Art art) {
     const bool oben = offen_.size() <= 1;
     JsonWert& w = neuerWert(art);
     if (art == JsonWert::Art::objekt && oben) w.mitglieder.reserve(einigeMitglieder);
+    // The delivering party's list holds four texts: room for them at once.
+    if (art == JsonWert::Art::liste && offen_.size() == 2 && offen_[1]->art == JsonWert::Art::objekt &&
+        offen_[1]->mitglieder.back().name == "datenLieferant")
+        w.elemente.reserve(4);
     offen_.push_back(&w);
     return true;
 }
