@@ -34,7 +34,8 @@ public:
     bool on_object_end(std::size_t, json::error_code& ec) { return weiter(aufbau_.objektEnde(), ec); }
 
     bool on_string_part(json::string_view s, std::size_t, json::error_code& ec) { return teil(s, "Text", ec); }
-    bool on_string(json::string_view s, std::size_t, json::error_code& ec) {
+    // A case's keys and texts: inlined into the parser's loops, which call them for every field.
+    [[gnu::always_inline]] bool on_string(json::string_view s, std::size_t, json::error_code& ec) {
         if (teil_.empty()) [[likely]]
             return weiter(aufbau_.text(s), ec);
         teil_.append(s.data(), s.size());
@@ -43,7 +44,7 @@ public:
         return weiter(gut, ec);
     }
     bool on_key_part(json::string_view s, std::size_t, json::error_code& ec) { return teil(s, "Text", ec); }
-    bool on_key(json::string_view s, std::size_t, json::error_code& ec) {
+    [[gnu::always_inline]] bool on_key(json::string_view s, std::size_t, json::error_code& ec) {
         // The name must outlive the value that follows: a view of the document where it stands
         // there as it reads, else a copy.
         const auto anfang = reinterpret_cast<std::uintptr_t>(dokument_.data());
