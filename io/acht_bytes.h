@@ -75,6 +75,13 @@ inline bool nurAscii(std::string_view text) {
     return (oder & hoheBits) == 0;
 }
 
+// True when the eight bytes are decimal digits.
+constexpr bool achtZiffern(std::uint64_t v) {
+    constexpr std::uint64_t hoheHaelften = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t dreien = 0x3030303030303030ULL;
+    return (v & hoheHaelften) == dreien && ((v + 6 * einsen) & hoheHaelften) == dreien;
+}
+
 // True when the eight bytes are seven decimal digits and then c: the start of nearly every field
 // key ("4003701/...").
 constexpr bool siebenZiffernUnd(std::uint64_t v, char c) {

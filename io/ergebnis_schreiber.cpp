@@ -157,6 +157,18 @@ private:
 
     template <bool latin1>
     void maskiert(std::string_view text) {
+        if (text.size() <= 8 && acht_bytes::besondere<latin1>(kurzesWort(text)) == 0) [[likely]] {
+            // Most values of a case: a few bytes with nothing to escape, copied between the quotes.
+            platzFuer(text.size() + 2);
+            setze('"');
+            setze(text);
+            setze('"');
+            return;
+        }
+        maskiertLang<latin1>(text);
+    }
+    template <bool latin1>
+    [[gnu::noinline]] void maskiertLang(std::string_view text) {
         platzFuer(2 + maskiertHoechstens * text.size());
         setze('"');
         std::size_t frei = 0;
@@ -174,6 +186,18 @@ private:
             frei = i + 1;
         }
         setze('"');
+    }
+
+    // The bytes of a text of at most eight in one word, for one test of them all; where the text
+    // is shorter, its first byte fills the rest. The empty text gives a word of spaces.
+    static std::uint64_t kurzesWort(std::string_view text) {
+        const char* const z = text.data();
+        const std::size_t n = text.size();
+        if (n == 8) return acht_bytes::lade(z);
+        if (n >= 4) return acht_bytes::vierBisSieben(z, n);
+        if (n == 0) return ' ' * acht_bytes::einsen;
+        const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+        return (byte(z[0]) * acht_bytes::einsen << 24) | byte(z[0]) | byte(z[n / 2]) << 8 | byte(z[n - 1]) << 16;
     }
 
     void platzFuer(std::size_t bytes) {

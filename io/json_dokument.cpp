@@ -34,7 +34,8 @@ public:
     bool on_object_end(std::size_t, json::error_code& ec) { return weiter(aufbau_.objektEnde(), ec); }
 
     bool on_string_part(json::string_view s, std::size_t, json::error_code& ec) { return teil(s, "Text", ec); }
-    bool on_string(json::string_view s, std::size_t, json::error_code& ec) {
+    // A case's keys and texts: inlined into the parser's loops, which call them for every field.
+    [[gnu::always_inline]] bool on_string(json::string_view s, std::size_t, json::error_code& ec) {
         if (teil_.empty()) [[likely]]
             return weiter(aufbau_.text(s), ec);
         teil_.append(s.data(), s.size());
@@ -43,7 +44,7 @@ public:
         return weiter(gut, ec);
     }
     bool on_key_part(json::string_view s, std::size_t, json::error_code& ec) { return teil(s, "Text", ec); }
-    bool on_key(json::string_view s, std::size_t, json::error_code& ec) {
+    [[gnu::always_inline]] bool on_key(json::string_view s, std::size_t, json::error_code& ec) {
         // The name must outlive the value that follows: a view of the document where it stands
         // there as it reads, else a copy.
         const auto anfang = reinterpret_cast<std::uintptr_t>(dokument_.data());
@@ -102,7 +103,11 @@ private:
 }  // namespace
 
 DokumentAufbau::DokumentAufbau(const Grenzen& grenzen, FeldEmpfaenger* felder)
-    : grenzen_(grenzen), empfaenger_(felder) {}
+    : grenzen_(grenzen), empfaenger_(felder) {
+    // The document, its "fall" and the list in it: one allocation instead of one per level.
+    constexpr std::size_t ueblicheTiefe = 4;
+    offen_.reserve(ueblicheTiefe);
+}
 
 bool DokumentAufbau::felderDerWurzel() const {
     return offen_.size() == 1 && offen_[0]->art == JsonWert::Art::objekt && schluessel_ == "felder";
@@ -134,9 +139,12 @@ JsonWert& DokumentAufbau::neuerWert(JsonWert::Art art) {
     JsonWert* w = &wurzel;
     if (!offen_.empty()) {
         JsonWert& oben = *offen_.back();
-        if (oben.art == JsonWert::Art::objekt)
-            w = &oben.mitglieder.emplace_back(JsonMitglied{std::move(schluessel_), JsonWert{}}).wert;
-        else
+        if (oben.art == JsonWert::Art::objekt) {
+            // In place: a member moved in would build and destroy a value of its own.
+            JsonMitglied& mitglied = oben.mitglieder.emplace_back();
+            mitglied.name.swap(schluessel_);
+            w = &mitglied.wert;
+        } else
             w = &oben.elemente.emplace_back();
     }
     w->art = art;
@@ -237,6 +245,10 @@ bool DokumentAufbau::oeffne(JsonWert::Art art) {
     const bool oben = offen_.size() <= 1;
     JsonWert& w = neuerWert(art);
     if (art == JsonWert::Art::objekt && oben) w.mitglieder.reserve(einigeMitglieder);
+    // The delivering party's list holds four texts: room for them at once.
+    if (art == JsonWert::Art::liste && offen_.size() == 2 && offen_[1]->art == JsonWert::Art::objekt &&
+        offen_[1]->mitglieder.back().name == "datenLieferant")
+        w.elemente.reserve(4);
     offen_.push_back(&w);
     return true;
 }

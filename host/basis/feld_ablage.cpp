@@ -151,10 +151,11 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::neueKennungId(std::string_view fel
     return id;
 }
 
-std::size_t QuorSteuerFallBase::FeldAblage::fuegeKurzEin(KurzeKennung neu) {
+std::size_t QuorSteuerFallBase::FeldAblage::fuegeKurzEin(const KurzeKennung& neu) {
     std::size_t platz = kurzerPlatz(neu.text, kurzeVerschiebung_);
     while (kurzeIds_[platz].id != kein) platz = (platz + 1) & kurzeMaske_;
     kurzeIds_[platz] = neu;
+    kennungen_[neu.id].platz = static_cast<std::uint32_t>(platz);
     return platz;
 }
 
@@ -236,8 +237,8 @@ void QuorSteuerFallBase::FeldAblage::leere() {
         new (&ablage) FeldAblage();
         return;
     }
-    for (KurzeKennung& k : kurzeIds_)
-        if (k.id != kein) k = KurzeKennung{};
+    for (const Kennung& k : kennungen_)
+        if (k.platz != kein) kurzeIds_[k.platz] = KurzeKennung{};
     eintraege_.clear();
     kennungen_.clear();
     textIds_.clear();
@@ -254,8 +255,8 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::erste(std::string_view feldkennung
 }
 
 template <bool ueberschreiben, typename KennungsText, typename WertText>
-std::uint32_t QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int instanz, int zeile,
-                                                        WertText&& wert) {
+inline std::uint32_t QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennung, int instanz, int zeile,
+                                                               WertText&& wert) {
     // The slot of a seven-character Feldkennung, for its row bits.
     std::size_t platz = 0;
     const bool kurz = std::string_view(feldkennung).size() == kurzeLaenge;
@@ -280,7 +281,15 @@ std::uint32_t QuorSteuerFallBase::FeldAblage::speichere(KennungsText&& feldkennu
     else
         eintraege_[k.letzte].naechsteGleicheKennung = position;
     k.letzte = position;
-    if (kurz && instanz == 1) markiereZeile(platz, zeile);
+    if (kurz && instanz == 1) {
+        // Zeile 1 of a Feldkennung on a shared block, as nearly every field is: the shared block
+        // of Zeile 1 says it.
+        KurzeKennung& slot = kurzeIds_[platz];
+        if (zeile == 1 && slot.block == kein)
+            slot.zeilen = nurZeile1.vorhanden;
+        else
+            markiereZeile(platz, zeile);
+    }
     if (!direkt(instanz, zeile)) {
         uebrige_.emplace(Koordinaten{id, instanz, zeile}, position);
         return kein;

@@ -35,8 +35,10 @@ public:
     // Copies or moves the texts as the caller hands them, the Feldkennung only for a new field. A
     // field that holds the key already gets the value when ueberschreiben is set, else keeps its
     // own; the answer is its position, kein for a new field.
+    // Inlined into each caller: a reader stores every field of a case through it.
     template <bool ueberschreiben, typename KennungsText, typename WertText>
-    std::uint32_t speichere(KennungsText && feldkennung, int instanz, int zeile, WertText&& wert);
+    [[gnu::always_inline]] std::uint32_t speichere(KennungsText && feldkennung, int instanz, int zeile,
+                                                   WertText&& wert);
     // The position of the field at exactly this key, or kein.
     std::uint32_t genau(std::string_view feldkennung, int instanz, int zeile) const;
     // The first field of the Feldkennung, and the next of the same after a position; kein after the last.
@@ -96,6 +98,9 @@ private:
         std::uint32_t letzte = kein;
         std::uint32_t zeile1 = kein;
         std::uint32_t zeilenblock = kein;
+        // A seven-character Feldkennung's slot in kurzeIds_, so that emptying the store clears
+        // only the slots it filled.
+        std::uint32_t platz = kein;
     };
     struct Koordinaten {
         std::uint32_t kennung;
@@ -136,8 +141,9 @@ private:
     std::uint32_t langeKennungId(std::string_view feldkennung) const;
     // For a seven-character Feldkennung, platz becomes its slot.
     std::uint32_t neueKennungId(std::string_view feldkennung, std::size_t & platz);
-    // Both keep the table a power of two in size; fuegeKurzEin answers the slot it filled.
-    std::size_t fuegeKurzEin(KurzeKennung neu);
+    // Both keep the table a power of two in size; fuegeKurzEin answers the slot it filled and
+    // notes it in the Feldkennung's entry.
+    std::size_t fuegeKurzEin(const KurzeKennung& neu);
     void vergroessereKurzeTabelle(std::size_t groesse);
     // The slot of a seven-character Feldkennung: its own, or the empty one where it would go.
     std::size_t kurzerPlatzVon(std::uint64_t text) const;

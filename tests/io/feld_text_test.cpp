@@ -57,6 +57,43 @@ TEST(FeldText, VerwirftFehlerhafteSchluessel) {
     for (const char* f : faelle) EXPECT_FALSE(leseFeldAdresse(f).has_value()) << f;
 }
 
+// The short way for the usual widths reads what the general one reads, or leaves the text to it:
+// every byte of keys of those widths and around them replaced by digits, separators and bytes
+// next to the digits.
+TEST(FeldText, UeblicheBreitenWieDerAllgemeineWeg) {
+    const std::string formen[] = {"4003701",      "40037010",      "4003701/",     "4003701/1",
+                                  "4003701/12",   "4003701/1/1",   "4003701/12/1", "4003701/123",
+                                  "4003701/1/12", "4003701/12/12", "4003701/12/1/"};
+    const char ersatz[] = {'0', '9', '/', 'a', ':', '?', ' ', '\0', '\x80'};
+    for (const std::string& form : formen)
+        for (std::size_t stelle = 0; stelle <= form.size(); ++stelle)
+            for (const char c : ersatz) {
+                std::string text = form;
+                if (stelle < form.size()) text[stelle] = c;
+                SCOPED_TRACE(testing::PrintToString(text));
+                const std::optional<FeldAdresse> allgemein = leseAndereAdresse(text);
+                FeldAdresse kurz;
+                if (leseUeblicheAdresse(text, kurz)) {
+                    ASSERT_TRUE(allgemein.has_value());
+                    EXPECT_EQ(kurz.feldkennung, allgemein->feldkennung);
+                    EXPECT_EQ(kurz.zeile, allgemein->zeile);
+                    EXPECT_EQ(kurz.instanz, allgemein->instanz);
+                }
+                const std::optional<FeldAdresse> gelesen = leseFeldAdresse(text);
+                ASSERT_EQ(gelesen.has_value(), allgemein.has_value());
+                if (gelesen) {
+                    EXPECT_EQ(gelesen->feldkennung, allgemein->feldkennung);
+                    EXPECT_EQ(gelesen->zeile, allgemein->zeile);
+                    EXPECT_EQ(gelesen->instanz, allgemein->instanz);
+                }
+            }
+    // The widths the short way is for take it.
+    for (const char* text : {"4003701", "4003701/1", "4003701/12", "4003701/1/1", "4003701/12/1"}) {
+        FeldAdresse kurz;
+        EXPECT_TRUE(leseUeblicheAdresse(text, kurz)) << text;
+    }
+}
+
 TEST(FeldText, SchreibtOhneFuehrendeNullen) {
     EXPECT_EQ(feldAdresseText("4003701", 3, 1), "4003701/3/1");
     EXPECT_EQ(feldAdresseText("0200003", 12, 2), "0200003/12/2");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <stdexcept>
@@ -68,9 +70,19 @@ public:
     bool operator==(const FeldformatTabelle& andere) const { return eintraege_ == andere.eintraege_; }
 
 private:
+    // A seven-character Feldkennung, as nearly every one is, by its bytes read as one number (the
+    // data service looks one up for every field a report names).
     struct TextHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+        std::size_t operator()(std::string_view text) const noexcept {
+            if (text.size() != 7) return std::hash<std::string_view>{}(text);
+            std::uint32_t vorne = 0;
+            std::uint32_t hinten = 0;
+            std::memcpy(&vorne, text.data(), 4);
+            std::memcpy(&hinten, text.data() + 3, 4);
+            const std::uint64_t zahl = vorne | (std::uint64_t{hinten} << 24);
+            return static_cast<std::size_t>((zahl * 0x9E3779B97F4A7C15ULL) >> 16);
+        }
     };
     std::unordered_map<std::string, Eintrag, TextHash, std::equal_to<>> eintraege_;
 };
