@@ -1,5 +1,7 @@
 #include "stapel/stapel_lauf.h"
 
+#include "stapel/arbeitsplatz.h"
+
 #include <malloc.h>
 #include <sched.h>
 
@@ -25,88 +27,6 @@ constexpr std::size_t cacheZeile = 64;
 // A block ends early once its lines hold this much, so that long lines spread over the threads
 // instead of queueing in one block; eight typical lines hold 13 KB.
 constexpr std::size_t blockBytes = std::size_t{64} << 10;
-
-// After this much of long lines' and results' rooms given back, the heaps give their free memory
-// to the system.
-constexpr std::size_t heapZurueckAb = std::size_t{16} << 20;
-
-void bearbeiteSicher(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt) {
-    erledigt.leeren();
-    if (erledigt.aus.capacity() > behaltenerPlatz) erledigt.aus.gibFrei();
-    try {
-        bearbeite(auftrag, erledigt);
-    } catch (const std::exception& e) {
-        erledigt.leeren();
-        erledigt.fehler = auftrag.quelle() + ": interner Fehler: " + e.what();
-    } catch (...) {
-        erledigt.leeren();
-        erledigt.fehler = auftrag.quelle() + ": interner Fehler";
-    }
-}
-
-// The results of one block.
-using Ergebnisse = std::vector<Erledigt>;
-
-// What one thread of the ring checks with: a copy of the job and room for its result, and the
-// results of the blocks it checked. A job is checked in the copy and its result then copied out in
-// one go: a line in the ring was written by the reading thread and a result read by it, so that
-// the parser's reads and the writer's many small stores would each wait for another core's cache
-// (on the typical case 10% more CPU than processes); a copy moves the same bytes at once.
-// The results' memory is allocated and freed by this thread alone: memory freed by another thread
-// goes to that thread's cache of free blocks and from there into its own objects, and every later
-// free of it reads the allocating thread's heap header, which that thread keeps writing (on the
-// mix a quarter of all frees, 20% more CPU than processes).
-class Arbeitsplatz {
-public:
-    Arbeitsplatz(std::size_t jeBlock, std::size_t behalten) : jeBlock_(jeBlock), behalten_(behalten) {}
-
-    // Room for the results of block `nummer`, from one whose results were handed on (those of the
-    // blocks before `abgegeben`) when there is one.
-    Ergebnisse& fuer(std::size_t nummer, std::size_t abgegeben) {
-        std::unique_ptr<Ergebnisse> frei;
-        if (!belegt_.empty() && belegt_.front().nummer < abgegeben) {
-            frei = std::move(belegt_.front().ergebnisse);
-            belegt_.pop_front();
-        }
-        // More than this thread's share of the window stays only while it is in use.
-        while (belegt_.size() >= behalten_ && belegt_.front().nummer < abgegeben) belegt_.pop_front();
-        if (!frei) frei = std::make_unique<Ergebnisse>(jeBlock_);
-        for (Erledigt& erledigt : *frei) freigegeben_ += erledigt.gibGrossenPlatzFrei();
-        // The heaps keep what they were given back, each thread's as much as its cases took at
-        // most.
-        if (freigegeben_ >= heapZurueckAb) {
-            ::malloc_trim(0);
-            freigegeben_ = 0;
-        }
-        belegt_.push_back({nummer, std::move(frei)});
-        return *belegt_.back().ergebnisse;
-    }
-
-    void bearbeite(const Bearbeitung& bearbeite, const Auftrag& auftrag, Erledigt& erledigt) {
-        // A long line is checked in place: its copy would only double what it holds.
-        if (auftrag.text.size() > behaltenerPlatz) {
-            bearbeiteSicher(bearbeite, auftrag, erledigt);
-            return;
-        }
-        auftrag_ = auftrag;
-        bearbeiteSicher(bearbeite, auftrag_, erledigt_);
-        erledigt.uebernimm(erledigt_);
-        erledigt_.gibGrossenPlatzFrei();
-    }
-
-private:
-    struct Belegt {
-        std::size_t nummer;
-        std::unique_ptr<Ergebnisse> ergebnisse;
-    };
-
-    std::size_t jeBlock_;
-    std::size_t behalten_;
-    std::deque<Belegt> belegt_;  // in the order of their blocks
-    std::size_t freigegeben_ = 0;
-    Auftrag auftrag_;
-    Erledigt erledigt_;
-};
 
 void fuehreNacheinanderAus(AuftragsQuelle& quelle, const Bearbeitung& bearbeite, Abgabe& abgabe) {
     Auftrag auftrag;

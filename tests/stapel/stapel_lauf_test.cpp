@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -140,22 +139,10 @@ TEST(StapelLauf, GibtAllesAbBevorEsAufEingabeWartet) {
     }
 }
 
-// The cores this process may run on (taskset and cgroups included, as nproc counts them).
-std::size_t verfuegbareKerne() {
-    cpu_set_t kerne;
-    CPU_ZERO(&kerne);
-    if (sched_getaffinity(0, sizeof kerne, &kerne) != 0) return std::thread::hardware_concurrency();
-    return static_cast<std::size_t>(CPU_COUNT(&kerne));
-}
-
-// A job is checked in its thread's own copy of the line, and the results' rooms stay with the
-// thread that filled them, a window's worth and the thread's share of one more: once the ring has
-// gone round, no text is allocated again, so no thread frees what another allocated. That holds
-// while every thread gets its share of the blocks; with more threads than cores one thread may
-// take more than its share for a while, and the rooms beyond it are freed again by that thread, so
-// there only the copies of the lines are counted.
+// A job is checked in its thread's own copy of the line: one room per thread whatever the jobs.
+// Which rooms the results take depends on which thread gets which block (tests/stapel/
+// arbeitsplatz_test.cpp has what a thread does with them); with one thread it is always the same.
 TEST(StapelLauf, AuftraegeUndErgebnisseBehaltenIhrenPlatz) {
-    const std::size_t kerne = verfuegbareKerne();
     for (const Form& f : formen) {
         SCOPED_TRACE(name(f));
         class Merker : public Abgabe {
@@ -182,10 +169,6 @@ TEST(StapelLauf, AuftraegeUndErgebnisseBehaltenIhrenPlatz) {
             EXPECT_EQ(merker.ergebnisPlaetze.size(), 1u);
             EXPECT_EQ(auftragsPlaetze.size(), 1u);
             continue;
-        }
-        // The reading thread runs beside the workers.
-        if (f.parallel + 1 <= kerne) {
-            EXPECT_LE(merker.ergebnisPlaetze.size(), 2 * auftraegeImFlug(f.parallel) + 2 * f.parallel * f.jeBlock);
         }
         EXPECT_LE(auftragsPlaetze.size(), f.parallel);
     }
