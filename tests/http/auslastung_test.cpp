@@ -59,14 +59,16 @@ TEST(Auslastung, VieleThreadsUeberschreitenDieGrenzeNie) {
     std::atomic<std::uint64_t> abgewiesen = 0;
     for (unsigned t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            // Four shares of up to 3000 each: even a thread alone reaches the limit.
+            // Four shares of up to 3000 each; every 64 steps all four at 3000, so that even a
+            // thread running alone reaches the limit, whatever the scheduler does.
             std::array<SpeicherAnteil, 4> anteile{SpeicherAnteil(&speicher), SpeicherAnteil(&speicher),
                                                   SpeicherAnteil(&speicher), SpeicherAnteil(&speicher)};
             start.arrive_and_wait();
             for (unsigned i = 0; i < 20000; ++i) {
                 SpeicherAnteil& a = anteile[i % anteile.size()];
-                if (!a.halte(((i * 7919u + t * 104729u) % 3000u) + 1)) ++abgewiesen;
-                if (i % 7 == 0) a.halte(0);
+                const bool voll = i % 64 < anteile.size();
+                if (!a.halte(voll ? 3000u : ((i * 7919u + t * 104729u) % 3000u) + 1)) ++abgewiesen;
+                if (!voll && i % 7 == 0) a.halte(0);
             }
         });
     for (std::thread& t : threads) t.join();
