@@ -5,7 +5,6 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <regex>
 
 namespace pluvik::cli {
@@ -18,12 +17,7 @@ std::string zahlText(const std::string& text) {
     double wert = 0;
     const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
     if (fehler != std::errc{} || ende != text.data() + text.size()) return text;
-    char puffer[64];
-    std::snprintf(puffer, sizeof puffer, "%.15g", wert);
-    std::string aus = puffer;
-    for (char& c : aus)
-        if (c == '.') c = ',';
-    return aus;
+    return kommaText(wert);
 }
 
 bool unbegrenzt(const std::string& text) {

@@ -15,6 +15,8 @@ namespace {
 // Ranges up to here are named; a larger bound stands for none.
 constexpr unsigned long long genannteGrenze = 1ULL << 32;
 
+}  // namespace
+
 std::string kommaText(double wert) {
     char puffer[64];
     std::snprintf(puffer, sizeof puffer, "%.15g", wert);
@@ -23,8 +25,6 @@ std::string kommaText(double wert) {
         if (c == '.') c = ',';
     return aus;
 }
-
-}  // namespace
 
 CLI::Validator ganzzahl(unsigned long long kleinste, unsigned long long groesste) {
     return CLI::Validator(

@@ -12,6 +12,9 @@
 namespace pluvik::cli {
 
 // A whole number within the range ("ab K" when groesste is no bound to speak of).
+// A number as the messages write it: a decimal comma, up to 15 digits ("0,001", "86400").
+std::string kommaText(double wert);
+
 CLI::Validator ganzzahl(unsigned long long kleinste, unsigned long long groesste);
 
 // A number, fractions allowed ("0,5" or "0.5"), within the range.

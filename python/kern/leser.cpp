@@ -175,15 +175,7 @@ bool PythonLeser::name(PyObject* o, Text& t) {
             return true;
         }
         if (!mitGil_) return nichtOhneGil();
-        PyObject* text = PyLong_Type.tp_repr(o);
-        const char* utf8 = text == nullptr ? nullptr : PyUnicode_AsUTF8(text);
-        if (utf8 == nullptr) {
-            Py_XDECREF(text);
-            pythonFehler_ = true;
-            return false;
-        }
-        namensPuffer_ = utf8;
-        Py_DECREF(text);
+        if (!ganzzahlText(o, namensPuffer_)) return false;
         t.zeichen = namensPuffer_;
         t.einByte = true;
         return true;
@@ -309,6 +301,12 @@ bool PythonLeser::zahl(PyObject* o) {
         }
         PyErr_Clear();
     }
+    std::string literal;
+    if (!ganzzahlText(o, literal)) return false;
+    return aufbau_->kommazahl(literal);
+}
+
+bool PythonLeser::ganzzahlText(PyObject* o, std::string& aus) {
     PyObject* text = PyLong_Type.tp_repr(o);
     const char* utf8 = text == nullptr ? nullptr : PyUnicode_AsUTF8(text);
     if (utf8 == nullptr) {
@@ -316,9 +314,9 @@ bool PythonLeser::zahl(PyObject* o) {
         pythonFehler_ = true;
         return false;
     }
-    const std::string literal(utf8);
+    aus = utf8;
     Py_DECREF(text);
-    return aufbau_->kommazahl(literal);
+    return true;
 }
 
 // A float as Python's repr writes it, which is what JSON text from json.dumps holds; inf and nan

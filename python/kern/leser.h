@@ -98,6 +98,9 @@ private:
     bool text(PyObject* o, Text& text);
     bool zahl(PyObject* o);
     bool kommazahl(PyObject* o);
+    // An int's decimal digits as Python writes it (its repr), however large; false with the
+    // Python error set when that fails.
+    bool ganzzahlText(PyObject* o, std::string& aus);
     bool nichtOhneGil();
     std::string_view alsUtf8(const Text& t, std::string& puffer);
 
